@@ -1,0 +1,58 @@
+#ifndef SIRVELA_PLATFORM_FILES_H_
+#define SIRVELA_PLATFORM_FILES_H_
+
+#include <string>
+#include <vector>
+
+namespace sirvela::platform {
+
+// All paths are Windows paths, mapped by HostPath.
+
+// True when the path names an existing regular file (not a folder).
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+// Copies a file; with fail_if_exists an existing target is left alone and the
+// copy fails. Returns false on any failure.
+bool CopyFile(const std::string& from, const std::string& to, bool fail_if_exists);
+
+// Creates one folder (its parent must exist). False when it cannot be created.
+bool CreateDir(const std::string& path);
+// Creates the folder and any missing parents.
+bool ForceDirectories(const std::string& path);
+
+bool DeleteFile(const std::string& path);
+// Renames over an existing target in one step (same folder).
+bool RenameFile(const std::string& from, const std::string& to);
+
+// Current folder as a host path.
+std::string GetCurrentDir();
+
+// Names (not paths) of the regular files of a folder whose names match a
+// Windows mask such as "*.cul" (ASCII case ignored), sorted ignoring case.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask);
+
+// Case-insensitive match of a name against a mask with '*' and '?'.
+bool MatchesMask(const std::string& name, const std::string& mask);
+
+}  // namespace sirvela::platform
+
+
+namespace sirvela::platform {
+
+// Files that hold written bytes not yet handed to the operating system register
+// here, so that Application::Halt can flush them before the process ends.
+class Flushable {
+ public:
+  virtual void FlushToOs() noexcept = 0;
+
+ protected:
+  ~Flushable() = default;
+};
+void RegisterOpenFile(Flushable* file);
+void UnregisterOpenFile(Flushable* file);
+void FlushOpenFiles() noexcept;
+
+}  // namespace sirvela::platform
+
+#endif  // SIRVELA_PLATFORM_FILES_H_

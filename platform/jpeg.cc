@@ -1,0 +1,66 @@
+#include "platform/jpeg.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "platform/winpath.h"
+
+namespace sirvela::platform {
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::longjmp(err->jump, 1);
+}
+
+void SilenceJpegWarnings(j_common_ptr, int) {}
+
+}  // namespace
+
+bool LoadJpeg(const std::string& path, ui::Picture* picture) {
+  *picture = ui::Picture{};
+  std::FILE* f = std::fopen(HostPath(path).c_str(), "rb");
+  if (f == nullptr) return false;
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = OnJpegError;
+  err.pub.emit_message = SilenceJpegWarnings;
+  // Everything the jump can skip lives outside this frame's locals.
+  static thread_local ui::Picture decoded;
+  decoded = ui::Picture{};
+  if (setjmp(err.jump) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    decoded = ui::Picture{};
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, f);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  decoded.width = static_cast<int>(cinfo.output_width);
+  decoded.height = static_cast<int>(cinfo.output_height);
+  size_t stride = static_cast<size_t>(decoded.width) * 3;
+  decoded.rgb.resize(stride * static_cast<size_t>(decoded.height));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = decoded.rgb.data() + stride * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  std::fclose(f);
+  *picture = std::move(decoded);
+  decoded = ui::Picture{};
+  return !picture->empty();
+}
+
+}  // namespace sirvela::platform

@@ -1,0 +1,58 @@
+#ifndef SIRVELA_PLATFORM_PROCESS_H_
+#define SIRVELA_PLATFORM_PROCESS_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sirvela::platform {
+
+enum class ShowMode { kNormal, kHidden };
+
+// Splits a Windows command line into arguments by the Windows rules: blanks
+// separate, double quotes group, 2n backslashes before a quote give n and
+// toggle quoting, 2n+1 give n and a literal quote; other backslashes are kept.
+std::vector<std::string> SplitCommandLine(const std::string& command_line);
+
+// Starts programs, opens documents and sounds the beep. Programs never learn
+// whether a start failed (as the originals never did).
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  // Starts a command line and returns at once. The program path is mapped as a
+  // Windows path; ".bat" files run through /bin/sh; a hidden show mode reaches
+  // the child as SIRVELA_SHOW=hidden. Never runs a shell command string.
+  virtual void WinExec(const std::string& command_line, ShowMode mode) = 0;
+  // Opens a document or link with the desktop's default program (only with a display).
+  virtual void ShellOpen(const std::string& path_or_link) = 0;
+  virtual void MessageBeep() = 0;
+};
+
+// The launcher in use (the real one unless a test installed another).
+Launcher& CurrentLauncher();
+// Installs a launcher for tests; nullptr restores the real one.
+void SetLauncherForTest(Launcher* launcher);
+
+// Records every call instead of acting.
+class RecordingLauncher : public Launcher {
+ public:
+  struct Call {
+    std::string what;  // "exec", "open" or "beep"
+    std::string argument;
+    ShowMode mode = ShowMode::kNormal;
+  };
+  void WinExec(const std::string& command_line, ShowMode mode) override {
+    calls.push_back({"exec", command_line, mode});
+  }
+  void ShellOpen(const std::string& path) override { calls.push_back({"open", path, ShowMode::kNormal}); }
+  void MessageBeep() override { calls.push_back({"beep", "", ShowMode::kNormal}); }
+  std::vector<Call> calls;
+};
+
+// The argument vector the real launcher would start for a command line
+// (program mapped to a host path; ".bat" files behind /bin/sh).
+std::vector<std::string> HostArgv(const std::string& command_line);
+
+}  // namespace sirvela::platform
+
+#endif  // SIRVELA_PLATFORM_PROCESS_H_

@@ -1,0 +1,264 @@
+#include "platform/ui/application.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <thread>
+
+#include "platform/files.h"
+#include "platform/ui/backends.h"
+
+namespace sirvela::platform::ui {
+namespace {
+
+bool EnvIs(const char* name, const char* value) {
+  const char* v = std::getenv(name);
+  return v != nullptr && std::strcmp(v, value) == 0;
+}
+
+long long SteadyMs() {
+  using namespace std::chrono;
+  static const auto start = steady_clock::now();
+  return duration_cast<milliseconds>(steady_clock::now() - start).count();
+}
+
+Application*& InstancePtr() {
+  static Application* app = nullptr;
+  return app;
+}
+
+}  // namespace
+
+bool StartedHidden() { return EnvIs("SIRVELA_SHOW", "hidden"); }
+
+Application& Application::Instance() {
+  Application*& app = InstancePtr();
+  if (app == nullptr) app = new Application();  // lives until the process ends
+  return *app;
+}
+
+Application& Application::Instance(int argc, char** argv) {
+  Application& app = Instance();
+  app.args_.assign(argv, argv + argc);
+  return app;
+}
+
+void Application::Initialize() {
+  initialized_ = true;
+  fast_timers_ = EnvIs("SIRVELA_FAST_TIMERS", "1");
+  if (!backend_) {
+    if (!EnvIs("SIRVELA_HEADLESS", "1")) backend_ = MakeFltkBackend();
+    if (!backend_) backend_ = MakeHeadlessBackend();
+  }
+}
+
+Backend& Application::backend() {
+  if (!backend_) Initialize();
+  return *backend_;
+}
+
+bool Application::HasDisplay() const { return backend_ && backend_->HasDisplay(); }
+
+long long Application::NowMs() const {
+  if (test_clock_ || fast_timers_) return virtual_now_;
+  return SteadyMs();
+}
+
+std::string Application::ParamStr(int i) const {
+  if (i < 0 || i >= static_cast<int>(args_.size())) return {};
+  return args_[static_cast<size_t>(i)];
+}
+
+void Application::AddForm(std::unique_ptr<Form> form) {
+  backend();
+  Form* raw = form.get();
+  forms_.push_back(std::move(form));
+  if (raw->OnCreate) Dispatch(raw->OnCreate);
+}
+
+// ---------------------------------------------------------------- timers
+
+void Application::RegisterTimer(Timer* t) { timers_.push_back(t); }
+
+void Application::UnregisterTimer(Timer* t) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+}
+
+void Application::TimerChanged(Timer* t) {
+  if (t->Enabled()) t->set_due_ms(NowMs() + std::max(t->Interval(), 0));
+}
+
+Timer* Application::NextTimer() const {
+  Timer* best = nullptr;
+  for (Timer* t : timers_) {
+    if (!t->Enabled() || t->Interval() <= 0) continue;
+    if (best == nullptr || t->due_ms() < best->due_ms()) best = t;
+  }
+  return best;
+}
+
+bool Application::FireOneDueTimer(long long now) {
+  Timer* t = NextTimer();
+  if (t == nullptr || t->due_ms() > now) return false;
+  long long next = t->due_ms() + t->Interval();
+  if (!test_clock_ && !fast_timers_ && next <= now) next = now + t->Interval();
+  t->set_due_ms(next);
+  if (t->OnTimer) {
+    auto handler = t->OnTimer;  // the handler may free or destroy the timer
+    Dispatch(handler);
+  }
+  return true;
+}
+
+void Application::AdvanceClock(long long ms) {
+  long long end = virtual_now_ + ms;
+  for (;;) {
+    Timer* t = NextTimer();
+    if (t == nullptr || t->due_ms() > end || terminated_) break;
+    virtual_now_ = std::max(virtual_now_, t->due_ms());
+    FireOneDueTimer(virtual_now_);
+  }
+  virtual_now_ = std::max(virtual_now_, end);
+}
+
+void Application::RunTimersUntilIdle(long long max_ms) {
+  long long end = virtual_now_ + max_ms;
+  while (!terminated_) {
+    Timer* t = NextTimer();
+    if (t == nullptr || t->due_ms() > end) break;
+    virtual_now_ = std::max(virtual_now_, t->due_ms());
+    FireOneDueTimer(virtual_now_);
+  }
+}
+
+// ---------------------------------------------------------------- loop
+
+void Application::LoopOnce(bool blocking) {
+  long long now = NowMs();
+  if (FireOneDueTimer(now)) return;
+  Timer* next = NextTimer();
+  bool virtual_clock = test_clock_ || fast_timers_;
+  if (HasDisplay()) {
+    double wait = -1;
+    if (next != nullptr) wait = virtual_clock ? 0.0 : std::max(0LL, next->due_ms() - now) / 1000.0;
+    if (!blocking) wait = 0;
+    backend_->Wait(wait);
+    if (virtual_clock && next != nullptr) virtual_now_ = std::max(virtual_now_, next->due_ms());
+    return;
+  }
+  if (next == nullptr) return;
+  if (virtual_clock) {
+    virtual_now_ = std::max(virtual_now_, next->due_ms());
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0LL, next->due_ms() - now)));
+  }
+}
+
+void Application::RunNested(const std::function<bool()>& done) {
+  while (!done() && !terminated_) {
+    if (!HasDisplay() && NextTimer() == nullptr) break;
+    LoopOnce(true);
+  }
+}
+
+int Application::Run() {
+  backend();
+  Form* main = MainForm();
+  if (main == nullptr) return 0;
+  int code = 0;
+  try {
+    if (ShowMainForm && !StartedHidden() && !terminated_) main->Show();
+    bool had_timer = NextTimer() != nullptr;
+    while (!terminated_) {
+      if (!HasDisplay() && NextTimer() == nullptr) {
+        if (!had_timer && main->Visible()) {
+          std::fprintf(stderr, "%s: this window waits for a user and needs a display\n",
+                       main->Caption.c_str());
+        }
+        break;
+      }
+      had_timer = had_timer || NextTimer() != nullptr;
+      LoopOnce(true);
+    }
+    for (auto& form : forms_)
+      if (form->OnDestroy) Dispatch(form->OnDestroy);
+  } catch (const HaltRequested& halt) {
+    code = halt.code;
+  }
+  return code;
+}
+
+void Application::FormClosed(Form* form) {
+  if (form == MainForm()) Terminate();
+}
+
+void Application::Halt(int code) {
+  if (halt_hook_) halt_hook_(code);
+  FlushOpenFiles();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::_exit(code);
+}
+
+// ---------------------------------------------------------------- events
+
+void Application::Dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+  if (HasDisplay()) {
+    for (auto& form : forms_)
+      if (form->Visible()) backend_->Sync(*form);
+  }
+}
+
+void Application::ShowError(const std::string& text) {
+  if (!HasDisplay()) {
+    std::string program = args_.empty() ? "sirvela" : args_[0];
+    size_t slash = program.rfind('/');
+    if (slash != std::string::npos) program = program.substr(slash + 1);
+    std::fprintf(stderr, "%s: error: %s\n", program.c_str(), text.c_str());
+    std::fflush(stderr);
+    Halt(1);
+  }
+  int result = 0;
+  backend_->OpenMessageBox(text, Title, kMbOk, true, &result);
+  RunNested([&] { return result != 0; });
+}
+
+int Application::MessageBox(const std::string& text, const std::string& caption, int buttons) {
+  int result = 0;
+  backend().OpenMessageBox(text, caption, buttons, false, &result);
+  RunNested([&] { return result != 0; });
+  return result == 0 ? kIdCancel : result;
+}
+
+void Application::Beep() { backend().Beep(); }
+
+// ---------------------------------------------------------------- tests
+
+Application& Application::ResetForTest(std::vector<std::string> args) {
+  Application& app = Instance();
+  app.forms_.clear();  // destroys their timers too
+  app.timers_.clear();
+  app.args_ = std::move(args);
+  app.backend_ = MakeHeadlessBackend();
+  app.terminated_ = false;
+  app.test_clock_ = true;
+  app.fast_timers_ = false;
+  app.virtual_now_ = 0;
+  app.Title.clear();
+  app.HelpFile.clear();
+  app.ShowMainForm = true;
+  app.halt_hook_ = [](int code) { throw HaltRequested{code}; };
+  return app;
+}
+
+}  // namespace sirvela::platform::ui

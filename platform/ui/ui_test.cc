@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/io_error.h"
+#include "platform/ui/application.h"
+#include "platform/ui/latin1.h"
+
+namespace sirvela::platform::ui {
+namespace {
+
+class TimerForm : public Form {
+ public:
+  TimerForm() {
+    Timer1.SetInterval(2000);
+    Timer1.SetEnabled(true);
+    Timer1.OnTimer = [this] {
+      log += "t1@" + std::to_string(Application::Instance().NowMs()) + " ";
+      if (++ticks == 3) Timer1.Free();
+    };
+    Timer2.SetInterval(500);
+    Timer2.OnTimer = [this] { log += "t2 "; };
+  }
+  Label Label1{this, "Label1"};
+  Gauge Gauge1{this, "Gauge1"};
+  Timer Timer1, Timer2;
+  std::string log;
+  int ticks = 0;
+};
+
+TEST(Timers, RepeatWhileEnabledAndFreedNeverFire) {
+  auto& app = Application::ResetForTest();
+  auto* f = app.CreateForm<TimerForm>();
+  app.AdvanceClock(1999);
+  EXPECT_EQ(f->log, "");
+  app.AdvanceClock(1);
+  EXPECT_EQ(f->log, "t1@2000 ");
+  app.AdvanceClock(10000);
+  EXPECT_EQ(f->log, "t1@2000 t1@4000 t1@6000 ");
+  f->Timer1.SetEnabled(true);  // freed: stays off
+  app.AdvanceClock(10000);
+  EXPECT_EQ(f->ticks, 3);
+  f->Timer2.SetEnabled(true);
+  app.AdvanceClock(1000);
+  EXPECT_EQ(f->log, "t1@2000 t1@4000 t1@6000 t2 t2 ");
+}
+
+class ErrorForm : public Form {
+ public:
+  ErrorForm() {
+    OnCreate = [this] {
+      Timer1.SetInterval(100);
+      Timer1.SetEnabled(true);
+    };
+    Timer1.OnTimer = [this] {
+      step = 1;
+      throw IoError("c:\\x.cli: invalid numeric format");
+      step = 2;  // skipped
+    };
+  }
+  Timer Timer1;
+  int step = 0;
+};
+
+TEST(EventLoop, ExceptionInHandlerShowsErrorBoxAndEndsHeadlessWithStatus1) {
+  auto& app = Application::ResetForTest({"prog"});
+  auto* f = app.CreateForm<ErrorForm>();
+  ::testing::internal::CaptureStderr();
+  int code = app.Run();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(f->step, 1);
+  EXPECT_EQ(err, "prog: error: c:\\x.cli: invalid numeric format\n");
+}
+
+class BoxForm : public Form {
+ public:
+  BoxForm() {
+    OnCreate = [this] {
+      Timer2.SetInterval(2000);
+      Timer2.SetEnabled(true);
+      Timer2.OnTimer = [] { Application::Instance().Halt(0); };
+      Application::Instance().ShowMessage("Error 21: x");
+      shown = true;
+      Application::Instance().Halt(3);
+    };
+  }
+  Timer Timer2;
+  bool shown = false;
+};
+
+TEST(EventLoop, HeadlessMessageBoxReturnsAtOnceAndHaltEnds) {
+  auto& app = Application::ResetForTest();
+  app.Title = "T";
+  ::testing::internal::CaptureStderr();
+  try {
+    app.CreateForm<BoxForm>();
+    FAIL() << "Halt did not end the program";
+  } catch (const HaltRequested& h) {
+    EXPECT_EQ(h.code, 3);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "T: Error 21: x\n");
+}
+
+class EndForm : public Form {
+ public:
+  EndForm() {
+    OnCreate = [this] {
+      Timer1.SetInterval(2000);
+      Timer1.SetEnabled(true);
+    };
+    Timer1.OnTimer = [this] {
+      Timer1.Free();
+      Application::Instance().Terminate();
+    };
+  }
+  Timer Timer1;
+};
+
+TEST(EventLoop, RunEndsWhenTerminated) {
+  auto& app = Application::ResetForTest();
+  app.CreateForm<EndForm>();
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.NowMs(), 2000);
+}
+
+TEST(Controls, CodeSetsOfCheckAndRadioRunClickOnChange) {
+  Application::ResetForTest();
+  Form form;
+  CheckBox cb(&form, "CB");
+  RadioGroup rg(&form, "RG");
+  rg.Items = {"a", "b"};
+  int clicks = 0;
+  cb.OnClick = [&] { ++clicks; };
+  rg.OnClick = [&] { ++clicks; };
+  cb.SetChecked(true);
+  cb.SetChecked(true);
+  rg.SetItemIndex(1);
+  rg.SetItemIndex(5);  // out of range: no selection
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(rg.ItemIndex(), -1);
+  ProgressBar pb(&form, "PB");
+  pb.SetPosition(150);
+  EXPECT_EQ(pb.Position(), 100);
+  EXPECT_EQ(form.controls().size(), 3u);
+}
+
+TEST(Latin1, RoundTrip) {
+  EXPECT_EQ(Latin1ToUtf8("Estaci\xA2" "n \xF1"), "Estaci\xC2\xA2" "n \xC3\xB1");
+  EXPECT_EQ(Utf8ToLatin1("\xC3\xB1" "a\xE2\x82\xAC"), "\xF1" "a?");
+}
+
+}  // namespace
+}  // namespace sirvela::platform::ui

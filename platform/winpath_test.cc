@@ -1,0 +1,60 @@
+#include "platform/winpath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/files.h"
+#include "testing/test_drive.h"
+
+namespace sirvela::platform {
+namespace {
+
+TEST(WinPath, DriveMappingAndCaseInsensitiveLookup) {
+  testing::TempDrive drive;
+  drive.Write("c:\\vnd\\sirv24\\mexico\\x01.cli", "data");
+  const std::string root = drive.root();
+  EXPECT_EQ(HostPath("c:\\vnd\\sirv24\\MEXICO\\X01.CLI"), root + "/vnd/sirv24/mexico/x01.cli");
+  EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\mexico\\x01.cli"), root + "/vnd/sirv24/mexico/x01.cli");
+  EXPECT_TRUE(FileExists("C:\\VND\\SIRV24\\MEXICO\\X01.CLI"));
+  // A missing component keeps the spelling it was given and is reported missing.
+  EXPECT_EQ(HostPath("c:\\VND\\Nope\\New.TXT"), root + "/vnd/Nope/New.TXT");
+  EXPECT_FALSE(FileExists("c:\\vnd\\nope\\x01.cli"));
+  EXPECT_FALSE(FileExists("c:\\vnd\\sirv24"));  // a folder is not a file
+  EXPECT_TRUE(DirectoryExists("c:\\VND\\sirv24"));
+  EXPECT_EQ(HostPath("/abs/path"), "/abs/path");
+  EXPECT_EQ(HostPath("c:\\"), root);
+}
+
+TEST(WinPath, ExactNameWinsOverCaseVariant) {
+  testing::TempDrive drive;
+  drive.Write("c:\\a\\File.txt", "1");
+  std::FILE* f = std::fopen((drive.root() + "/a/file.txt").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(HostPath("c:\\a\\file.txt"), drive.root() + "/a/file.txt");
+  EXPECT_EQ(HostPath("c:\\a\\File.txt"), drive.root() + "/a/File.txt");
+}
+
+TEST(Files, CopyCreateListAndMask) {
+  testing::TempDrive drive;
+  drive.Write("c:\\src.txt", "abc");
+  EXPECT_TRUE(CopyFile("c:\\SRC.TXT", "c:\\dst.txt", true));
+  EXPECT_FALSE(CopyFile("c:\\src.txt", "c:\\dst.txt", true));  // fail if exists
+  drive.Write("c:\\src.txt", "xyz");
+  EXPECT_TRUE(CopyFile("c:\\src.txt", "c:\\dst.txt", false));
+  EXPECT_EQ(drive.Read("c:\\dst.txt"), "xyz");
+  EXPECT_FALSE(CopyFile("c:\\missing.txt", "c:\\d2.txt", false));
+  EXPECT_TRUE(CreateDir("c:\\newdir"));
+  EXPECT_FALSE(CreateDir("c:\\a\\b\\c"));
+  EXPECT_TRUE(ForceDirectories("c:\\a\\b\\c"));
+  drive.Write("c:\\recs\\maiz.cul", "");
+  drive.Write("c:\\recs\\TRIGO.CUL", "");
+  drive.Write("c:\\recs\\soil.sue", "");
+  EXPECT_EQ(ListFiles("c:\\recs", "*.cul"), (std::vector<std::string>{"maiz.cul", "TRIGO.CUL"}));
+  EXPECT_TRUE(MatchesMask("cu0001.cul", "cu????.CUL"));
+  EXPECT_FALSE(MatchesMask("cu0001.sue", "*.cul"));
+}
+
+}  // namespace
+}  // namespace sirvela::platform

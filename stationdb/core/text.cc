@@ -1,0 +1,329 @@
+#include "stationdb/core/text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "platform/io_error.h"
+#include "platform/winpath.h"
+
+namespace sirvela::stationdb {
+
+using platform::ThrowIoError;
+
+std::string RepeatChar(int count, char c) {
+  unsigned char b = static_cast<unsigned char>(c);
+  if (b == 0 || b > 252) c = ' ';
+  if (count <= 0) return {};
+  return std::string(static_cast<size_t>(count & 0xFF), c);
+}
+
+std::string ReplaceChar(std::string_view text, char old_char, char new_char) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch == old_char) ch = new_char;
+  return out;
+}
+
+int LastCharPos(char c, std::string_view text) {
+  size_t p = text.rfind(c);
+  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+std::string UpperCaseCopy(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return out;
+}
+
+std::string PadText(std::string_view text, int width) {
+  std::string out;
+  if (width > 0 && text.size() < static_cast<size_t>(width))
+    out.assign(static_cast<size_t>(width) - text.size(), ' ');
+  out.append(text);
+  return out;
+}
+
+std::string IntText(long long value, int width) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
+}
+
+std::string RealText(double value, int width, int decimals) {
+  if (!std::isfinite(value)) {
+    return PadText(std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf"), width);
+  }
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  return PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
+}
+
+// ---------------------------------------------------------------- TextFile
+
+TextFile::~TextFile() {
+  if (mode_ == Mode::kWrite) {
+    FlushToOs();
+    platform::UnregisterOpenFile(this);
+  }
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TextFile::OpenForWrite(const std::string& path, bool append) {
+  Close();
+  std::string host = platform::HostPath(path);
+  int flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : (O_CREAT | O_TRUNC));
+  int fd = ::open(host.c_str(), flags, 0644);
+  if (fd < 0) ThrowIoError(path, std::string("cannot open for writing: ") + std::strerror(errno));
+  fd_ = fd;
+  path_ = path;
+  mode_ = Mode::kWrite;
+  buffer_.clear();
+  platform::RegisterOpenFile(this);
+}
+
+void TextFile::Rewrite(const std::string& path) { OpenForWrite(path, false); }
+void TextFile::Append(const std::string& path) { OpenForWrite(path, true); }
+
+void TextFile::Reset(const std::string& path) {
+  Close();
+  buffer_ = ReadFileBytes(path);
+  path_ = path;
+  pos_ = 0;
+  mode_ = Mode::kRead;
+}
+
+void TextFile::FlushToOs() noexcept {
+  size_t off = 0;
+  while (off < buffer_.size()) {
+    ssize_t w = ::write(fd_, buffer_.data() + off, buffer_.size() - off);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    off += static_cast<size_t>(w);
+  }
+  buffer_.erase(0, off);
+}
+
+void TextFile::FlushOrThrow() {
+  FlushToOs();
+  if (!buffer_.empty()) {
+    int err = errno;
+    buffer_.clear();
+    ThrowIoError(path_, std::string("write failed: ") + std::strerror(err));
+  }
+}
+
+void TextFile::Close() {
+  if (mode_ == Mode::kClosed) return;
+  Mode was = mode_;
+  mode_ = Mode::kClosed;
+  if (was == Mode::kWrite) {
+    platform::UnregisterOpenFile(this);
+    FlushToOs();
+    bool lost = !buffer_.empty();
+    int err = errno;
+    buffer_.clear();
+    bool close_failed = ::close(fd_) != 0;
+    if (close_failed && !lost) err = errno;
+    fd_ = -1;
+    if (lost || close_failed) ThrowIoError(path_, std::string("write failed: ") + std::strerror(err));
+  }
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  pos_ = 0;
+}
+
+void TextFile::Write(std::string_view text) {
+  if (mode_ != Mode::kWrite) ThrowIoError(path_, "file not open for writing");
+  buffer_.append(text);
+  if (unbuffered_ || buffer_.size() >= (1u << 16)) FlushOrThrow();
+}
+
+void TextFile::WriteLn(std::string_view text) {
+  if (mode_ != Mode::kWrite) ThrowIoError(path_, "file not open for writing");
+  buffer_.append(text);
+  buffer_.append("\r\n");
+  if (unbuffered_ || buffer_.size() >= (1u << 16)) FlushOrThrow();
+}
+
+std::string TextFile::ReadLn() {
+  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  size_t start = pos_;
+  size_t end = buffer_.find('\n', pos_);
+  if (end == std::string::npos) {
+    pos_ = buffer_.size();
+    return buffer_.substr(start);
+  }
+  pos_ = end + 1;
+  size_t stop = end;
+  if (stop > start && buffer_[stop - 1] == '\r') --stop;
+  return buffer_.substr(start, stop - start);
+}
+
+void TextFile::SkipLn() {
+  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  size_t end = buffer_.find('\n', pos_);
+  pos_ = end == std::string::npos ? buffer_.size() : end + 1;
+}
+
+bool TextFile::Eof() const {
+  return pos_ >= buffer_.size() || buffer_[pos_] == '\x1a';
+}
+
+bool TextFile::Eoln() const {
+  return Eof() || buffer_[pos_] == '\n' ||
+         (buffer_[pos_] == '\r' && pos_ + 1 < buffer_.size() && buffer_[pos_ + 1] == '\n');
+}
+
+std::string_view TextFile::NextToken(size_t max_len) {
+  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  while (pos_ < buffer_.size()) {
+    unsigned char b = static_cast<unsigned char>(buffer_[pos_]);
+    if (b == 26) return {};  // Ctrl-Z ends the data
+    if (b > 32) break;
+    ++pos_;
+  }
+  size_t start = pos_;
+  while (pos_ < buffer_.size() && pos_ - start < max_len &&
+         static_cast<unsigned char>(buffer_[pos_]) > 32)
+    ++pos_;
+  return std::string_view(buffer_).substr(start, pos_ - start);
+}
+
+namespace {
+
+std::string Printable(std::string_view token) {
+  std::string out;
+  for (char c : token.substr(0, 40)) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 32 && b < 127) {
+      out += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  if (token.size() > 40) out += "...";
+  return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+long long TextFile::ReadInt() {
+  std::string_view tok = NextToken(32);
+  if (tok.empty()) return 0;
+  std::string_view digits = tok;
+  bool negative = false;
+  if (digits[0] == '+' || digits[0] == '-') {
+    negative = digits[0] == '-';
+    digits.remove_prefix(1);
+  }
+  long long value = 0;
+  bool ok = !digits.empty();
+  for (char c : digits) ok = ok && IsDigit(c);
+  if (ok) {
+    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    ok = r.ec == std::errc() && r.ptr == digits.data() + digits.size();
+  }
+  if (!ok) ThrowIoError(path_, "invalid numeric format (integer expected): '" + Printable(tok) + "'");
+  return negative ? -value : value;
+}
+
+double TextFile::ReadReal() {
+  std::string_view tok = NextToken(64);
+  if (tok.empty()) return 0;
+  std::string_view s = tok;
+  bool negative = false;
+  if (s[0] == '+' || s[0] == '-') {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  // sign? digits ["." digits] [("e"|"E") sign? digits], at least one mantissa digit.
+  size_t i = 0, mantissa_digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++mantissa_digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissa_digits;
+  }
+  bool ok = mantissa_digits > 0;
+  if (ok && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t exp_digits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++exp_digits;
+    ok = exp_digits > 0;
+  }
+  ok = ok && i == s.size();
+  double value = 0;
+  if (ok) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+    ok = (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) &&
+         r.ptr == s.data() + s.size() && std::isfinite(value);
+  }
+  if (!ok) ThrowIoError(path_, "invalid numeric format (number expected): '" + Printable(tok) + "'");
+  return negative ? -value : value;
+}
+
+// ---------------------------------------------------------------- whole files
+
+std::string ReadFileBytes(const std::string& path) {
+  std::string host = platform::HostPath(path);
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowIoError(path, std::string("cannot open for reading: ") + std::strerror(errno));
+  std::string data;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    ThrowIoError(path, "is a folder, not a file");
+  }
+  if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      ThrowIoError(path, std::string("read failed: ") + std::strerror(err));
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
+  std::string host = platform::HostPath(path);
+  std::string tmp = host + ".tmp~";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowIoError(path, std::string("cannot write: ") + std::strerror(errno));
+  size_t off = 0;
+  int err = 0;
+  while (off < bytes.size()) {
+    ssize_t w = ::write(fd, bytes.data() + off, bytes.size() - off);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      err = w < 0 ? errno : ENOSPC;
+      break;
+    }
+    off += static_cast<size_t>(w);
+  }
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(tmp.c_str(), host.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(tmp.c_str());
+    ThrowIoError(path, std::string("write failed: ") + std::strerror(err));
+  }
+}
+
+}  // namespace sirvela::stationdb

@@ -1,0 +1,157 @@
+#include "stationdb/core/text.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/io_error.h"
+#include "testing/test_drive.h"
+
+namespace sirvela::stationdb {
+namespace {
+
+using platform::IoError;
+
+TEST(StringRoutines, RepeatReplaceLastPosUpper) {
+  EXPECT_EQ(RepeatChar(0, 'x'), "");
+  EXPECT_EQ(RepeatChar(3, '\0'), "   ");
+  EXPECT_EQ(RepeatChar(3, '\xFF'), "   ");
+  EXPECT_EQ(RepeatChar(3, '\xFD'), "   ");
+  EXPECT_EQ(RepeatChar(2, '\xFC'), "\xFC\xFC");
+
+  std::string text(300, 'a');
+  text[9] = ',';
+  text[289] = ',';
+  std::string replaced = ReplaceChar(text, ',', ' ');
+  EXPECT_EQ(replaced, std::string(300, 'a').replace(9, 1, " ").replace(289, 1, " "));
+  EXPECT_EQ(text[9], ',');  // the argument is left alone
+  EXPECT_EQ(ReplaceChar("", ',', ' '), "");
+
+  EXPECT_EQ(LastCharPos('\\', "c:\\a\\b.txt"), 5);
+  EXPECT_EQ(LastCharPos('\\', "b.txt"), 0);
+  EXPECT_EQ(LastCharPos('\\', ""), 0);
+
+  EXPECT_EQ(UpperCaseCopy("Estaci\xA2" "n"), "ESTACI\xA2" "N");
+  EXPECT_EQ(UpperCaseCopy("\xF1" "and\xFA"), "\xF1" "AND\xFA");
+}
+
+TEST(NumberText, WidthsAreMinimumsAndNeverCut) {
+  struct Case {
+    std::string got, want;
+  } cases[] = {
+      {RealText(99.96, 6, 1), " 100.0"},
+      {RealText(-3.14159, 6, 2), " -3.14"},
+      {IntText(7, 4), "   7"},
+      {RealText(2250, 6, 0), "  2250"},
+      {RealText(12345.67, 6, 1), "12345.7"},
+      {PadText("9999", 3), "9999"},
+      {PadText("9999", 6), "  9999"},
+      {PadText("abc", 0), "abc"},
+      {IntText(-12, 1), "-12"},
+      {IntText(123456, 3), "123456"},
+      {RealText(0.5, 1, 2), "0.50"},
+      {RealText(1e20, 4, 1), "100000000000000000000.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  testing::TempDrive drive;
+};
+
+TEST_F(TextFileTest, FreeFormatReadsAcrossLinesAndEndOfFile) {
+  drive.Write("c:\\n.txt", "  12\r\n  7");
+  TextFile f;
+  f.Reset("c:\\n.txt");
+  EXPECT_EQ(f.ReadInt(), 12);
+  EXPECT_EQ(f.ReadInt(), 7);
+  EXPECT_EQ(f.ReadInt(), 0);  // end of file: 0 and no error
+  EXPECT_EQ(f.ReadReal(), 0.0);
+  EXPECT_TRUE(f.Eof());
+}
+
+TEST_F(TextFileTest, TokenRules) {
+  drive.Write("c:\\t.txt", "2250.0 -1.5e2 +3 .5 \x1a 9");
+  TextFile f;
+  f.Reset("c:\\t.txt");
+  EXPECT_THROW(f.ReadInt(), IoError);  // 2250.0 is not an integer
+  EXPECT_DOUBLE_EQ(f.ReadReal(), -150.0);
+  EXPECT_EQ(f.ReadInt(), 3);
+  EXPECT_DOUBLE_EQ(f.ReadReal(), 0.5);
+  EXPECT_EQ(f.ReadInt(), 0);  // Ctrl-Z ends the data
+  EXPECT_TRUE(f.Eof());
+
+  for (const char* bad : {"abc", "1,5", "12x", "--3", "1e", "."}) {
+    SCOPED_TRACE(bad);
+    drive.Write("c:\\b.txt", bad);
+    TextFile g;
+    g.Reset("c:\\b.txt");
+    EXPECT_THROW(g.ReadReal(), IoError);
+  }
+}
+
+TEST_F(TextFileTest, LongTokensAreSplitAndFail) {
+  drive.Write("c:\\long.txt", std::string(10000, '7'));
+  TextFile f;
+  f.Reset("c:\\long.txt");
+  EXPECT_THROW(f.ReadInt(), IoError);  // 32 digits overflow
+  drive.Write("c:\\long.txt", std::string(40, '1') + "\r\n");
+  f.Reset("c:\\long.txt");
+  EXPECT_DOUBLE_EQ(f.ReadReal(), 1111111111111111111111111111111111111111.0);
+  drive.Write("c:\\long.txt", std::string(10000, 'x'));
+  f.Reset("c:\\long.txt");
+  try {
+    f.ReadReal();
+    FAIL();
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("c:\\long.txt"), std::string::npos);
+    EXPECT_LT(std::string(e.what()).size(), 200u);
+  }
+}
+
+TEST_F(TextFileTest, LinesAcceptLfAndCrLf) {
+  drive.Write("c:\\l.txt", "one\ntwo\r\nthree\rx\n\nlast");
+  TextFile f;
+  f.Reset("c:\\l.txt");
+  EXPECT_EQ(f.ReadLn(), "one");
+  EXPECT_EQ(f.ReadLn(), "two");
+  EXPECT_EQ(f.ReadLn(), "three\rx");
+  EXPECT_EQ(f.ReadLn(), "");
+  EXPECT_EQ(f.ReadLn(), "last");
+  EXPECT_TRUE(f.Eof());
+  EXPECT_EQ(f.ReadLn(), "");
+  f.SkipLn();
+}
+
+TEST_F(TextFileTest, WriteModes) {
+  TextFile f;
+  f.Rewrite("c:\\w.txt");
+  f.Write("a");
+  f.WriteLn("b");
+  f.Close();
+  f.Append("c:\\w.txt");
+  f.WriteLn();
+  f.Close();
+  EXPECT_EQ(drive.Read("c:\\w.txt"), "ab\r\n\r\n");
+  EXPECT_THROW(f.Append("c:\\missing.txt"), IoError);
+  EXPECT_THROW(f.Reset("c:\\missing.txt"), IoError);
+  EXPECT_THROW(f.Rewrite("c:\\no\\such\\folder.txt"), IoError);
+}
+
+TEST_F(TextFileTest, UnbufferedWritesReachTheFileAtOnce) {
+  TextFile f;
+  f.Rewrite("c:\\u.txt");
+  f.SetUnbuffered(true);
+  f.Write("cell,");
+  EXPECT_EQ(drive.Read("c:\\u.txt"), "cell,");
+  f.Close();
+}
+
+TEST_F(TextFileTest, ReplaceFileBytesKeepsOldFileOnFailure) {
+  drive.Write("c:\\r.txt", "old");
+  ReplaceFileBytes("c:\\r.txt", "new");
+  EXPECT_EQ(drive.Read("c:\\r.txt"), "new");
+  EXPECT_THROW(ReplaceFileBytes("c:\\nofolder\\r.txt", "x"), IoError);
+}
+
+}  // namespace
+}  // namespace sirvela::stationdb
