@@ -121,6 +121,8 @@ std::string GetCurrentDir() {
   return buf;
 }
 
+bool SetCurrentDir(const std::string& path) { return ::chdir(HostPath(path).c_str()) == 0; }
+
 bool MatchesMask(const std::string& name, const std::string& mask) {
   if (mask.empty() || mask == "*.*") return true;
   return MaskMatch(name, mask);

@@ -28,6 +28,8 @@ bool RenameFile(const std::string& from, const std::string& to);
 
 // Current folder as a host path.
 std::string GetCurrentDir();
+// Makes a folder the current folder. False when it cannot.
+bool SetCurrentDir(const std::string& path);
 
 // Names (not paths) of the regular files of a folder whose names match a
 // Windows mask such as "*.cul" (ASCII case ignored), sorted ignoring case.
