@@ -194,8 +194,8 @@ TForm1::TForm1()
   };
   Block blocks[] = {
       {&LVar1, "Variables principales", &CLBVar1, &BTo2Var1, &BInvVar1},
-      {&LRendi, "Variables para Rendimiento de Cultivos", &CLBRendi,
-       &BTo2Rendi, &BInvRendi},
+      {&LRendi, "Variables para Rendimiento de Cultivos", &CLBRendi, &BTo2Rendi,
+       &BInvRendi},
       {&LIsnh, "Variables para ISNH", &CLBIsnh, &BTo2Isnh, &BInvIsnh},
       {&LRiego, "Variables para Calendario de Riego", &CLBRiego, &BTo2Riego,
        &BInvRiego},

@@ -1,10 +1,9 @@
-#include "shell/runprefs/runprefs_form.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "shell/common/dialog_kit.h"
+#include "shell/runprefs/runprefs_form.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::shell::runprefs {
@@ -29,9 +28,9 @@ std::string Flags(int count, std::vector<int> set) {
 std::string ConfFile(const std::string& states, const std::string& pause,
                      const std::string& months = "   2   8") {
   return testing::CrLf({"CONF01_SIRV2", "*", "9", months,
-                        Flags(49, {1, 12, 49}), Flags(23, {23}),
-                        Flags(14, {1}), Flags(12, {2, 3}), Flags(8, {1, 8}),
-                        " 1", states, pause});
+                        Flags(49, {1, 12, 49}), Flags(23, {23}), Flags(14, {1}),
+                        Flags(12, {2, 3}), Flags(8, {1, 8}), " 1", states,
+                        pause});
 }
 
 class RunPrefsTest : public ::testing::Test {
@@ -84,11 +83,10 @@ TEST_F(RunPrefsTest, DefaultsWithRandomTicksAndAnExitWritesTheFile) {
     return [start](int k) { return (start + k - 1) % 4 == 0; };
   };
   EXPECT_EQ(drive_.Read(kConf),
-            testing::CrLf({"CONF01_SIRV2", "*", "9", "   2   8",
-                           Flags(49, from(0)), Flags(23, from(49)),
-                           Flags(14, from(72)), Flags(12, from(86)),
-                           Flags(8, from(98)), " 1", Flags(33, from(106)),
-                           "65"}));
+            testing::CrLf(
+                {"CONF01_SIRV2", "*", "9", "   2   8", Flags(49, from(0)),
+                 Flags(23, from(49)), Flags(14, from(72)), Flags(12, from(86)),
+                 Flags(8, from(98)), " 1", Flags(33, from(106)), "65"}));
 }
 
 TEST_F(RunPrefsTest, LoadsTheFileAndWritesItBackUnchanged) {
@@ -118,8 +116,7 @@ TEST_F(RunPrefsTest, NineAndThreeShowTheirMessagesInOrderAndWriteNothing) {
   EXPECT_EQ(drive_.Read(kConf), conf);
   // The reset values take effect at the next exit.
   EXPECT_EQ(Messages([f] { f->EMesf.OnExit(); }), "");
-  EXPECT_EQ(drive_.Read(kConf),
-            ConfFile(Flags(33, {1}), "65", "   1  12"));
+  EXPECT_EQ(drive_.Read(kConf), ConfFile(Flags(33, {1}), "65", "   1  12"));
 }
 
 TEST_F(RunPrefsTest, FieldErrors) {
