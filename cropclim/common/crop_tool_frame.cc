@@ -26,7 +26,8 @@ CropToolConfig ReadCropToolConfig(const CropToolConfigLines& lines) {
   }
   if (lines.flags_line > 0) {
     skip_to(lines.flags_line);
-    for (int k = 1; k <= lines.flag_count; ++k) config.flags[k] = static_cast<int>(f.ReadInt());
+    for (int k = 1; k <= lines.flag_count; ++k)
+      config.flags[k] = static_cast<int>(f.ReadInt());
     f.SkipLn();
     ++line;
     if (lines.numbers_after_flags > 0) {
@@ -38,7 +39,8 @@ CropToolConfig ReadCropToolConfig(const CropToolConfigLines& lines) {
   skip_to(10);
   config.open_results = static_cast<int>(f.ReadInt());
   f.SkipLn();
-  for (int k = 1; k <= 33; ++k) config.states[k] = static_cast<int>(f.ReadInt());
+  for (int k = 1; k <= 33; ++k)
+    config.states[k] = static_cast<int>(f.ReadInt());
   f.Close();
   return config;
 }
@@ -86,8 +88,10 @@ void CropToolForm::FormCreate() {
   n_ = 0;
   for (int k = 1; k <= 33; ++k)
     if (stationdb::FlagSet(config_.states[k])) ++n_;
-  if (!texts_.title_label_on_create.empty()) Ltitulo.Caption = texts_.title_label_on_create;
-  if (!texts_.label1_before_count.empty()) Label1.Caption = texts_.label1_before_count;
+  if (!texts_.title_label_on_create.empty())
+    Ltitulo.Caption = texts_.title_label_on_create;
+  if (!texts_.label1_before_count.empty())
+    Label1.Caption = texts_.label1_before_count;
   (texts_.count_in_label2 ? Label2 : Label1).Caption =
       "Se procesaran " + std::to_string(n_) + " Estados";
 }
@@ -108,7 +112,8 @@ bool CropToolForm::LoadRecords() {
     return false;
   }
   crop_ = ReadCropRecord(choice.crop_path, texts_.crop_reader);
-  if (texts_.reads_soil_record) soil_ = ReadSoilRecord(choice.soil_path, texts_.soil_reader);
+  if (texts_.reads_soil_record)
+    soil_ = ReadSoilRecord(choice.soil_path, texts_.soil_reader);
   return true;
 }
 
@@ -139,18 +144,19 @@ void CropToolForm::ProcessStateList(const std::string& list_path) {
   list_path_ = list_path;
   state_name_ = stationdb::StateNameFromListPath(list_path);
   if (texts_.state_name_in_label1) Label1.Caption = state_name_;
-  if (texts_.logs_list_start) Log("Inicia Proceso para el archivo lista " + list_path);
+  if (texts_.logs_list_start)
+    Log("Inicia Proceso para el archivo lista " + list_path);
   csv_path_ = stationdb::StateCsvPath(list_path, texts_.letter);
   page_path_ = stationdb::ResultPagePath(list_path, texts_.letter);
 
   stationdb::PageTexts page;
   page.layout = stationdb::PageLayout::kAnalysis;
   page.heading = texts_.page_heading;
-  page.title_line =
-      "<title>" + texts_.page_title +
-      (texts_.page_title_with_state_name ? state_name_
-                                         : list_path.substr(0, list_path.size() - 4)) +
-      "</title>";
+  page.title_line = "<title>" + texts_.page_title +
+                    (texts_.page_title_with_state_name
+                         ? state_name_
+                         : list_path.substr(0, list_path.size() - 4)) +
+                    "</title>";
   page.mso_paragraph_close = texts_.mso_paragraph_close;
 
   auto on_open = [&] {
@@ -170,8 +176,8 @@ void CropToolForm::ProcessStateList(const std::string& list_path) {
       Log("Error: No existe el archivo de clima " + station_path);
     }
   };
-  if (stationdb::WalkStateList(list_path, /*check_magic=*/false, on_open, step) ==
-      stationdb::ListStatus::kMissing) {
+  if (stationdb::WalkStateList(list_path, /*check_magic=*/false, on_open,
+                               step) == stationdb::ListStatus::kMissing) {
     Log("NO Existe el archivo Lista " + list_path);
     return;
   }

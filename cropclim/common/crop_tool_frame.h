@@ -16,8 +16,8 @@
 //   StationRows()  the rows of the station just read (appended to the CSV);
 //   CsvLegend()    the legend lines appended after the state's last station.
 // Each returns or works on whole lines ended by CR LF. The tool reads the run
-// values from crop_, soil_ and config_ (marker, flags), and may add lines to the log
-// with Log().
+// values from crop_, soil_ and config_ (marker, flags), and may add lines to
+// the log with Log().
 
 #include <string>
 
@@ -35,10 +35,11 @@ namespace ui = platform::ui;
 // created, in file order: the marker line, the selection flags, then the
 // open-results flag (line 10) and the 33 state flags (line 11).
 struct CropToolConfigLines {
-  int marker_line = 0;          // 2 or 3; 0: the tool writes no marker
-  int flags_line = 0;           // 5, 7 or 8; 0: the tool has no selection flags
-  int flag_count = 0;           // flags read from flags_line (free format)
-  int numbers_after_flags = 0;  // numbers then read from the next line and dropped
+  int marker_line = 0;  // 2 or 3; 0: the tool writes no marker
+  int flags_line = 0;   // 5, 7 or 8; 0: the tool has no selection flags
+  int flag_count = 0;   // flags read from flags_line (free format)
+  int numbers_after_flags =
+      0;  // numbers then read from the next line and dropped
 };
 
 struct CropToolConfig {
@@ -54,27 +55,32 @@ CropToolConfig ReadCropToolConfig(const CropToolConfigLines& lines);
 
 // The texts and variations of one tool.
 struct CropToolTexts {
-  std::string caption;                // window caption, set in FormCreate
-  std::string title_label;            // Ltitulo as the window is built
-  std::string title_label_on_create;  // replaces Ltitulo in FormCreate when not empty
-  std::string label3;                 // a second title line in Label3 (may be empty)
-  bool colon_in_label1 = false;       // Label1 ":" in FormCreate
-  std::string label1_before_count;    // Label1 text set just before the count
-  bool count_in_label2 = false;       // "Se procesaran n Estados" in Label2, else Label1
+  std::string caption;      // window caption, set in FormCreate
+  std::string title_label;  // Ltitulo as the window is built
+  std::string
+      title_label_on_create;  // replaces Ltitulo in FormCreate when not empty
+  std::string label3;         // a second title line in Label3 (may be empty)
+  bool colon_in_label1 = false;     // Label1 ":" in FormCreate
+  std::string label1_before_count;  // Label1 text set just before the count
+  bool count_in_label2 =
+      false;  // "Se procesaran n Estados" in Label2, else Label1
   CropToolConfigLines config;
   std::string first_log_line;
   CropReader crop_reader = CropReader::kThermeff;
   bool reads_soil_record = false;
   SoilReader soil_reader = SoilReader::kIrrigCal;
   bool state_name_in_label1 = false;  // the state's name shown during its run
-  bool logs_list_start = true;        // "Inicia Proceso para el archivo lista " line
-  char letter = 'F';                  // state CSV and page letter
-  std::string page_title;             // page title text before the state
-  bool page_title_with_state_name = true;  // else the list path less its last 4 characters
+  bool logs_list_start = true;  // "Inicia Proceso para el archivo lista " line
+  char letter = 'F';            // state CSV and page letter
+  std::string page_title;       // page title text before the state
+  bool page_title_with_state_name =
+      true;  // else the list path less its last 4 characters
   std::string page_heading;
-  bool mso_paragraph_close = false;  // "</p>" after the footer's "MsoNormal" paragraph
+  bool mso_paragraph_close =
+      false;  // "</p>" after the footer's "MsoNormal" paragraph
   std::string log_path;
-  std::string index_page;  // opened after the run when the open-results flag is 1
+  std::string
+      index_page;  // opened after the run when the open-results flag is 1
 };
 
 // The fixed credit line logged after the tool's first line.
@@ -127,7 +133,8 @@ class CropToolForm : public ui::Form {
   std::string page_path_;
 
  private:
-  // Reads the choice file and the records; false (with the log line) when one is missing.
+  // Reads the choice file and the records; false (with the log line) when one
+  // is missing.
   bool LoadRecords();
 
   int n_ = 0;
