@@ -5,6 +5,7 @@
 #include "platform/build_stamp.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "stationdb/core/run_config.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::shell::suitemenu {
@@ -203,13 +204,15 @@ void TForm1::ReadLinks() {
   f.Close();
 }
 
+// Only line 12 is read, after skipping lines 1 to 11; the header is not
+// compared.
 void TForm1::ReadPollInterval() {
-  if (!platform::FileExists(kRunConfigFile)) {
+  if (!platform::FileExists(stationdb::kRunConfigPath)) {
     Timer1.SetInterval(kDefaultPollMs);
     return;
   }
   stationdb::TextFile f;
-  f.Reset(kRunConfigFile);
+  f.Reset(stationdb::kRunConfigPath);
   for (int line = 1; line <= 11; ++line) f.SkipLn();
   long long seconds = f.ReadInt();  // a line that is not a number throws here
   f.Close();

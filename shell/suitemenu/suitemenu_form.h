@@ -16,7 +16,6 @@ namespace ui = platform::ui;
 
 inline constexpr char kStopFile[] = "c:\\vnd\\sirv24\\salir.txt";
 inline constexpr char kSitesFile[] = "c:\\vnd\\sirv24\\sites.txt";
-inline constexpr char kRunConfigFile[] = "c:\\vnd\\sirv24\\conf01.txt";
 // Stop-file poll interval when the run configuration is missing.
 inline constexpr int kDefaultPollMs = 10000;
 // Links used when "sites.txt" is missing: the installation's own documents.

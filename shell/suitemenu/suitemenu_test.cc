@@ -5,6 +5,7 @@
 
 #include "platform/process.h"
 #include "shell/suitemenu/suitemenu_form.h"
+#include "stationdb/core/run_config.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::shell::suitemenu {
@@ -24,11 +25,13 @@ std::string Describe(const platform::RecordingLauncher::Call& call) {
          (call.mode == platform::ShowMode::kHidden ? " (hidden)" : "");
 }
 
-// A run configuration whose line 12 is `pause`.
+// The editor's default run configuration with `pause` as line 12.
 std::string RunConfig(const std::string& pause) {
-  return sirvela::testing::CrLf({"CONF01_SIRV2", "*", "9", "   2   8", "  1  1",
-                                 "  0", "  1", "  1", "  1", " 1", "  1  0  1",
-                                 pause});
+  std::string text =
+      stationdb::RunConfigurationText(stationdb::RunConfiguration{});
+  size_t line12 = text.rfind("\r\n", text.size() - 3) + 2;
+  EXPECT_EQ(text.substr(line12), "65\r\n");
+  return text.substr(0, line12) + pause + "\r\n";
 }
 
 class SuiteMenu : public ::testing::Test {
