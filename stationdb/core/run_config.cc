@@ -72,6 +72,27 @@ void ReadExportConfig(std::string* marker, int* first_month, int* last_month,
   ReadExportLines(marker, first_month, last_month, flags);
 }
 
+void ReadAridityConfig(std::string* marker, std::array<int, 9>* flags) {
+  if (!platform::FileExists(kRunConfigPath)) return;
+  TextFile f;
+  f.Reset(kRunConfigPath);
+  f.SkipLn();
+  *marker = MissingValueMarker(f.ReadLn());
+  for (int line = 3; line <= 8; ++line) f.SkipLn();
+  for (int k = 1; k <= 8; ++k) (*flags)[k] = static_cast<int>(f.ReadInt());
+  f.Close();
+}
+
+int ReadOpenResultsFlag() {
+  if (!platform::FileExists(kRunConfigPath)) return 0;
+  TextFile f;
+  f.Reset(kRunConfigPath);
+  for (int line = 1; line <= 9; ++line) f.SkipLn();
+  int flag = static_cast<int>(f.ReadInt());
+  f.Close();
+  return flag;
+}
+
 std::string RunConfigurationText(const RunConfiguration& c) {
   auto flags_line = [](const int* first, int count) {
     std::string line;

@@ -44,6 +44,13 @@ void ReadExportConfig(std::string* marker, VariableFlags* flags);
 void ReadExportConfig(std::string* marker, int* first_month, int* last_month,
                       VariableFlags* flags);
 
+// aridez at the start of its run: marker from line 2 and the 8 aridity output
+// flags from line 9 (index 1..8). A missing file leaves both as they are.
+void ReadAridityConfig(std::string* marker, std::array<int, 9>* flags);
+// The open-results flag (line 10) read again after a run; 0 when the file is
+// missing by then.
+int ReadOpenResultsFlag();
+
 // The whole file, as the run configuration editor writes it.
 struct RunConfiguration {
   std::string missing_char = "*";    // line 2
