@@ -1,0 +1,9 @@
+#include "cropclim/zoneclass/papadakis.h"
+
+#include <gtest/gtest.h>
+
+namespace sirvela::cropclim {
+namespace {
+TEST(Papadakis, Placeholder) {}
+}  // namespace
+}  // namespace sirvela::cropclim
