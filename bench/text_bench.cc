@@ -1,4 +1,5 @@
-// Reading and writing one month line of a station file (45 fields, 306 characters).
+// Reading and writing one month line of a station file (45 fields, 306
+// characters).
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -49,12 +49,14 @@ bool DirectoryExists(const std::string& path) {
   return ::stat(HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool CopyFile(const std::string& from, const std::string& to, bool fail_if_exists) {
+bool CopyFile(const std::string& from, const std::string& to,
+              bool fail_if_exists) {
   std::string src = HostPath(from);
   std::string dst = HostPath(to);
   int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : O_TRUNC);
+  int flags =
+      O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : O_TRUNC);
   int out = ::open(dst.c_str(), flags, 0644);
   if (out < 0) {
     ::close(in);
@@ -105,7 +107,9 @@ bool ForceDirectories(const std::string& path) {
   return true;
 }
 
-bool DeleteFile(const std::string& path) { return ::unlink(HostPath(path).c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+  return ::unlink(HostPath(path).c_str()) == 0;
+}
 
 bool RenameFile(const std::string& from, const std::string& to) {
   return ::rename(HostPath(from).c_str(), HostPath(to).c_str()) == 0;
@@ -124,7 +128,8 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
   return MaskMatch(name, mask);
 }
 
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask) {
+std::vector<std::string> ListFiles(const std::string& folder,
+                                   const std::string& mask) {
   std::vector<std::string> names;
   std::string host = HostPath(folder);
   DIR* dir = ::opendir(host.empty() ? "." : host.c_str());
@@ -133,14 +138,17 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     struct stat st;
-    if (::stat((host + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::stat((host + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      continue;
     if (MatchesMask(name, mask)) names.push_back(name);
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Lower(x) < Lower(y); });
-  });
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) {
+              return std::lexicographical_compare(
+                  a.begin(), a.end(), b.begin(), b.end(),
+                  [](char x, char y) { return Lower(x) < Lower(y); });
+            });
   return names;
 }
 

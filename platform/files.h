@@ -14,7 +14,8 @@ bool DirectoryExists(const std::string& path);
 
 // Copies a file; with fail_if_exists an existing target is left alone and the
 // copy fails. Returns false on any failure.
-bool CopyFile(const std::string& from, const std::string& to, bool fail_if_exists);
+bool CopyFile(const std::string& from, const std::string& to,
+              bool fail_if_exists);
 
 // Creates one folder (its parent must exist). False when it cannot be created.
 bool CreateDir(const std::string& path);
@@ -32,13 +33,13 @@ bool SetCurrentDir(const std::string& path);
 
 // Names (not paths) of the regular files of a folder whose names match a
 // Windows mask such as "*.cul" (ASCII case ignored), sorted ignoring case.
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask);
+std::vector<std::string> ListFiles(const std::string& folder,
+                                   const std::string& mask);
 
 // Case-insensitive match of a name against a mask with '*' and '?'.
 bool MatchesMask(const std::string& name, const std::string& mask);
 
 }  // namespace sirvela::platform
-
 
 namespace sirvela::platform {
 

@@ -7,14 +7,16 @@
 namespace sirvela::platform {
 
 // The platform's input/output error: a failed open, read, write or close, or a
-// number token that cannot be converted. The event loop shows it in the error box.
+// number token that cannot be converted. The event loop shows it in the error
+// box.
 class IoError : public std::runtime_error {
  public:
   explicit IoError(const std::string& what) : std::runtime_error(what) {}
 };
 
 // Throws IoError with "<path>: <what>".
-[[noreturn]] void ThrowIoError(const std::string& path, const std::string& what);
+[[noreturn]] void ThrowIoError(const std::string& path,
+                               const std::string& what);
 
 }  // namespace sirvela::platform
 

@@ -47,7 +47,8 @@ void SpawnDetached(const std::vector<std::string>& argv, bool hidden) {
   if (middle == 0) {
     ::setsid();
     pid_t child;
-    int rc = ::posix_spawn(&child, args[0], nullptr, nullptr, args.data(), envp.data());
+    int rc = ::posix_spawn(&child, args[0], nullptr, nullptr, args.data(),
+                           envp.data());
     ::_exit(rc == 0 ? 0 : 127);
   }
   int status;
@@ -64,7 +65,8 @@ class RealLauncher : public Launcher {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == 0 || path_or_link.empty()) return;
     std::string target = path_or_link;
-    bool is_link = target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0;
+    bool is_link = target.find("://") != std::string::npos ||
+                   target.rfind("mailto:", 0) == 0;
     if (!is_link) target = HostPath(target);
     SpawnDetached({"/usr/bin/xdg-open", target}, false);
   }

@@ -23,7 +23,8 @@ class Launcher {
   // Windows path; ".bat" files run through /bin/sh; a hidden show mode reaches
   // the child as SIRVELA_SHOW=hidden. Never runs a shell command string.
   virtual void WinExec(const std::string& command_line, ShowMode mode) = 0;
-  // Opens a document or link with the desktop's default program (only with a display).
+  // Opens a document or link with the desktop's default program (only with a
+  // display).
   virtual void ShellOpen(const std::string& path_or_link) = 0;
   virtual void MessageBeep() = 0;
 };
@@ -44,8 +45,12 @@ class RecordingLauncher : public Launcher {
   void WinExec(const std::string& command_line, ShowMode mode) override {
     calls.push_back({"exec", command_line, mode});
   }
-  void ShellOpen(const std::string& path) override { calls.push_back({"open", path, ShowMode::kNormal}); }
-  void MessageBeep() override { calls.push_back({"beep", "", ShowMode::kNormal}); }
+  void ShellOpen(const std::string& path) override {
+    calls.push_back({"open", path, ShowMode::kNormal});
+  }
+  void MessageBeep() override {
+    calls.push_back({"beep", "", ShowMode::kNormal});
+  }
   std::vector<Call> calls;
 };
 

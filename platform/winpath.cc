@@ -9,7 +9,9 @@
 namespace sirvela::platform {
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -45,7 +47,8 @@ bool FindEntryIgnoringCase(const std::string& folder, const std::string& name,
 std::string DriveFolder(char drive_letter) {
   drive_letter = AsciiLower(drive_letter);
   std::string base;
-  if (const char* env = std::getenv("SIRVELA_DRIVE_C"); env != nullptr && *env) {
+  if (const char* env = std::getenv("SIRVELA_DRIVE_C");
+      env != nullptr && *env) {
     base = env;
   } else {
     const char* home = std::getenv("HOME");

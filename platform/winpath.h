@@ -6,15 +6,16 @@
 namespace sirvela::platform {
 
 // Host folder that stands for the drive "c:\": $SIRVELA_DRIVE_C, by default
-// $HOME/.sirvela/drive_c. Other drive letters map to sibling folders drive_<letter>.
+// $HOME/.sirvela/drive_c. Other drive letters map to sibling folders
+// drive_<letter>.
 std::string DriveFolder(char drive_letter = 'c');
 
-// Maps a Windows path ("c:\vnd\sirv24\X.TXT") to a host path. Backslashes become
-// slashes; a path without a drive stays relative to the current folder; a path
-// that already starts with "/" is taken as a host path. Each component that does
-// not exist as written is matched against its folder's entries ignoring ASCII
-// case (exact name first); components that match nothing keep their spelling, so
-// a new file is created with the case it was given.
+// Maps a Windows path ("c:\vnd\sirv24\X.TXT") to a host path. Backslashes
+// become slashes; a path without a drive stays relative to the current folder;
+// a path that already starts with "/" is taken as a host path. Each component
+// that does not exist as written is matched against its folder's entries
+// ignoring ASCII case (exact name first); components that match nothing keep
+// their spelling, so a new file is created with the case it was given.
 std::string HostPath(const std::string& windows_path);
 
 }  // namespace sirvela::platform

@@ -14,10 +14,13 @@ TEST(WinPath, DriveMappingAndCaseInsensitiveLookup) {
   testing::TempDrive drive;
   drive.Write("c:\\vnd\\sirv24\\mexico\\x01.cli", "data");
   const std::string root = drive.root();
-  EXPECT_EQ(HostPath("c:\\vnd\\sirv24\\MEXICO\\X01.CLI"), root + "/vnd/sirv24/mexico/x01.cli");
-  EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\mexico\\x01.cli"), root + "/vnd/sirv24/mexico/x01.cli");
+  EXPECT_EQ(HostPath("c:\\vnd\\sirv24\\MEXICO\\X01.CLI"),
+            root + "/vnd/sirv24/mexico/x01.cli");
+  EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\mexico\\x01.cli"),
+            root + "/vnd/sirv24/mexico/x01.cli");
   EXPECT_TRUE(FileExists("C:\\VND\\SIRV24\\MEXICO\\X01.CLI"));
-  // A missing component keeps the spelling it was given and is reported missing.
+  // A missing component keeps the spelling it was given and is reported
+  // missing.
   EXPECT_EQ(HostPath("c:\\VND\\Nope\\New.TXT"), root + "/vnd/Nope/New.TXT");
   EXPECT_FALSE(FileExists("c:\\vnd\\nope\\x01.cli"));
   EXPECT_FALSE(FileExists("c:\\vnd\\sirv24"));  // a folder is not a file
@@ -51,7 +54,8 @@ TEST(Files, CopyCreateListAndMask) {
   drive.Write("c:\\recs\\maiz.cul", "");
   drive.Write("c:\\recs\\TRIGO.CUL", "");
   drive.Write("c:\\recs\\soil.sue", "");
-  EXPECT_EQ(ListFiles("c:\\recs", "*.cul"), (std::vector<std::string>{"maiz.cul", "TRIGO.CUL"}));
+  EXPECT_EQ(ListFiles("c:\\recs", "*.cul"),
+            (std::vector<std::string>{"maiz.cul", "TRIGO.CUL"}));
   EXPECT_TRUE(MatchesMask("cu0001.cul", "cu????.CUL"));
   EXPECT_FALSE(MatchesMask("cu0001.sue", "*.cul"));
 }

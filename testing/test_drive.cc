@@ -22,7 +22,8 @@ namespace sirvela::testing {
 namespace fs = std::filesystem;
 
 TempDrive::TempDrive() {
-  std::string tmpl = (fs::temp_directory_path() / "sirvela-drive-XXXXXX").string();
+  std::string tmpl =
+      (fs::temp_directory_path() / "sirvela-drive-XXXXXX").string();
   char* made = ::mkdtemp(tmpl.data());
   root_ = made ? made : tmpl;
   if (const char* prev = std::getenv("SIRVELA_DRIVE_C")) {
@@ -48,7 +49,8 @@ std::string TempDrive::Host(const std::string& windows_path) const {
   return platform::HostPath(p);
 }
 
-void TempDrive::Write(const std::string& windows_path, const std::string& bytes) const {
+void TempDrive::Write(const std::string& windows_path,
+                      const std::string& bytes) const {
   fs::path host = Host(windows_path);
   fs::create_directories(host.parent_path());
   std::ofstream out(host, std::ios::binary | std::ios::trunc);
@@ -78,10 +80,13 @@ std::string CrLf(const std::vector<std::string>& lines) {
 }
 
 ProcessResult RunProgram(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& extra_env, int timeout_seconds) {
+                         const std::vector<std::string>& extra_env,
+                         int timeout_seconds) {
   ProcessResult result;
-  std::string out_path = (fs::temp_directory_path() / ("sirvela-out-" + std::to_string(::getpid()) + "-" +
-                                                       std::to_string(std::rand()))).string();
+  std::string out_path = (fs::temp_directory_path() /
+                          ("sirvela-out-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(std::rand())))
+                             .string();
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   for (const auto& e : extra_env) env.push_back(e);
@@ -92,17 +97,21 @@ ProcessResult RunProgram(const std::vector<std::string>& argv,
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid;
-  int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  int rc =
+      posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
-    result.output = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+    result.output =
+        std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
     return result;
   }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   int status = 0;
   for (;;) {
     pid_t r = ::waitpid(pid, &status, WNOHANG);
@@ -116,7 +125,8 @@ ProcessResult RunProgram(const std::vector<std::string>& argv,
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.status =
+      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   std::ifstream in(out_path, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();

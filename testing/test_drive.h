@@ -41,7 +41,8 @@ struct ProcessResult {
   std::string output;
 };
 ProcessResult RunProgram(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& extra_env, int timeout_seconds = 120);
+                         const std::vector<std::string>& extra_env,
+                         int timeout_seconds = 120);
 
 }  // namespace sirvela::testing
 

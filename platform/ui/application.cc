@@ -62,7 +62,9 @@ Backend& Application::backend() {
   return *backend_;
 }
 
-bool Application::HasDisplay() const { return backend_ && backend_->HasDisplay(); }
+bool Application::HasDisplay() const {
+  return backend_ && backend_->HasDisplay();
+}
 
 long long Application::NowMs() const {
   if (test_clock_ || fast_timers_) return virtual_now_;
@@ -145,17 +147,20 @@ void Application::LoopOnce(bool blocking) {
   bool virtual_clock = test_clock_ || fast_timers_;
   if (HasDisplay()) {
     double wait = -1;
-    if (next != nullptr) wait = virtual_clock ? 0.0 : std::max(0LL, next->due_ms() - now) / 1000.0;
+    if (next != nullptr)
+      wait = virtual_clock ? 0.0 : std::max(0LL, next->due_ms() - now) / 1000.0;
     if (!blocking) wait = 0;
     backend_->Wait(wait);
-    if (virtual_clock && next != nullptr) virtual_now_ = std::max(virtual_now_, next->due_ms());
+    if (virtual_clock && next != nullptr)
+      virtual_now_ = std::max(virtual_now_, next->due_ms());
     return;
   }
   if (next == nullptr) return;
   if (virtual_clock) {
     virtual_now_ = std::max(virtual_now_, next->due_ms());
   } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0LL, next->due_ms() - now)));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::max(0LL, next->due_ms() - now)));
   }
 }
 
@@ -177,7 +182,8 @@ int Application::Run() {
     while (!terminated_) {
       if (!HasDisplay() && NextTimer() == nullptr) {
         if (!had_timer && main->Visible()) {
-          std::fprintf(stderr, "%s: this window waits for a user and needs a display\n",
+          std::fprintf(stderr,
+                       "%s: this window waits for a user and needs a display\n",
                        main->Caption.c_str());
         }
         break;
@@ -233,7 +239,8 @@ void Application::ShowError(const std::string& text) {
   RunNested([&] { return result != 0; });
 }
 
-int Application::MessageBox(const std::string& text, const std::string& caption, int buttons) {
+int Application::MessageBox(const std::string& text, const std::string& caption,
+                            int buttons) {
   int result = 0;
   backend().OpenMessageBox(text, caption, buttons, false, &result);
   RunNested([&] { return result != 0; });

@@ -30,8 +30,9 @@ class Backend {
   virtual void Wait(double seconds) = 0;
   // Opens a modal box; *result is set when the user closes it. Headless
   // backends set it at once.
-  virtual void OpenMessageBox(const std::string& text, const std::string& caption,
-                              int buttons, bool error, int* result) = 0;
+  virtual void OpenMessageBox(const std::string& text,
+                              const std::string& caption, int buttons,
+                              bool error, int* result) = 0;
   virtual void Beep() = 0;
 };
 
@@ -59,7 +60,9 @@ class Application {
     AddForm(std::move(form));
     return raw;
   }
-  Form* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+  Form* MainForm() const {
+    return forms_.empty() ? nullptr : forms_.front().get();
+  }
 
   // Shows the main form (unless started hidden) and runs the event loop until
   // Terminate, Halt, or, without a display, until no enabled timer is left.
@@ -77,7 +80,8 @@ class Application {
   // Shows the error box (headless: one line on standard error, then exit 1).
   void ShowError(const std::string& text);
   // Modal message box; timers keep running while it is up.
-  int MessageBox(const std::string& text, const std::string& caption, int buttons = kMbOk);
+  int MessageBox(const std::string& text, const std::string& caption,
+                 int buttons = kMbOk);
   void ShowMessage(const std::string& text) { MessageBox(text, Title, kMbOk); }
   void Beep();
 
@@ -104,7 +108,9 @@ class Application {
   void AdvanceClock(long long ms);
   // Fires timers in order until none is enabled (at most `max_ms` of clock).
   void RunTimersUntilIdle(long long max_ms = 24LL * 3600 * 1000);
-  void SetHaltHook(std::function<void(int)> hook) { halt_hook_ = std::move(hook); }
+  void SetHaltHook(std::function<void(int)> hook) {
+    halt_hook_ = std::move(hook);
+  }
 
  private:
   Application() = default;

@@ -35,7 +35,8 @@ namespace {
 
 Fl_Color ToFl(Color c, Fl_Color fallback) {
   if (c == clDefault) return fallback;
-  return fl_rgb_color(static_cast<uchar>(c & 0xFF), static_cast<uchar>((c >> 8) & 0xFF),
+  return fl_rgb_color(static_cast<uchar>(c & 0xFF),
+                      static_cast<uchar>((c >> 8) & 0xFF),
                       static_cast<uchar>((c >> 16) & 0xFF));
 }
 
@@ -73,7 +74,9 @@ class PictureBox : public Fl_Box {
   const Picture* picture = nullptr;
   bool stretch = false;
   void SetPicture(const Picture* p, bool s) {
-    if (p == picture && s == stretch && (!p || (p->width == src_w_ && p->rgb.data() == src_data_))) return;
+    if (p == picture && s == stretch &&
+        (!p || (p->width == src_w_ && p->rgb.data() == src_data_)))
+      return;
     picture = p;
     stretch = s;
     scaled_.reset();
@@ -85,13 +88,16 @@ class PictureBox : public Fl_Box {
   void draw() override {
     Fl_Box::draw();
     if (picture == nullptr || picture->empty()) return;
-    if (!src_) src_ = std::make_unique<Fl_RGB_Image>(picture->rgb.data(), picture->width, picture->height, 3);
+    if (!src_)
+      src_ = std::make_unique<Fl_RGB_Image>(picture->rgb.data(), picture->width,
+                                            picture->height, 3);
     if (stretch) {
       if (!scaled_ || scaled_->w() != w() || scaled_->h() != h())
         scaled_.reset(static_cast<Fl_RGB_Image*>(src_->copy(w(), h())));
       scaled_->draw(x(), y());
     } else {
-      src_->draw(x(), y(), std::min(w(), picture->width), std::min(h(), picture->height));
+      src_->draw(x(), y(), std::min(w(), picture->width),
+                 std::min(h(), picture->height));
     }
   }
 
@@ -132,7 +138,7 @@ struct Mirror {
   Fl_Widget* widget = nullptr;
   std::unique_ptr<Fl_Text_Buffer> text;  // memos
   unsigned lines_version = ~0u;
-  std::string last;                      // last text pushed, to skip repeats
+  std::string last;  // last text pushed, to skip repeats
   std::vector<std::string> last_items;
   std::vector<Fl_Round_Button*> radios;
 };
@@ -184,12 +190,14 @@ class FltkBackend : public Backend {
     FltkFormData& d = Data(form);
     Sync(form);
     if (form.Position == FormPosition::kScreenCenter)
-      d.window->position((Fl::w() - d.window->w()) / 2, (Fl::h() - d.window->h()) / 2);
+      d.window->position((Fl::w() - d.window->w()) / 2,
+                         (Fl::h() - d.window->h()) / 2);
     d.window->show();
     Fl::flush();
   }
   void HideForm(Form& form) override {
-    if (auto* d = dynamic_cast<FltkFormData*>(form.backend_data.get())) d->window->hide();
+    if (auto* d = dynamic_cast<FltkFormData*>(form.backend_data.get()))
+      d->window->hide();
     Fl::flush();
   }
   void DestroyForm(Form& form) override { form.backend_data.reset(); }
@@ -198,7 +206,8 @@ class FltkBackend : public Backend {
     FltkFormData& d = Data(form);
     FormWindow* win = d.window.get();
     std::string cap = Latin1ToUtf8(form.Caption);
-    if (win->label() == nullptr || cap != win->label()) win->copy_label(cap.c_str());
+    if (win->label() == nullptr || cap != win->label())
+      win->copy_label(cap.c_str());
     win->color(ToFl(form.BackColor, FL_BACKGROUND_COLOR));
     SyncMenu(form, d);
     for (auto& m : d.mirrors) SyncControl(*m);
@@ -214,10 +223,12 @@ class FltkBackend : public Backend {
     }
   }
 
-  void OpenMessageBox(const std::string& text, const std::string& caption, int buttons,
-                      bool error, int* result) override {
+  void OpenMessageBox(const std::string& text, const std::string& caption,
+                      int buttons, bool error, int* result) override {
     auto* win = new Fl_Double_Window(420, 150);
-    win->copy_label(Latin1ToUtf8(caption.empty() ? Application::Instance().Title : caption).c_str());
+    win->copy_label(
+        Latin1ToUtf8(caption.empty() ? Application::Instance().Title : caption)
+            .c_str());
     auto* box = new Fl_Box(15, 10, 390, 90);
     box->copy_label(Latin1ToUtf8(text).c_str());
     box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_WRAP);
@@ -245,22 +256,27 @@ class FltkBackend : public Backend {
     for (const auto& c : choices) {
       auto* b = new Fl_Button(x, 110, 90, 28, c.label);
       ctxs->push_back({result, c.value, win});
-      b->callback([](Fl_Widget*, void* p) {
-        auto* ctx = static_cast<Ctx*>(p);
-        *ctx->result = ctx->value;
-        ctx->win->hide();
-        Fl::delete_widget(ctx->win);
-      }, &ctxs->back());
+      b->callback(
+          [](Fl_Widget*, void* p) {
+            auto* ctx = static_cast<Ctx*>(p);
+            *ctx->result = ctx->value;
+            ctx->win->hide();
+            Fl::delete_widget(ctx->win);
+          },
+          &ctxs->back());
       x += 100;
     }
-    int close_value = buttons == kMbOk ? kIdOk : (buttons == kMbYesNo ? kIdNo : kIdCancel);
+    int close_value =
+        buttons == kMbOk ? kIdOk : (buttons == kMbYesNo ? kIdNo : kIdCancel);
     ctxs->push_back({result, close_value, win});
-    win->callback([](Fl_Widget*, void* p) {
-      auto* ctx = static_cast<Ctx*>(p);
-      *ctx->result = ctx->value;
-      ctx->win->hide();
-      Fl::delete_widget(ctx->win);
-    }, &ctxs->back());
+    win->callback(
+        [](Fl_Widget*, void* p) {
+          auto* ctx = static_cast<Ctx*>(p);
+          *ctx->result = ctx->value;
+          ctx->win->hide();
+          Fl::delete_widget(ctx->win);
+        },
+        &ctxs->back());
     win->end();
     win->set_modal();
     win->position((Fl::w() - win->w()) / 2, (Fl::h() - win->h()) / 2);
@@ -273,15 +289,18 @@ class FltkBackend : public Backend {
 
  private:
   FltkFormData& Data(Form& form) {
-    if (auto* d = dynamic_cast<FltkFormData*>(form.backend_data.get())) return *d;
+    if (auto* d = dynamic_cast<FltkFormData*>(form.backend_data.get()))
+      return *d;
     auto d = std::make_unique<FltkFormData>();
     d->window = std::make_unique<FormWindow>(form, form.Width, form.Height);
     FormWindow* win = d->window.get();
     if (form.Border == BorderStyle::kNone) win->border(0);
-    win->callback([](Fl_Widget*, void* p) {
-      Form* f = static_cast<Form*>(p);
-      Application::Instance().Dispatch([f] { f->Close(); });
-    }, &form);
+    win->callback(
+        [](Fl_Widget*, void* p) {
+          Form* f = static_cast<Form*>(p);
+          Application::Instance().Dispatch([f] { f->Close(); });
+        },
+        &form);
     win->begin();
     if (form.Menu != nullptr) {
       d->menu = new Fl_Menu_Bar(0, 0, form.Width, 25);
@@ -294,7 +313,8 @@ class FltkBackend : public Backend {
       int h = c->Height > 0 ? c->Height : DefaultHeight(c->kind());
       int w = c->Width > 0 ? c->Width : form.Width - 20;
       int x = c->Width > 0 ? c->Left : 10;
-      int y = (c->Width > 0 || c->Height > 0) ? c->Top + d->menu_height : auto_y;
+      int y =
+          (c->Width > 0 || c->Height > 0) ? c->Top + d->menu_height : auto_y;
       if (c->Width <= 0 && c->Height <= 0) auto_y += h + 6;
       m->widget = MakeWidget(*m, x, y, w, h);
       d->mirrors.push_back(std::move(m));
@@ -316,29 +336,36 @@ class FltkBackend : public Backend {
       case ControlKind::kEdit: {
         auto* in = new ExitInput(x, y, w, h);
         in->when(FL_WHEN_CHANGED);
-        in->callback([](Fl_Widget* wd, void* p) {
-          auto* e = static_cast<Edit*>(p);
-          std::string t = Utf8ToLatin1(static_cast<Fl_Input*>(wd)->value());
-          if (e->MaxLength > 0 && static_cast<int>(t.size()) > e->MaxLength) t.resize(static_cast<size_t>(e->MaxLength));
-          e->Text = t;
-          Run(e->OnChange);
-        }, c);
+        in->callback(
+            [](Fl_Widget* wd, void* p) {
+              auto* e = static_cast<Edit*>(p);
+              std::string t = Utf8ToLatin1(static_cast<Fl_Input*>(wd)->value());
+              if (e->MaxLength > 0 && static_cast<int>(t.size()) > e->MaxLength)
+                t.resize(static_cast<size_t>(e->MaxLength));
+              e->Text = t;
+              Run(e->OnChange);
+            },
+            c);
         Edit* e = static_cast<Edit*>(c);
         in->on_unfocus = [e] { Run(e->OnExit); };
         return in;
       }
       case ControlKind::kButton: {
         auto* b = new Fl_Button(x, y, w, h);
-        b->callback([](Fl_Widget*, void* p) { Run(static_cast<Button*>(p)->OnClick); }, c);
+        b->callback(
+            [](Fl_Widget*, void* p) { Run(static_cast<Button*>(p)->OnClick); },
+            c);
         return b;
       }
       case ControlKind::kCheckBox: {
         auto* b = new Fl_Check_Button(x, y, w, h);
-        b->callback([](Fl_Widget* wd, void* p) {
-          auto* cb = static_cast<CheckBox*>(p);
-          bool v = static_cast<Fl_Check_Button*>(wd)->value() != 0;
-          Application::Instance().Dispatch([cb, v] { cb->SetChecked(v); });
-        }, c);
+        b->callback(
+            [](Fl_Widget* wd, void* p) {
+              auto* cb = static_cast<CheckBox*>(p);
+              bool v = static_cast<Fl_Check_Button*>(wd)->value() != 0;
+              Application::Instance().Dispatch([cb, v] { cb->SetChecked(v); });
+            },
+            c);
         return b;
       }
       case ControlKind::kRadioGroup: {
@@ -351,38 +378,45 @@ class FltkBackend : public Backend {
       case ControlKind::kCheckListBox: {
         auto* b = new ExitCheckBrowser(x, y, w, h);
         b->when(FL_WHEN_CHANGED);
-        b->callback([](Fl_Widget* wd, void* p) {
-          auto* l = static_cast<CheckListBox*>(p);
-          auto* br = static_cast<Fl_Check_Browser*>(wd);
-          for (int i = 1; i <= br->nitems(); ++i) l->SetChecked(i - 1, br->checked(i) != 0);
-          l->ItemIndex = br->value() - 1;
-          Run(l->OnClickCheck);
-        }, c);
+        b->callback(
+            [](Fl_Widget* wd, void* p) {
+              auto* l = static_cast<CheckListBox*>(p);
+              auto* br = static_cast<Fl_Check_Browser*>(wd);
+              for (int i = 1; i <= br->nitems(); ++i)
+                l->SetChecked(i - 1, br->checked(i) != 0);
+              l->ItemIndex = br->value() - 1;
+              Run(l->OnClickCheck);
+            },
+            c);
         auto* l = static_cast<CheckListBox*>(c);
         b->on_unfocus = [l] { Run(l->OnExit); };
         return b;
       }
       case ControlKind::kFileListBox: {
         auto* b = new Fl_Hold_Browser(x, y, w, h);
-        b->callback([](Fl_Widget* wd, void* p) {
-          auto* l = static_cast<FileListBox*>(p);
-          auto* br = static_cast<Fl_Hold_Browser*>(wd);
-          l->ItemIndex = br->value() - 1;
-          if (Fl::event_clicks() > 0) {
-            Run(l->OnDblClick);
-          } else {
-            Run(l->OnClick);
-          }
-        }, c);
+        b->callback(
+            [](Fl_Widget* wd, void* p) {
+              auto* l = static_cast<FileListBox*>(p);
+              auto* br = static_cast<Fl_Hold_Browser*>(wd);
+              l->ItemIndex = br->value() - 1;
+              if (Fl::event_clicks() > 0) {
+                Run(l->OnDblClick);
+              } else {
+                Run(l->OnClick);
+              }
+            },
+            c);
         return b;
       }
       case ControlKind::kMemo:
       case ControlKind::kRichEdit: {
         m.text = std::make_unique<Fl_Text_Buffer>();
         auto* memo = static_cast<Memo*>(c);
-        Fl_Text_Display* d = memo->ReadOnly ? new Fl_Text_Display(x, y, w, h) : new Fl_Text_Editor(x, y, w, h);
+        Fl_Text_Display* d = memo->ReadOnly ? new Fl_Text_Display(x, y, w, h)
+                                            : new Fl_Text_Editor(x, y, w, h);
         d->buffer(m.text.get());
-        if (memo->WordWrap && !memo->ScrollBars) d->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
+        if (memo->WordWrap && !memo->ScrollBars)
+          d->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
         return d;
       }
       case ControlKind::kGauge:
@@ -404,8 +438,10 @@ class FltkBackend : public Backend {
     if (!c->Visible && w->visible()) w->hide();
     if (c->Enabled && !w->active()) w->activate();
     if (!c->Enabled && w->active()) w->deactivate();
-    if (c->FontColor != clDefault) w->labelcolor(ToFl(c->FontColor, FL_FOREGROUND_COLOR));
-    if (c->BackColor != clDefault) w->color(ToFl(c->BackColor, FL_BACKGROUND_COLOR));
+    if (c->FontColor != clDefault)
+      w->labelcolor(ToFl(c->FontColor, FL_FOREGROUND_COLOR));
+    if (c->BackColor != clDefault)
+      w->color(ToFl(c->BackColor, FL_BACKGROUND_COLOR));
     if (c->FontSize > 0) w->labelsize(c->FontSize);
     if (c->FontBold) w->labelfont(FL_HELVETICA_BOLD);
     switch (c->kind()) {
@@ -442,7 +478,8 @@ class FltkBackend : public Backend {
           for (const auto& it : l->Items) br->add(Latin1ToUtf8(it).c_str());
         }
         for (int i = 0; i < br->nitems(); ++i)
-          if ((br->checked(i + 1) != 0) != l->IsChecked(i)) br->checked(i + 1, l->IsChecked(i) ? 1 : 0);
+          if ((br->checked(i + 1) != 0) != l->IsChecked(i))
+            br->checked(i + 1, l->IsChecked(i) ? 1 : 0);
         break;
       }
       case ControlKind::kFileListBox: {
@@ -520,19 +557,23 @@ class FltkBackend : public Backend {
       g->begin();
       for (int i = 0; i < n; ++i) {
         int col = i / std::max(1, rows), row = i % std::max(1, rows);
-        auto* b = new Fl_Round_Button(g->x() + 6 + col * cw, top + row * rh, cw - 4, rh);
+        auto* b = new Fl_Round_Button(g->x() + 6 + col * cw, top + row * rh,
+                                      cw - 4, rh);
         b->type(FL_RADIO_BUTTON);
         b->copy_label(Latin1ToUtf8(rg->Items[static_cast<size_t>(i)]).c_str());
-        b->callback([](Fl_Widget* wd, void* p) {
-          auto* group = static_cast<RadioGroup*>(p);
-          auto* parent = wd->parent();
-          int idx = -1, k = 0;
-          for (int j = 0; j < parent->children(); ++j) {
-            if (parent->child(j) == wd) idx = k;
-            if (dynamic_cast<Fl_Round_Button*>(parent->child(j))) ++k;
-          }
-          Application::Instance().Dispatch([group, idx] { group->SetItemIndex(idx); });
-        }, rg);
+        b->callback(
+            [](Fl_Widget* wd, void* p) {
+              auto* group = static_cast<RadioGroup*>(p);
+              auto* parent = wd->parent();
+              int idx = -1, k = 0;
+              for (int j = 0; j < parent->children(); ++j) {
+                if (parent->child(j) == wd) idx = k;
+                if (dynamic_cast<Fl_Round_Button*>(parent->child(j))) ++k;
+              }
+              Application::Instance().Dispatch(
+                  [group, idx] { group->SetItemIndex(idx); });
+            },
+            rg);
         m.radios.push_back(b);
       }
       g->end();
@@ -556,7 +597,8 @@ class FltkBackend : public Backend {
     return out;
   }
 
-  void AddMenu(Fl_Menu_Bar* bar, const std::string& prefix, MenuItem* item, std::string* sig) {
+  void AddMenu(Fl_Menu_Bar* bar, const std::string& prefix, MenuItem* item,
+               std::string* sig) {
     if (!item->Visible) return;
     std::string path = prefix + MenuPath(item->Caption);
     *sig += path + (item->Enabled ? "1" : "0") + "|";
@@ -567,7 +609,9 @@ class FltkBackend : public Backend {
     } else if (item->Caption == "-") {
       return;
     } else {
-      if (bar) bar->add(path.c_str(), 0, MenuCallback, item, item->Enabled ? 0 : FL_MENU_INACTIVE);
+      if (bar)
+        bar->add(path.c_str(), 0, MenuCallback, item,
+                 item->Enabled ? 0 : FL_MENU_INACTIVE);
     }
   }
 

@@ -16,8 +16,8 @@ class HeadlessBackend : public Backend {
   void Sync(Form&) override {}
   void Flush() override {}
   void Wait(double) override {}
-  void OpenMessageBox(const std::string& text, const std::string& caption, int buttons,
-                      bool error, int* result) override {
+  void OpenMessageBox(const std::string& text, const std::string& caption,
+                      int buttons, bool error, int* result) override {
     std::fprintf(stderr, "%s%s%s\n", error ? "error: " : "",
                  caption.empty() ? "" : (caption + ": ").c_str(), text.c_str());
     std::fflush(stderr);
@@ -31,6 +31,8 @@ class HeadlessBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> MakeHeadlessBackend() {
+  return std::make_unique<HeadlessBackend>();
+}
 
 }  // namespace sirvela::platform::ui

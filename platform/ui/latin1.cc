@@ -26,11 +26,15 @@ std::string Utf8ToLatin1(std::string_view utf8) {
       ++i;
       continue;
     }
-    int len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    int len = (b & 0xE0) == 0xC0   ? 2
+              : (b & 0xF0) == 0xE0 ? 3
+              : (b & 0xF8) == 0xF0 ? 4
+                                   : 0;
     bool ok = len > 0 && i + static_cast<size_t>(len) <= utf8.size();
     unsigned cp = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
     for (int k = 1; ok && k < len; ++k) {
-      unsigned char cb = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+      unsigned char cb =
+          static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
       ok = (cb & 0xC0) == 0x80;
       cp = (cp << 6) | (cb & 0x3F);
     }

@@ -8,7 +8,8 @@ namespace sirvela::platform::ui {
 
 // The model holds single bytes shown as Latin-1; the toolkit speaks UTF-8.
 std::string Latin1ToUtf8(std::string_view bytes);
-// Characters above U+00FF become '?'; malformed sequences are taken byte by byte.
+// Characters above U+00FF become '?'; malformed sequences are taken byte by
+// byte.
 std::string Utf8ToLatin1(std::string_view utf8);
 
 }  // namespace sirvela::platform::ui

@@ -1,12 +1,11 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/files.h"
 #include "platform/io_error.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui.h"
 #include "platform/winpath.h"
-
-#include <cstdio>
 
 namespace sirvela::platform::ui {
 
@@ -73,7 +72,8 @@ void RadioGroup::SetItemIndex(int index) {
 
 void CheckListBox::SetChecked(int i, bool checked) {
   if (i < 0) return;
-  if (static_cast<size_t>(i) >= Checked.size()) Checked.resize(static_cast<size_t>(i) + 1, false);
+  if (static_cast<size_t>(i) >= Checked.size())
+    Checked.resize(static_cast<size_t>(i) + 1, false);
   Checked[static_cast<size_t>(i)] = checked;
 }
 

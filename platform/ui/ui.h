@@ -44,26 +44,51 @@ inline constexpr Color clBtnFace = 0xF0F0F0;
 inline constexpr Color clGradientInactiveCaption = 0xF2E4D7;
 
 enum class ControlKind {
-  kLabel, kEdit, kButton, kCheckBox, kRadioGroup, kCheckListBox, kFileListBox,
-  kMemo, kRichEdit, kGauge, kProgressBar, kImage,
+  kLabel,
+  kEdit,
+  kButton,
+  kCheckBox,
+  kRadioGroup,
+  kCheckListBox,
+  kFileListBox,
+  kMemo,
+  kRichEdit,
+  kGauge,
+  kProgressBar,
+  kImage,
 };
 
 // A list of text lines (the original's string list).
 class Lines {
  public:
-  void Add(std::string line) { items_.push_back(std::move(line)); ++version_; }
-  void Clear() { items_.clear(); ++version_; }
+  void Add(std::string line) {
+    items_.push_back(std::move(line));
+    ++version_;
+  }
+  void Clear() {
+    items_.clear();
+    ++version_;
+  }
   int Count() const { return static_cast<int>(items_.size()); }
-  const std::string& operator[](int i) const { return items_.at(static_cast<size_t>(i)); }
-  void Set(int i, std::string line) { items_.at(static_cast<size_t>(i)) = std::move(line); ++version_; }
+  const std::string& operator[](int i) const {
+    return items_.at(static_cast<size_t>(i));
+  }
+  void Set(int i, std::string line) {
+    items_.at(static_cast<size_t>(i)) = std::move(line);
+    ++version_;
+  }
   const std::vector<std::string>& items() const { return items_; }
-  void Assign(std::vector<std::string> items) { items_ = std::move(items); ++version_; }
+  void Assign(std::vector<std::string> items) {
+    items_ = std::move(items);
+    ++version_;
+  }
   // Lines joined with CR LF, each line ended.
   std::string Text() const;
   // Writes every line ended by CR LF, replacing the file (a Windows path);
   // throws platform::IoError.
   void SaveToFile(const std::string& path) const;
-  // Replaces the lines with those of a file (LF or CR LF); throws platform::IoError.
+  // Replaces the lines with those of a file (LF or CR LF); throws
+  // platform::IoError.
   void LoadFromFile(const std::string& path);
   unsigned version() const { return version_; }
 
@@ -97,7 +122,7 @@ class Control {
 
   std::function<void()> OnClick;
   std::function<void()> OnDblClick;
-  std::function<void()> OnExit;    // focus leaves the control
+  std::function<void()> OnExit;  // focus leaves the control
   std::function<void()> OnChange;
 
  private:
@@ -108,14 +133,16 @@ class Control {
 
 class Label : public Control {
  public:
-  Label(Form* owner, std::string name) : Control(owner, std::move(name), ControlKind::kLabel) {}
+  Label(Form* owner, std::string name)
+      : Control(owner, std::move(name), ControlKind::kLabel) {}
   std::string Caption;
   bool WordWrap = false;
 };
 
 class Edit : public Control {
  public:
-  Edit(Form* owner, std::string name) : Control(owner, std::move(name), ControlKind::kEdit) {}
+  Edit(Form* owner, std::string name)
+      : Control(owner, std::move(name), ControlKind::kEdit) {}
   std::string Text;
   int MaxLength = 0;  // 0: no limit
   bool ReadOnly = false;
@@ -123,11 +150,13 @@ class Edit : public Control {
 
 class Button : public Control {
  public:
-  Button(Form* owner, std::string name) : Control(owner, std::move(name), ControlKind::kButton) {}
+  Button(Form* owner, std::string name)
+      : Control(owner, std::move(name), ControlKind::kButton) {}
   std::string Caption;  // "&" marks the access key
 };
 
-// Setting Checked from code runs OnClick when the state changes, as a click does.
+// Setting Checked from code runs OnClick when the state changes, as a click
+// does.
 class CheckBox : public Control {
  public:
   CheckBox(Form* owner, std::string name)
@@ -166,7 +195,10 @@ class CheckListBox : public Control {
     Items = std::move(items);
     Checked.assign(Items.size(), false);
   }
-  bool IsChecked(int i) const { return i >= 0 && static_cast<size_t>(i) < Checked.size() && Checked[static_cast<size_t>(i)]; }
+  bool IsChecked(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < Checked.size() &&
+           Checked[static_cast<size_t>(i)];
+  }
   void SetChecked(int i, bool checked);
   std::function<void()> OnClickCheck;
 };
@@ -198,12 +230,14 @@ class Memo : public Control {
 
 class RichEdit : public Memo {
  public:
-  RichEdit(Form* owner, std::string name) : Memo(owner, std::move(name), ControlKind::kRichEdit) {}
+  RichEdit(Form* owner, std::string name)
+      : Memo(owner, std::move(name), ControlKind::kRichEdit) {}
 };
 
 class Gauge : public Control {
  public:
-  Gauge(Form* owner, std::string name) : Control(owner, std::move(name), ControlKind::kGauge) {}
+  Gauge(Form* owner, std::string name)
+      : Control(owner, std::move(name), ControlKind::kGauge) {}
   int MinValue = 0, MaxValue = 100, Progress = 0;
 };
 
@@ -229,27 +263,35 @@ struct Picture {
 
 class Image : public Control {
  public:
-  Image(Form* owner, std::string name) : Control(owner, std::move(name), ControlKind::kImage) {}
+  Image(Form* owner, std::string name)
+      : Control(owner, std::move(name), ControlKind::kImage) {}
   ui::Picture Picture;
   bool Stretch = false;
 };
 
 class MenuItem {
  public:
-  MenuItem(std::string name, std::string caption) : Name(std::move(name)), Caption(std::move(caption)) {}
+  MenuItem(std::string name, std::string caption)
+      : Name(std::move(name)), Caption(std::move(caption)) {}
   std::string Name;
   std::string Caption;  // "&" marks the access key; "-" is a separator
   bool Enabled = true;
   bool Visible = true;
   std::function<void()> OnClick;
   std::vector<MenuItem*> Items;  // sub-items (owned by the form as members)
-  MenuItem& Add(MenuItem& child) { Items.push_back(&child); return *this; }
+  MenuItem& Add(MenuItem& child) {
+    Items.push_back(&child);
+    return *this;
+  }
 };
 
 class MainMenu {
  public:
   std::vector<MenuItem*> Items;
-  MainMenu& Add(MenuItem& item) { Items.push_back(&item); return *this; }
+  MainMenu& Add(MenuItem& item) {
+    Items.push_back(&item);
+    return *this;
+  }
 };
 
 // Fires OnTimer every Interval ms while enabled. Free() stops it for good.
@@ -264,7 +306,10 @@ class Timer {
   void SetInterval(int ms);
   bool Enabled() const { return enabled_ && !freed_; }
   void SetEnabled(bool enabled);
-  void Free() { freed_ = true; enabled_ = false; }
+  void Free() {
+    freed_ = true;
+    enabled_ = false;
+  }
   bool freed() const { return freed_; }
   std::function<void()> OnTimer;
 
@@ -302,16 +347,17 @@ class Form {
   FormPosition Position = FormPosition::kScreenCenter;
   MainMenu* Menu = nullptr;
 
-  std::function<void()> OnCreate;   // run by Application::CreateForm
-  std::function<void()> OnClick;    // a click on the window's background
+  std::function<void()> OnCreate;  // run by Application::CreateForm
+  std::function<void()> OnClick;   // a click on the window's background
   std::function<void()> OnPaint;
-  std::function<void()> OnClose;    // the window is being closed
+  std::function<void()> OnClose;  // the window is being closed
   std::function<void()> OnDestroy;
 
   bool Visible() const { return visible_; }
   void Show();
   void Hide();
-  // Closes the window (runs OnClose); closing the main form ends the application.
+  // Closes the window (runs OnClose); closing the main form ends the
+  // application.
   void Close();
   // Draws the current state of every control at once.
   void Repaint();

@@ -12,7 +12,9 @@ class SmokeForm : public ui::Form {
     Caption = "Smoke \xF1";
     Width = 320;
     Height = 120;
-    Label1.Caption = "Estaci\xA2" "n";
+    Label1.Caption =
+        "Estaci\xA2"
+        "n";
     Label1.SetBounds(10, 10, 300, 20);
     Gauge1.SetBounds(10, 40, 300, 20);
     OnCreate = [this] {
@@ -23,7 +25,8 @@ class SmokeForm : public ui::Form {
       Timer1.Free();
       Gauge1.Progress = 100;
       Repaint();
-      std::printf("display: %s\n", ui::Application::Instance().HasDisplay() ? "yes" : "no");
+      std::printf("display: %s\n",
+                  ui::Application::Instance().HasDisplay() ? "yes" : "no");
       ui::Application::Instance().Halt(0);
     };
   }

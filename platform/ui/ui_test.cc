@@ -146,8 +146,14 @@ TEST(Controls, CodeSetsOfCheckAndRadioRunClickOnChange) {
 }
 
 TEST(Latin1, RoundTrip) {
-  EXPECT_EQ(Latin1ToUtf8("Estaci\xA2" "n \xF1"), "Estaci\xC2\xA2" "n \xC3\xB1");
-  EXPECT_EQ(Utf8ToLatin1("\xC3\xB1" "a\xE2\x82\xAC"), "\xF1" "a?");
+  EXPECT_EQ(Latin1ToUtf8("Estaci\xA2"
+                         "n \xF1"),
+            "Estaci\xC2\xA2"
+            "n \xC3\xB1");
+  EXPECT_EQ(Utf8ToLatin1("\xC3\xB1"
+                         "a\xE2\x82\xAC"),
+            "\xF1"
+            "a?");
 }
 
 }  // namespace

@@ -53,16 +53,20 @@ std::string PadText(std::string_view text, int width) {
 std::string IntText(long long value, int width) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
+  return PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)),
+                 width);
 }
 
 std::string RealText(double value, int width, int decimals) {
   if (!std::isfinite(value)) {
-    return PadText(std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf"), width);
+    return PadText(std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf"),
+                   width);
   }
   char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  return PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
+                         decimals);
+  return PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)),
+                 width);
 }
 
 // ---------------------------------------------------------------- TextFile
@@ -80,7 +84,9 @@ void TextFile::OpenForWrite(const std::string& path, bool append) {
   std::string host = platform::HostPath(path);
   int flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : (O_CREAT | O_TRUNC));
   int fd = ::open(host.c_str(), flags, 0644);
-  if (fd < 0) ThrowIoError(path, std::string("cannot open for writing: ") + std::strerror(errno));
+  if (fd < 0)
+    ThrowIoError(
+        path, std::string("cannot open for writing: ") + std::strerror(errno));
   fd_ = fd;
   path_ = path;
   mode_ = Mode::kWrite;
@@ -132,7 +138,8 @@ void TextFile::Close() {
     bool close_failed = ::close(fd_) != 0;
     if (close_failed && !lost) err = errno;
     fd_ = -1;
-    if (lost || close_failed) ThrowIoError(path_, std::string("write failed: ") + std::strerror(err));
+    if (lost || close_failed)
+      ThrowIoError(path_, std::string("write failed: ") + std::strerror(err));
   }
   buffer_.clear();
   buffer_.shrink_to_fit();
@@ -178,7 +185,8 @@ bool TextFile::Eof() const {
 
 bool TextFile::Eoln() const {
   return Eof() || buffer_[pos_] == '\n' ||
-         (buffer_[pos_] == '\r' && pos_ + 1 < buffer_.size() && buffer_[pos_ + 1] == '\n');
+         (buffer_[pos_] == '\r' && pos_ + 1 < buffer_.size() &&
+          buffer_[pos_ + 1] == '\n');
 }
 
 std::string_view TextFile::NextToken(size_t max_len) {
@@ -190,8 +198,8 @@ std::string_view TextFile::NextToken(size_t max_len) {
     ++pos_;
   }
   size_t start = pos_;
-  while (pos_ < buffer_.size() && pos_ - start < max_len &&
-         static_cast<unsigned char>(buffer_[pos_]) > 32)
+  while (pos_ < buffer_.size() &&
+         pos_ - start<max_len&& static_cast<unsigned char>(buffer_[pos_])> 32)
     ++pos_;
   return std::string_view(buffer_).substr(start, pos_ - start);
 }
@@ -231,10 +239,13 @@ long long TextFile::ReadInt() {
   bool ok = !digits.empty();
   for (char c : digits) ok = ok && IsDigit(c);
   if (ok) {
-    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    auto r =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
     ok = r.ec == std::errc() && r.ptr == digits.data() + digits.size();
   }
-  if (!ok) ThrowIoError(path_, "invalid numeric format (integer expected): '" + Printable(tok) + "'");
+  if (!ok)
+    ThrowIoError(path_, "invalid numeric format (integer expected): '" +
+                            Printable(tok) + "'");
   return negative ? -value : value;
 }
 
@@ -247,7 +258,8 @@ double TextFile::ReadReal() {
     negative = s[0] == '-';
     s.remove_prefix(1);
   }
-  // sign? digits ["." digits] [("e"|"E") sign? digits], at least one mantissa digit.
+  // sign? digits ["." digits] [("e"|"E") sign? digits], at least one mantissa
+  // digit.
   size_t i = 0, mantissa_digits = 0;
   while (i < s.size() && IsDigit(s[i])) ++i, ++mantissa_digits;
   if (i < s.size() && s[i] == '.') {
@@ -269,7 +281,9 @@ double TextFile::ReadReal() {
     ok = (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) &&
          r.ptr == s.data() + s.size() && std::isfinite(value);
   }
-  if (!ok) ThrowIoError(path_, "invalid numeric format (number expected): '" + Printable(tok) + "'");
+  if (!ok)
+    ThrowIoError(path_, "invalid numeric format (number expected): '" +
+                            Printable(tok) + "'");
   return negative ? -value : value;
 }
 
@@ -278,7 +292,9 @@ double TextFile::ReadReal() {
 std::string ReadFileBytes(const std::string& path) {
   std::string host = platform::HostPath(path);
   int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowIoError(path, std::string("cannot open for reading: ") + std::strerror(errno));
+  if (fd < 0)
+    ThrowIoError(
+        path, std::string("cannot open for reading: ") + std::strerror(errno));
   std::string data;
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -306,7 +322,8 @@ void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
   std::string host = platform::HostPath(path);
   std::string tmp = host + ".tmp~";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowIoError(path, std::string("cannot write: ") + std::strerror(errno));
+  if (fd < 0)
+    ThrowIoError(path, std::string("cannot write: ") + std::strerror(errno));
   size_t off = 0;
   int err = 0;
   while (off < bytes.size()) {

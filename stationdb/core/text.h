@@ -8,7 +8,8 @@
 
 namespace sirvela::stationdb {
 
-// `count` copies of `c` (0..255); byte 0 and bytes above 252 repeat a blank instead.
+// `count` copies of `c` (0..255); byte 0 and bytes above 252 repeat a blank
+// instead.
 std::string RepeatChar(int count, char c);
 // A copy of `text` with every `old_char` turned into `new_char`.
 std::string ReplaceChar(std::string_view text, char old_char, char new_char);
@@ -18,9 +19,10 @@ int LastCharPos(char c, std::string_view text);
 std::string UpperCaseCopy(std::string_view text);
 
 // Fixed-width number text: right-aligned to a minimum width, never cut.
-std::string IntText(long long value, int width = 1);          // value:w
-std::string RealText(double value, int width, int decimals);  // value:w:d, fixed, "."
-std::string PadText(std::string_view text, int width);         // text:w
+std::string IntText(long long value, int width = 1);  // value:w
+std::string RealText(double value, int width,
+                     int decimals);                     // value:w:d, fixed, "."
+std::string PadText(std::string_view text, int width);  // text:w
 
 // A text file opened in one of the suite's modes. Paths are Windows paths
 // (mapped by platform::HostPath) and are named as given in error messages.
@@ -81,8 +83,8 @@ class TextFile : public platform::Flushable {
 
 // Reads a whole file's bytes; throws platform::IoError when it cannot.
 std::string ReadFileBytes(const std::string& path);
-// Writes bytes to a file through a temporary file in the same folder renamed over
-// it, so a failure leaves the old file whole. Throws platform::IoError.
+// Writes bytes to a file through a temporary file in the same folder renamed
+// over it, so a failure leaves the old file whole. Throws platform::IoError.
 void ReplaceFileBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace sirvela::stationdb

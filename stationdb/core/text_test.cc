@@ -21,7 +21,8 @@ TEST(StringRoutines, RepeatReplaceLastPosUpper) {
   text[9] = ',';
   text[289] = ',';
   std::string replaced = ReplaceChar(text, ',', ' ');
-  EXPECT_EQ(replaced, std::string(300, 'a').replace(9, 1, " ").replace(289, 1, " "));
+  EXPECT_EQ(replaced,
+            std::string(300, 'a').replace(9, 1, " ").replace(289, 1, " "));
   EXPECT_EQ(text[9], ',');  // the argument is left alone
   EXPECT_EQ(ReplaceChar("", ',', ' '), "");
 
@@ -29,8 +30,14 @@ TEST(StringRoutines, RepeatReplaceLastPosUpper) {
   EXPECT_EQ(LastCharPos('\\', "b.txt"), 0);
   EXPECT_EQ(LastCharPos('\\', ""), 0);
 
-  EXPECT_EQ(UpperCaseCopy("Estaci\xA2" "n"), "ESTACI\xA2" "N");
-  EXPECT_EQ(UpperCaseCopy("\xF1" "and\xFA"), "\xF1" "AND\xFA");
+  EXPECT_EQ(UpperCaseCopy("Estaci\xA2"
+                          "n"),
+            "ESTACI\xA2"
+            "N");
+  EXPECT_EQ(UpperCaseCopy("\xF1"
+                          "and\xFA"),
+            "\xF1"
+            "AND\xFA");
 }
 
 TEST(NumberText, WidthsAreMinimumsAndNeverCut) {

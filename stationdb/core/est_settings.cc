@@ -1,0 +1,83 @@
+#include "stationdb/core/est_settings.h"
+
+#include <iterator>
+
+#include "platform/files.h"
+#include "stationdb/core/text.h"
+
+namespace sirvela::stationdb {
+
+namespace {
+
+template <size_t N>
+std::string_view MethodText(const MethodNames (&methods)[N], int method) {
+  if (method < 0 || static_cast<size_t>(method) >= N) return {};
+  return methods[method].log_text;
+}
+
+double InRangeOr(double value, double low, double high, double replacement) {
+  return (value >= low && value <= high) ? value : replacement;
+}
+
+}  // namespace
+
+std::string_view PeMethodText(int method) {
+  return MethodText(kPeMethods, method);
+}
+std::string_view RgMethodText(int method) {
+  return MethodText(kRgMethods, method);
+}
+std::string_view EtoMethodText(int method) {
+  return MethodText(kEtoMethods, method);
+}
+
+bool ReadEstimationSettings(const std::string& path,
+                            EstimationSettings* settings) {
+  *settings = EstimationSettings{};
+  if (!platform::FileExists(path)) return false;
+  TextFile f;
+  f.Reset(path);
+  // A short file: the lines it lacks keep their defaults rather than reading as
+  // 0.
+  int* const methods[] = {&settings->pe_method, &settings->rg_method,
+                          &settings->eto_method, &settings->reddy_location};
+  for (int* m : methods) {
+    if (f.Eof()) return true;
+    *m = static_cast<int>(f.ReadInt());
+    f.SkipLn();
+  }
+  double* const reals[] = {&settings->pan_factor, &settings->coef_a,
+                           &settings->coef_b};
+  for (double* r : reals) {
+    if (f.Eof()) return true;
+    *r = f.ReadReal();
+    f.SkipLn();
+  }
+  return true;
+}
+
+void WriteEstimationSettings(const std::string& path,
+                             const EstimationSettings& s) {
+  TextFile f;
+  f.Rewrite(path);
+  f.WriteLn(IntText(s.pe_method, 1));
+  f.WriteLn(IntText(s.rg_method, 1));
+  f.WriteLn(IntText(s.eto_method, 1));
+  f.WriteLn(IntText(s.reddy_location, 1));
+  f.WriteLn(RealText(s.pan_factor, 2, 2));
+  f.WriteLn(RealText(s.coef_a, 2, 2));
+  f.WriteLn(RealText(s.coef_b, 2, 2));
+  f.Close();
+}
+
+double CheckedPanFactor(double value) {
+  return InRangeOr(value, kMinPanFactor, kMaxPanFactor, kReplacementPanFactor);
+}
+double CheckedCoefA(double value) {
+  return InRangeOr(value, kMinCoef, kMaxCoef, kReplacementCoefA);
+}
+double CheckedCoefB(double value) {
+  return InRangeOr(value, kMinCoef, kMaxCoef, kReplacementCoefB);
+}
+
+}  // namespace sirvela::stationdb

@@ -1,0 +1,214 @@
+#include "stationdb/core/result_page.h"
+
+#include <ctime>
+
+#include "platform/files.h"
+#include "stationdb/core/state_lists.h"
+#include "stationdb/core/text.h"
+#include "stationdb/core/variables.h"
+
+namespace sirvela::stationdb {
+
+namespace {
+
+// The wording of these lines is this project's own.
+constexpr char kRightsLine[] =
+    "Resultados generados con Sirvela, programa libre para el estudio del "
+    "clima agr\xEDcola<br>";
+constexpr char kCreditLine1[] = "Elaborado con Sirvela. Comentarios y dudas:";
+constexpr char kCreditLine2[] =
+    "<a href=\"mailto:sirvela@example.org\">sirvela@example.org</a>";
+
+constexpr char kNavLines[3][100] = {
+    "<p align=\"center\">||<a href=\"inicio.htm\">Inicio</a>||",
+    "<a href=\"contacto.htm\">Contacto</a> ||<a "
+    "href=\"instal.htm\">Instalaci\xF3n</a> ||",
+    "<a href=\"menu1.htm\">Men\xFA</a> ||<a href=\"tip.htm\">Tips</a> ||</p>",
+};
+
+void WriteNav(TextFile& f) {
+  for (const char* line : kNavLines) f.WriteLn(line);
+}
+
+std::string CutBeforeCharBeforeFirstDot(const std::string& s) {
+  size_t dot = s.find('.');
+  if (dot == std::string::npos) return s;
+  return dot == 0 ? std::string() : s.substr(0, dot - 1);
+}
+
+}  // namespace
+
+std::string ListStemLessLastLetter(const std::string& list_path) {
+  return CutBeforeCharBeforeFirstDot(list_path);
+}
+
+std::string StateCsvPath(const std::string& list_path, char letter) {
+  return ListStemLessLastLetter(list_path) + letter + ".CSV";
+}
+
+std::string ResultPagePath(const std::string& list_path, char letter) {
+  std::string base =
+      list_path.size() >= 5 ? list_path.substr(0, list_path.size() - 5) : "";
+  return base + letter + ".HTM";
+}
+
+std::string StationTxtPath(const std::string& station_path) {
+  size_t dot = station_path.find('.');
+  return (dot == std::string::npos ? station_path
+                                   : station_path.substr(0, dot)) +
+         ".TXT";
+}
+
+std::string SheetCsvPath(const std::string& sheet_list) {
+  return std::string(kInstallFolder) + CutBeforeCharBeforeFirstDot(sheet_list) +
+         "g.csv";
+}
+
+std::string SheetPagePath(const std::string& sheet_list) {
+  std::string base =
+      sheet_list.size() >= 5 ? sheet_list.substr(0, sheet_list.size() - 5) : "";
+  return std::string(kInstallFolder) + base + "g.htm";
+}
+
+std::string SheetCsvLink(const std::string& sheet_list) {
+  return CutBeforeCharBeforeFirstDot(sheet_list) + "g.csv";
+}
+
+void WriteResultPageHead(const std::string& page_path, const PageTexts& t,
+                         const std::string& state_text) {
+  TextFile f;
+  f.Rewrite(page_path);
+  f.WriteLn("<html>");
+  f.WriteLn("<head>");
+  f.WriteLn("<meta http-equiv=\"Content-Type\"");
+  f.WriteLn(" content=\"text/html; charset=iso-8859-1\">");
+  std::string state_line =
+      "<font color=\"#0000FF\" size=\"5\"><b>PARA EL ESTADO DE " + state_text +
+      (t.monthcols_state_line ? " </b></font><h2 align=\"left\"><br></h2>"
+                              : " </b></font><h2 <br></h2>");
+  if (t.layout == PageLayout::kExport) {
+    if (t.nav == NavBlock::kInHead) WriteNav(f);
+    f.WriteLn("<meta name=\"GENERATOR\" content=\"Microsoft FrontPage 4.0\">");
+    f.WriteLn("<title>SIRVELA CLIMATOLOGICAS</title>");
+    f.WriteLn("</head>");
+    f.WriteLn("<body bgcolor=\"#FFFFFF\" background=\"fondo1.jpg\">");
+    if (t.nav == NavBlock::kAfterBody) WriteNav(f);
+    f.WriteLn("<div>");
+    f.WriteLn("<p><font ");
+    f.WriteLn(" color=\"#0000FF\" size=\"5\"><b>" + t.heading +
+              "</b></font></p>");
+    f.WriteLn(state_line);
+  } else {
+    f.WriteLn("<meta name=\"GENERATOR\" content=\"Microsoft FrontPage 4.0\">");
+    f.WriteLn(t.title_line);
+    f.WriteLn("</head>");
+    f.WriteLn("<body bgcolor=\"#FFFFFF\" background=\"fondo1.jpg\">");
+    WriteNav(f);
+    f.WriteLn("<p <font color=\"#0000FF\" size=\"5\"><b>" + t.heading +
+              " </b></font></p>");
+    f.WriteLn(state_line);
+  }
+  if (t.rights_line) f.WriteLn(kRightsLine);
+  f.WriteLn("<pre>");
+  f.Close();
+}
+
+void AppendCsvToPage(const std::string& page_path,
+                     const std::string& csv_path) {
+  TextFile page;
+  page.Append(page_path);
+  TextFile csv;
+  csv.Reset(csv_path);
+  do {
+    page.WriteLn(csv.ReadLn());
+  } while (!csv.Eof());
+  csv.Close();
+  page.Close();
+}
+
+std::string FooterDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y", &tm);
+  return buf;
+}
+
+std::string FooterTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  return buf;
+}
+
+void WriteResultPageFooter(const std::string& page_path, const PageTexts& t,
+                           const std::string& csv_link,
+                           const VariableFlags& flags) {
+  TextFile f;
+  f.Append(page_path);
+  if (t.layout == PageLayout::kExport) {
+    if (t.variable_list) {
+      f.WriteLn("Las variables procesadas corresponden a ");
+      for (int k = 2; k <= 49; ++k)
+        if (FlagSet(flags[k])) f.WriteLn(kVariableCaptions[k]);
+    }
+    f.WriteLn("</pre>");
+    f.WriteLn("<p><font size=\"4\"></font>&nbsp;</p>");
+    f.WriteLn("  </div>");
+    f.WriteLn("  <p class=\"MsoNormal\">");
+  } else {
+    f.WriteLn("</pre>");
+    f.WriteLn("<p align=\"center\"><font size=\"4\"></font>&nbsp;</p>");
+    f.WriteLn("  </center>");
+    f.WriteLn("  </div>");
+    f.WriteLn("  <p class=\"MsoNormal\">");
+    if (t.mso_paragraph_close) f.WriteLn("</p>");
+  }
+  f.WriteLn(kCreditLine1);
+  f.WriteLn(kCreditLine2);
+  f.WriteLn("Resultados en Excel  :  <a href='" + csv_link + "'");
+  f.WriteLn("><font color=\"#000099\" size=\"3\">");
+  f.WriteLn(csv_link + "</font></a>");
+  f.WriteLn("<br>Fecha y hora de proceso:" + FooterDate() +
+            " :.: " + FooterTime());
+  bool centred = t.layout == PageLayout::kAnalysis || t.sheet_footer;
+  f.WriteLn(centred ? "  <p align=\"center\"><font size=\"3\">||</font><font"
+                    : "  <p><font size=\"3\">||</font><font");
+  f.WriteLn(
+      t.sheet_footer
+          ? "  color=\"#000099\" size=\"3\"> </font><a href=\"index.htm\"><font"
+          : "  color=\"#000099\" size=\"3\"> </font><a "
+            "href=\"sirv2a.htm\"><font");
+  bool cp850 = t.layout == PageLayout::kExport || t.cp850_footer_name;
+  f.WriteLn(cp850 ? "  color=\"#000099\" size=\"3\">Sirvela "
+                    "Climatol\xA2gicas</font></a><font"
+                  : "  color=\"#000099\" size=\"3\">Sirvela "
+                    "Climatol\xF3gicas</font></a><font");
+  f.WriteLn("  size=\"3\"> ||</font></p>");
+  f.WriteLn("  </body>");
+  f.WriteLn("  </html>");
+  f.Close();
+}
+
+void AppendToFile(const std::string& path, const std::string& text) {
+  TextFile f;
+  if (platform::FileExists(path)) {
+    f.Append(path);
+  } else {
+    f.Rewrite(path);
+  }
+  f.Write(text);
+  f.Close();
+}
+
+void WriteWholeFile(const std::string& path, const std::string& text) {
+  TextFile f;
+  f.Rewrite(path);
+  f.Write(text);
+  f.Close();
+}
+
+}  // namespace sirvela::stationdb

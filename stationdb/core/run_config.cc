@@ -1,0 +1,96 @@
+#include "stationdb/core/run_config.h"
+
+#include "platform/files.h"
+#include "stationdb/core/text.h"
+
+namespace sirvela::stationdb {
+
+std::string MissingValueMarker(const std::string& line) {
+  if (line.empty()) return "9999";
+  return std::string(4, line[0]);
+}
+
+FrameConfig ReadFrameConfig(bool with_month_window) {
+  FrameConfig config;
+  TextFile f;
+  f.Reset(kRunConfigPath);
+  for (int line = 1; line <= 9; ++line) {
+    if (with_month_window && line == 4) {
+      config.first_month = static_cast<int>(f.ReadInt());
+      config.last_month = static_cast<int>(f.ReadInt());
+      f.SkipLn();
+    } else {
+      f.SkipLn();
+    }
+  }
+  config.open_results = static_cast<int>(f.ReadInt());
+  f.SkipLn();
+  for (int k = 1; k <= 33; ++k)
+    config.states[k] = static_cast<int>(f.ReadInt());
+  f.Close();
+  return config;
+}
+
+namespace {
+
+void ReadExportLines(std::string* marker, int* first_month, int* last_month,
+                     VariableFlags* flags) {
+  flags->fill(1);
+  if (!platform::FileExists(kRunConfigPath)) return;
+  TextFile f;
+  f.Reset(kRunConfigPath);
+  f.SkipLn();
+  f.SkipLn();
+  *marker = MissingValueMarker(f.ReadLn());
+  if (first_month != nullptr) {
+    *first_month = static_cast<int>(f.ReadInt());
+    *last_month = static_cast<int>(f.ReadInt());
+  }
+  f.SkipLn();
+  for (int k = 1; k <= 49; ++k) (*flags)[k] = static_cast<int>(f.ReadInt());
+  f.Close();
+}
+
+}  // namespace
+
+void ReadExportConfig(std::string* marker, VariableFlags* flags) {
+  ReadExportLines(marker, nullptr, nullptr, flags);
+}
+
+void ReadExportConfig(std::string* marker, int* first_month, int* last_month,
+                      VariableFlags* flags) {
+  ReadExportLines(marker, first_month, last_month, flags);
+}
+
+std::string RunConfigurationText(const RunConfiguration& c) {
+  auto flags_line = [](const int* first, int count) {
+    std::string line;
+    for (int i = 0; i < count; ++i) line += IntText(first[i], 3);
+    return line;
+  };
+  std::string out;
+  auto add = [&out](const std::string& line) { out += line + "\r\n"; };
+  add(kRunConfigHeader);
+  add(PadText(c.missing_char, 1));
+  add(PadText(c.separator_char, 1));
+  add(IntText(c.first_month, 4) + IntText(c.last_month, 4));
+  add(flags_line(&c.variables[1], 49));
+  add(flags_line(&c.yield_flags[1], 23));
+  add(flags_line(&c.water_flags[1], 14));
+  add(flags_line(&c.irrigation_flags[1], 12));
+  add(flags_line(&c.aridity_flags[1], 8));
+  add(IntText(c.open_results, 2));
+  add(flags_line(&c.states[1], 33));
+  add(IntText(c.pause_seconds, 1));
+  return out;
+}
+
+void WriteRunConfiguration(const RunConfiguration& config,
+                           const std::string& path) {
+  TextFile f;
+  f.Rewrite(path);
+  f.Write(RunConfigurationText(config));
+  f.Close();
+}
+
+}  // namespace sirvela::stationdb

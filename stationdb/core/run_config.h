@@ -1,0 +1,69 @@
+#ifndef SIRVELA_STATIONDB_CORE_RUN_CONFIG_H_
+#define SIRVELA_STATIONDB_CORE_RUN_CONFIG_H_
+
+// The run configuration file "c:\vnd\sirv24\conf01.txt" (12 lines) and the
+// readers each program uses. A flag counts as set only when it is exactly 1.
+
+#include <array>
+#include <string>
+
+namespace sirvela::stationdb {
+
+inline constexpr char kRunConfigPath[] = "c:\\vnd\\sirv24\\conf01.txt";
+inline constexpr char kRunConfigHeader[] = "CONF01_SIRV2";
+inline constexpr char kError21[] =
+    "Error 21: Faltan archivos importantes para el funcionamiento del programa";
+
+// The first character of `line` repeated four times; "9999" for an empty line.
+std::string MissingValueMarker(const std::string& line);
+
+// 49 variable flags, index 1..49 (0 unused).
+using VariableFlags = std::array<int, 50>;
+// 33 state flags, index 1..33 (0 unused).
+using StateFlags = std::array<int, 34>;
+
+inline bool FlagSet(int value) { return value == 1; }
+
+// What the state-by-state frame reads while its window is created.
+struct FrameConfig {
+  int open_results = 0;
+  StateFlags states{};
+  int first_month = 0, last_month = 0;  // line 4, read only with_month_window
+};
+// Lines 1 to 9 dropped (line 4 kept with_month_window), line 10 the
+// open-results flag, line 11 the 33 state flags. Throws platform::IoError.
+FrameConfig ReadFrameConfig(bool with_month_window = false);
+
+// Before every station: marker from line 3 and the 49 flags from line 5
+// (free format, so a short line 5 continues into line 6). When the file is
+// missing, *marker is left as it was and every flag is 1.
+void ReadExportConfig(std::string* marker, VariableFlags* flags);
+// The monthmeans and cropfeed variant, which also reads line 4's month window
+// (left as it was when the file is missing).
+void ReadExportConfig(std::string* marker, int* first_month, int* last_month,
+                      VariableFlags* flags);
+
+// The whole file, as the run configuration editor writes it.
+struct RunConfiguration {
+  std::string missing_char = "*";    // line 2
+  std::string separator_char = "9";  // line 3
+  int first_month = 2, last_month = 8;
+  VariableFlags variables{};               // line 5, 1..49
+  std::array<int, 24> yield_flags{};       // line 6, 1..23
+  std::array<int, 15> water_flags{};       // line 7, 1..14
+  std::array<int, 13> irrigation_flags{};  // line 8, 1..12
+  std::array<int, 9> aridity_flags{};      // line 9, 1..8
+  int open_results = 1;                    // line 10
+  StateFlags states{};                     // line 11
+  int pause_seconds = 65;                  // line 12
+};
+// The 12 lines, each ended by CR LF.
+std::string RunConfigurationText(const RunConfiguration& config);
+// Writes the file (Windows path, conf01.txt by default). Throws
+// platform::IoError.
+void WriteRunConfiguration(const RunConfiguration& config,
+                           const std::string& path = kRunConfigPath);
+
+}  // namespace sirvela::stationdb
+
+#endif  // SIRVELA_STATIONDB_CORE_RUN_CONFIG_H_

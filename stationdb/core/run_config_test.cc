@@ -1,0 +1,66 @@
+#include "stationdb/core/run_config.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/io_error.h"
+#include "testing/station_kit.h"
+
+namespace sirvela::stationdb {
+namespace {
+
+TEST(RunConfig, MissingValueMarker) {
+  EXPECT_EQ(MissingValueMarker(""), "9999");
+  EXPECT_EQ(MissingValueMarker("*"), "****");
+  EXPECT_EQ(MissingValueMarker("-"), "----");
+  EXPECT_EQ(MissingValueMarker(" x"), "    ");
+  EXPECT_EQ(MissingValueMarker("abc"), "aaaa");
+}
+
+TEST(RunConfig, WrittenLayoutAndFrameReader) {
+  testing::TempDrive drive;
+  RunConfiguration c = testing::RunConfigWithStates({1, 22, 33});
+  c.states[5] = 2;  // not exactly 1: not set
+  c.separator_char = "";
+  std::string text = RunConfigurationText(c);
+  EXPECT_EQ(text.substr(0, 30), "CONF01_SIRV2\r\n*\r\n \r\n   2   8\r\n");
+  testing::WriteRunConfig(drive, c);
+  FrameConfig f = ReadFrameConfig(true);
+  EXPECT_EQ(f.open_results, 0);
+  EXPECT_EQ(f.first_month, 2);
+  EXPECT_EQ(f.last_month, 8);
+  EXPECT_TRUE(FlagSet(f.states[22]));
+  EXPECT_FALSE(FlagSet(f.states[5]));
+  EXPECT_EQ(f.states[5], 2);
+}
+
+TEST(RunConfig, ExportReaderBeforeEveryStation) {
+  testing::TempDrive drive;
+  std::string marker = "old";
+  VariableFlags flags{};
+  ReadExportConfig(&marker, &flags);  // missing file: all flags 1, marker kept
+  EXPECT_EQ(marker, "old");
+  EXPECT_EQ(flags[49], 1);
+
+  // A line 5 of 40 numbers takes its last 9 flags from line 6.
+  std::string line5, line6;
+  for (int i = 1; i <= 40; ++i) line5 += i % 2 ? "  1" : "  0";
+  for (int i = 41; i <= 49; ++i) line6 += "  0";
+  drive.Write(kRunConfigPath,
+              testing::CrLf({"CONF01_SIRV2", "*", "-", "   2   8", line5, line6,
+                             "", "", "", " 1", "", "65"}));
+  int first = 0, last = 0;
+  ReadExportConfig(&marker, &first, &last, &flags);
+  EXPECT_EQ(marker, "----");
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(last, 8);
+  EXPECT_EQ(flags[1], 1);
+  EXPECT_EQ(flags[40], 0);
+  EXPECT_EQ(flags[41], 0);
+
+  drive.Write(kRunConfigPath,
+              testing::CrLf({"CONF01_SIRV2", "*", "9", "   2   8", "  1  x"}));
+  EXPECT_THROW(ReadExportConfig(&marker, &flags), platform::IoError);
+}
+
+}  // namespace
+}  // namespace sirvela::stationdb

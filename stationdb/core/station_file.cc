@@ -1,0 +1,132 @@
+#include "stationdb/core/station_file.h"
+
+#include "stationdb/core/text.h"
+
+namespace sirvela::stationdb {
+
+double RealSeriesCode(int series) {
+  for (const auto& f : kStationFields)
+    if (f.is_real && f.index == series) return f.code;
+  return 9999;
+}
+
+int IntFieldCode(int field) {
+  for (const auto& f : kStationFields)
+    if (!f.is_real && f.index == field) return f.code;
+  return 999;
+}
+
+void PresetStationRecord(StationRecord* r) {
+  r->name = r->key = r->organisation = "NIN";
+  r->lat_deg = r->lat_min = r->lon_deg = r->lon_min = 999;
+  r->altitude = 9999;
+  r->first_year = r->last_year = 9999;
+  for (int s = 0; s < kRealSeriesCount; ++s) r->real[s].fill(RealSeriesCode(s));
+  for (int i = 0; i < kIntFieldCount; ++i) r->integer[i].fill(IntFieldCode(i));
+  r->extreme_month.fill(99);
+  r->years.fill(999);
+}
+
+void ReadStationClimateFile(const std::string& path, StationRecord* r,
+                            StationReadOptions options) {
+  TextFile f;
+  f.Reset(path);
+  f.SkipLn();
+  r->name = f.ReadLn();
+  r->key = f.ReadLn();
+  r->organisation = f.ReadLn();
+  r->lat_deg = static_cast<int>(f.ReadInt());
+  r->lat_min = static_cast<int>(f.ReadInt());
+  r->lon_deg = static_cast<int>(f.ReadInt());
+  r->lon_min = static_cast<int>(f.ReadInt());
+  r->altitude = options.altitude_as_real ? f.ReadReal()
+                                         : static_cast<double>(f.ReadInt());
+  r->first_year = static_cast<int>(f.ReadInt());
+  r->last_year = static_cast<int>(f.ReadInt());
+  f.SkipLn();
+  f.SkipLn();  // column header
+  for (int m = 1; m <= 13; ++m) {
+    for (const auto& field : kStationFields) {
+      if (field.is_real) {
+        r->real[field.index][m] = f.ReadReal();
+      } else {
+        r->integer[field.index][m] = static_cast<int>(f.ReadInt());
+      }
+    }
+    f.SkipLn();
+  }
+  for (int k = 1; k <= 7; ++k)
+    r->extreme_month[k] = static_cast<int>(f.ReadInt());
+  f.SkipLn();
+  for (int s = 0; s < 30; ++s) r->years[s] = static_cast<int>(f.ReadInt());
+  f.SkipLn();
+  f.Close();
+}
+
+namespace {
+
+// Appends a fixed-width field; a field that fills its width would touch the
+// value before it, so it gets one blank first (except at the start of a line).
+void AppendField(std::string* line, const std::string& text, int width) {
+  if (!line->empty() && static_cast<int>(text.size()) >= width &&
+      !text.empty() && text[0] != ' ')
+    *line += ' ';
+  *line += text;
+}
+
+}  // namespace
+
+std::string StationFileText(const StationRecord& r) {
+  std::string out;
+  out.reserve(21 * 320);
+  auto end_line = [&out](const std::string& line) {
+    out += line;
+    out += "\r\n";
+  };
+  end_line(kStationMagic);
+  end_line(r.name);
+  end_line(r.key);
+  end_line(r.organisation);
+  std::string line;
+  for (int v : {r.lat_deg, r.lat_min, r.lon_deg, r.lon_min})
+    AppendField(&line, IntText(v, 6), 6);
+  AppendField(&line, RealText(r.altitude, 6, 0), 6);
+  AppendField(&line, IntText(r.first_year, 6), 6);
+  AppendField(&line, IntText(r.last_year, 6), 6);
+  end_line(line);
+  end_line(kStationColumnHeader);
+  for (int m = 1; m <= 13; ++m) {
+    line.clear();
+    for (const auto& field : kStationFields) {
+      std::string text =
+          field.is_real
+              ? RealText(r.real[field.index][m], field.width, field.decimals)
+              : IntText(r.integer[field.index][m], field.width);
+      AppendField(&line, text, field.width);
+    }
+    end_line(line);
+  }
+  line.clear();
+  for (int k = 1; k <= 7; ++k)
+    AppendField(&line, IntText(r.extreme_month[k], kExtremeMonthWidths[k - 1]),
+                kExtremeMonthWidths[k - 1]);
+  end_line(line);
+  line.clear();
+  for (int s = 0; s < 30; ++s)
+    AppendField(&line, IntText(r.years[s], kYearsOfRecordWidths[s]),
+                kYearsOfRecordWidths[s]);
+  end_line(line);
+  return out;
+}
+
+void WriteStationClimateFile(const std::string& path,
+                             const StationRecord& record) {
+  ReplaceFileBytes(path, StationFileText(record));
+}
+
+double DecimalDegrees(int degrees, int minutes) {
+  if (degrees == 999 || minutes == 999) return 999.0;
+  return degrees + minutes / 60.0;
+}
+
+}  // namespace sirvela::stationdb

@@ -1,0 +1,158 @@
+#include "stationdb/core/station_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/io_error.h"
+#include "stationdb/core/text.h"
+#include "testing/station_kit.h"
+
+namespace sirvela::stationdb {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+TEST(StationFile, HeaderLineIsThe300CharacterLiteral) {
+  std::string header = kStationColumnHeader;
+  EXPECT_EQ(header.size(), 300u);
+  EXPECT_EQ(header.substr(0, 16), "  tmaxe   ftmaxe");
+  EXPECT_EQ(header.substr(header.size() - 18), "    Rg    Eto   Pe");
+}
+
+TEST(StationFile, WriterLayout) {
+  StationRecord r = testing::SampleStationRecord();
+  r.real[kTmini][1] = 12.3;
+  r.real[kTmaxe][1] = 99.0;
+  std::vector<std::string> lines = SplitLines(StationFileText(r));
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[0], "VAND_SIRV1");
+  EXPECT_EQ(lines[4], "    19    30    99    15  2250  1951  2010");
+  EXPECT_EQ(lines[5], kStationColumnHeader);
+  for (int i = 6; i <= 18; ++i)
+    EXPECT_EQ(lines[i].size(), 306u) << "line " << i + 1;
+  // tmini (field 40) of January: columns 266..272 (1-based) hold "  12.30".
+  EXPECT_EQ(lines[6].substr(265, 7), "  12.30");
+  EXPECT_EQ(lines[6].substr(0, 7), "   99.0");
+  // Line 20's months sit under their columns: width 14 first.
+  EXPECT_EQ(lines[19].substr(0, 14), "             3");
+  EXPECT_EQ(lines[20].substr(0, 6), "    40");
+}
+
+TEST(StationFile, RoundTripIsByteIdentical) {
+  testing::TempDrive drive;
+  StationRecord r = testing::SampleStationRecord("NOMBRE, CON COMA");
+  WriteStationClimateFile("c:\\s.cli", r);
+  StationRecord back;
+  ReadStationClimateFile("c:\\S.CLI", &back);
+  EXPECT_EQ(back.name, "NOMBRE, CON COMA");
+  EXPECT_EQ(back.altitude, 2250);
+  EXPECT_EQ(back.integer[kFtmaxeYear][12], 1972);
+  EXPECT_DOUBLE_EQ(back.real[kTmini][13], -6.75);
+  EXPECT_EQ(StationFileText(back), drive.Read("c:\\s.cli"));
+}
+
+TEST(StationFile, WideValuesNeverTouchTheFieldBefore) {
+  testing::TempDrive drive;
+  StationRecord r = testing::SampleStationRecord();
+  r.real[kEto][13] = 123456.7;  // wider than its 8 characters
+  r.real[kRg][13] = 1234567.0;
+  r.real[kPe][13] = 10000000.0;
+  WriteStationClimateFile("c:\\w.cli", r);
+  StationRecord back;
+  ReadStationClimateFile("c:\\w.cli", &back);
+  EXPECT_DOUBLE_EQ(back.real[kRg][13], 1234567.0);
+  EXPECT_DOUBLE_EQ(back.real[kEto][13], 123456.7);
+  EXPECT_DOUBLE_EQ(back.real[kPe][13], 10000000.0);
+  std::string annual = SplitLines(drive.Read("c:\\w.cli"))[18];
+  EXPECT_EQ(annual.substr(annual.size() - 30),
+            " 1234567.0 123456.7 10000000.0");
+}
+
+TEST(StationFile, PresetAndDecimalDegrees) {
+  StationRecord r;
+  PresetStationRecord(&r);
+  EXPECT_EQ(r.name, "NIN");
+  EXPECT_EQ(r.lat_min, 999);
+  EXPECT_EQ(r.altitude, 9999);
+  EXPECT_EQ(r.real[kHbs][3], 9999);
+  EXPECT_EQ(r.real[kHrm][13], 999);
+  EXPECT_EQ(r.real[kTmini][1], 99);
+  EXPECT_EQ(r.integer[kFtmaxeDay][1], 99);
+  EXPECT_EQ(r.integer[kPptmaxYear][1], 999);
+  EXPECT_EQ(r.extreme_month[4], 99);
+  EXPECT_EQ(r.years[kPe], 999);
+
+  EXPECT_DOUBLE_EQ(DecimalDegrees(19, 30), 19.5);
+  EXPECT_DOUBLE_EQ(DecimalDegrees(19, 999), 999.0);
+  EXPECT_DOUBLE_EQ(DecimalDegrees(999, 10), 999.0);
+}
+
+TEST(StationFile, ShortMonthLineContinuesOnTheNext) {
+  testing::TempDrive drive;
+  StationRecord r = testing::SampleStationRecord();
+  std::vector<std::string> lines = SplitLines(StationFileText(r));
+  // Drop January's last value: February's first value fills it, the rest of
+  // February's line is skipped.
+  lines[6] = lines[6].substr(0, lines[6].rfind(' '));
+  drive.Write("c:\\x.cli", testing::CrLf(lines));
+  StationRecord back;
+  ReadStationClimateFile("c:\\x.cli", &back);
+  EXPECT_DOUBLE_EQ(back.real[kPe][1], r.real[kTmaxe][2]);
+  EXPECT_DOUBLE_EQ(back.real[kTmaxe][2], r.real[kTmaxe][3]);
+}
+
+// Malformed files never crash a reader: they raise the platform's error, which
+// names the file; a truncated file reads as zeros.
+TEST(StationFile, MalformedFilesRaiseTheInputError) {
+  testing::TempDrive drive;
+  std::string good = StationFileText(testing::SampleStationRecord());
+  std::vector<std::string> lines = SplitLines(good);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::vector<std::string> letters = lines, decimal_int = lines,
+                           junk_line = lines, long_token = lines;
+  letters[8].replace(3, 4, "abcd");
+  decimal_int[4] = "    19.5    30    99    15  2250  1951  2010";
+  std::string junk;
+  for (int i = 0; i < 300; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
+  junk_line[10] = junk;
+  long_token[12] = std::string(10000, '5');
+  Case cases[] = {
+      {"letters in a real field", testing::CrLf(letters)},
+      {"decimal in an integer field", testing::CrLf(decimal_int)},
+      {"binary junk", testing::CrLf(junk_line)},
+      {"token of 10000 bytes", testing::CrLf(long_token)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    drive.Write("c:\\bad.cli", c.bytes);
+    StationRecord r;
+    try {
+      ReadStationClimateFile("c:\\bad.cli", &r);
+      ADD_FAILURE() << "no error";
+    } catch (const platform::IoError& e) {
+      EXPECT_NE(std::strstr(e.what(), "c:\\bad.cli"), nullptr) << e.what();
+    }
+  }
+  drive.Write("c:\\short.cli", good.substr(0, good.size() / 2));
+  StationRecord r;
+  ReadStationClimateFile("c:\\short.cli", &r);
+  EXPECT_EQ(r.years[0], 0);
+  EXPECT_THROW(ReadStationClimateFile("c:\\missing.cli", &r),
+               platform::IoError);
+}
+
+}  // namespace
+}  // namespace sirvela::stationdb

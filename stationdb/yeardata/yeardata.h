@@ -1,0 +1,29 @@
+#ifndef SIRVELA_STATIONDB_YEARDATA_YEARDATA_H_
+#define SIRVELA_STATIONDB_YEARDATA_YEARDATA_H_
+
+#include <string>
+
+#include "stationdb/core/run_config.h"
+#include "stationdb/core/station_file.h"
+
+namespace sirvela::stationdb {
+
+// What yeardata keeps of a station file: texts, line 5, the annual line and
+// the extreme months (in a StationRecord; month lines are not read).
+struct StationAnnual {
+  StationRecord record;
+  double lat_decimal = 0;
+  double lon_decimal = 0;
+};
+
+// Reads lines 1 to 5, drops lines 6 to 18 as text, reads line 19's 45 fields
+// and line 20's seven months. Throws platform::IoError.
+StationAnnual ReadStationAnnual(const std::string& station_path);
+
+// One station's row, ended by three blanks and CR LF.
+std::string YearDataRow(const StationAnnual& station, const std::string& marker,
+                        const VariableFlags& flags);
+
+}  // namespace sirvela::stationdb
+
+#endif  // SIRVELA_STATIONDB_YEARDATA_YEARDATA_H_

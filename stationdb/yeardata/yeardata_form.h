@@ -1,0 +1,22 @@
+#ifndef SIRVELA_STATIONDB_YEARDATA_YEARDATA_FORM_H_
+#define SIRVELA_STATIONDB_YEARDATA_YEARDATA_FORM_H_
+
+#include <string>
+
+#include "stationdb/core/batch_frame.h"
+
+namespace sirvela::stationdb {
+
+// Application title and help file of the main block.
+std::string YearDataTitle();
+inline constexpr char kYearDataHelpFile[] = "c:\\vnd\\sirv24\\index.hlp";
+
+class TForm1 : public BatchForm {
+ public:
+  TForm1();
+  void ProcessStation(const std::string& station_path) override;
+};
+
+}  // namespace sirvela::stationdb
+
+#endif  // SIRVELA_STATIONDB_YEARDATA_YEARDATA_FORM_H_
