@@ -1,8 +1,10 @@
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "cropclim/common/calendar.h"
 #include "cropclim/zoneclass/papadakis.h"
+#include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::cropclim {
@@ -50,12 +52,21 @@ void BestWindowMean(const MonthlySeries& series, int n, double& value,
 
 namespace {
 
-// Fields of a month line and of the annual line (1-based, of 45).
-constexpr int kFieldsPerLine = 45;
-constexpr int kTmaxField = 4;
-constexpr int kTminField = 6;
-constexpr int kTmineField = 7;
-constexpr int kPptField = 16;
+// Position (0-based) of a real series among the 45 fields of a month line.
+constexpr int FieldPosition(stationdb::RealSeries series) {
+  for (int i = 0; i < 45; ++i) {
+    const stationdb::StationField& f = stationdb::kStationFields[i];
+    if (f.is_real && f.index == series) return i;
+  }
+  return -1;
+}
+constexpr int kFieldsPerLine = std::size(stationdb::kStationFields);
+constexpr int kTmaxField = FieldPosition(stationdb::kTmax);
+constexpr int kTminField = FieldPosition(stationdb::kTmin);
+constexpr int kTmineField = FieldPosition(stationdb::kTmine);
+constexpr int kPptField = FieldPosition(stationdb::kPpt);
+static_assert(kTmaxField == 3 && kTminField == 5 && kTmineField == 6 &&
+              kPptField == 15);
 
 // Saturation vapour pressure in hPa at T degC.
 double SaturationVapourPressure(double t) {
@@ -196,14 +207,14 @@ void ReadPapadakisStation(const std::string& path, PapadakisRecord& record) {
   };
   for (int m = 0; m < 12; ++m) {
     read_line();
-    record.tmax[m] = fields[kTmaxField - 1];
-    record.tmin[m] = fields[kTminField - 1];
-    record.tmine[m] = fields[kTmineField - 1];
-    record.ppt[m] = fields[kPptField - 1];
+    record.tmax[m] = fields[kTmaxField];
+    record.tmin[m] = fields[kTminField];
+    record.tmine[m] = fields[kTmineField];
+    record.ppt[m] = fields[kPptField];
   }
   read_line();
-  record.annual_tmin = fields[kTminField - 1];
-  record.annual_ppt = fields[kPptField - 1];
+  record.annual_tmin = fields[kTminField];
+  record.annual_ppt = fields[kPptField];
   file.Close();
 }
 
