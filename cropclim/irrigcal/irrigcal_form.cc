@@ -2,7 +2,7 @@
 
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::irrigcal {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::string TForm1::StationRows() {
   return r.csv;
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::irrigcal

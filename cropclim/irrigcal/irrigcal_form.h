@@ -7,7 +7,7 @@
 #include "cropclim/common/water_balance.h"
 #include "cropclim/irrigcal/irrigcal.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::irrigcal {
 
 std::string IrrigCalTitle();
 
@@ -26,6 +26,6 @@ class TForm1 : public CropToolForm {
   BalanceStation station_;
 };
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::irrigcal
 
 #endif  // SIRVELA_CROPCLIM_IRRIGCAL_IRRIGCAL_FORM_H_

@@ -2,5 +2,10 @@
 
 int main(int argc, char** argv) {
   namespace cc = sirvela::cropclim;
-  return cc::RunCropTool<cc::TForm1>(argc, argv, cc::IrrigCalTitle());
+  auto& app = sirvela::platform::ui::Application::Instance(argc, argv);
+  app.Initialize();
+  app.HelpFile = cc::kCropToolHelpFile;
+  app.Title = cc::irrigcal::IrrigCalTitle();
+  app.CreateForm<cc::irrigcal::TForm1>();
+  return app.Run();
 }

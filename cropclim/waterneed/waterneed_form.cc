@@ -2,7 +2,7 @@
 
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::waterneed {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::string TForm1::StationRows() {
   return r.csv;
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::waterneed

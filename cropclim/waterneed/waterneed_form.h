@@ -7,7 +7,7 @@
 #include "cropclim/common/water_balance.h"
 #include "cropclim/waterneed/waterneed.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::waterneed {
 
 std::string WaterNeedTitle();
 
@@ -26,6 +26,6 @@ class TForm1 : public CropToolForm {
   BalanceStation station_;
 };
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::waterneed
 
 #endif  // SIRVELA_CROPCLIM_WATERNEED_WATERNEED_FORM_H_
