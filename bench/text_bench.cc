@@ -17,11 +17,15 @@ static std::string MonthLine() {
 
 static void BM_WriteMonthLine(benchmark::State& state) {
   double v[45];
-  for (int i = 0; i < 45; ++i) v[i] = 10.25 + i * 3.7;
+  for (int i = 0; i < 45; ++i)
+    v[i] = 10.2 + i * 3.7;  // values with one decimal, as in station files
   for (auto _ : state) {
     std::string line;
     line.reserve(320);
-    for (int i = 0; i < 45; ++i) line += sd::RealText(v[i], 6, 1), line += ' ';
+    for (int i = 0; i < 45; ++i) {
+      sd::AppendRealText(&line, v[i], 6, 1);
+      line += ' ';
+    }
     benchmark::DoNotOptimize(line);
   }
 }

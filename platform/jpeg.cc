@@ -22,6 +22,9 @@ void OnJpegError(j_common_ptr cinfo) {
 
 void SilenceJpegWarnings(j_common_ptr, int) {}
 
+// Far above any picture the suite shows (about 200 MB of RGB).
+constexpr unsigned long long kMaxPixels = 64ULL * 1024 * 1024;
+
 }  // namespace
 
 bool LoadJpeg(const std::string& path, ui::Picture* picture) {
@@ -47,6 +50,14 @@ bool LoadJpeg(const std::string& path, ui::Picture* picture) {
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
+  // A damaged header can claim a picture of gigabytes: refuse it as damaged.
+  if (static_cast<unsigned long long>(cinfo.output_width) *
+          cinfo.output_height >
+      kMaxPixels) {
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    return false;
+  }
   decoded.width = static_cast<int>(cinfo.output_width);
   decoded.height = static_cast<int>(cinfo.output_height);
   size_t stride = static_cast<size_t>(decoded.width) * 3;

@@ -22,6 +22,8 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -630,20 +632,24 @@ class FltkBackend : public Backend {
   std::vector<std::shared_ptr<void>> keep_alive_;
 };
 
-bool DisplayUsable() {
+// Opens the display once and hands the connection to FLTK (a second open can
+// fail on a busy server). A server that is still starting gets a few tries.
+::Display* OpenDisplay() {
   const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == 0) return false;
-  ::Display* d = XOpenDisplay(name);
-  if (d == nullptr) return false;
-  XCloseDisplay(d);
-  return true;
+  if (name == nullptr || *name == 0) return nullptr;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (::Display* d = XOpenDisplay(name)) return d;
+    ::usleep(100000);
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<Backend> MakeFltkBackend() {
-  if (!DisplayUsable()) return nullptr;
-  fl_open_display();
+  ::Display* display = OpenDisplay();
+  if (display == nullptr) return nullptr;
+  fl_open_display(display);
   return std::make_unique<FltkBackend>();
 }
 

@@ -346,6 +346,7 @@ class Form {
   BorderStyle Border = BorderStyle::kSingle;
   FormPosition Position = FormPosition::kScreenCenter;
   MainMenu* Menu = nullptr;
+  std::string HelpFile;  // the window's own help file (Windows path)
 
   std::function<void()> OnCreate;  // run by Application::CreateForm
   std::function<void()> OnClick;   // a click on the window's background

@@ -59,14 +59,28 @@ double SolarConstantFactor(int day) {
   return 1.97 * (1 + CosDeg(day * 360.0 / 365) * (1.0 / 30));
 }
 
-double ExtraterrestrialRadiation(int day, double latitude) {
-  double ws = SunsetHourAngle(day, latitude);  // degrees
+namespace {
+
+double RaFromHourAngle(int day, double latitude, double ws) {
   double d = SolarDeclination(day);
   // cal/cm2/min x 1440 min/day; the hour angle in radians through 0.01745.
   return SolarConstantFactor(day) * 1440 *
          (ws * 0.01745 * SinDeg(d) * SinDeg(latitude) +
           CosDeg(latitude) * CosDeg(d) * SinDeg(ws)) /
          kPi;
+}
+
+}  // namespace
+
+double ExtraterrestrialRadiation(int day, double latitude) {
+  return RaFromHourAngle(day, latitude,
+                         SunsetHourAngle(day, latitude));  // degrees
+}
+
+double ExtraterrestrialRadiationPolar(int day, double latitude) {
+  double x = -TanDeg(SolarDeclination(day)) * TanDeg(latitude);
+  double ws = x >= 1 ? 0 : (x <= -1 ? 180 : SunsetHourAngle(day, latitude));
+  return RaFromHourAngle(day, latitude, ws);
 }
 
 double PeBlaneyCriddle(double p) {

@@ -34,6 +34,9 @@ double DayLength(int day, double latitude);
 double SolarConstantFactor(int day);
 // Daily extraterrestrial radiation Ra, cal/cm2/day.
 double ExtraterrestrialRadiation(int day, double latitude);
+// The same with the sunset hour angle held to 0..180 degrees where the sun
+// does not set or rise (the polar day and night): never outside the domain.
+double ExtraterrestrialRadiationPolar(int day, double latitude);
 
 // Monthly effective precipitation (mm) from monthly precipitation `p` (mm).
 double PeBlaneyCriddle(double p);

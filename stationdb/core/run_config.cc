@@ -5,6 +5,16 @@
 
 namespace sirvela::stationdb {
 
+namespace {
+
+// The per-station readers keep only the low byte of each number they read
+// into a flag or a month (257 is a set flag, 268 is month 12).
+int LowByte(long long value) {
+  return static_cast<unsigned char>(static_cast<unsigned long long>(value));
+}
+
+}  // namespace
+
 std::string MissingValueMarker(const std::string& line) {
   if (line.empty()) return "9999";
   return std::string(4, line[0]);
@@ -16,8 +26,8 @@ FrameConfig ReadFrameConfig(bool with_month_window) {
   f.Reset(kRunConfigPath);
   for (int line = 1; line <= 9; ++line) {
     if (with_month_window && line == 4) {
-      config.first_month = static_cast<int>(f.ReadInt());
-      config.last_month = static_cast<int>(f.ReadInt());
+      config.first_month = LowByte(f.ReadInt());
+      config.last_month = LowByte(f.ReadInt());
       f.SkipLn();
     } else {
       f.SkipLn();
@@ -43,11 +53,11 @@ void ReadExportLines(std::string* marker, int* first_month, int* last_month,
   f.SkipLn();
   *marker = MissingValueMarker(f.ReadLn());
   if (first_month != nullptr) {
-    *first_month = static_cast<int>(f.ReadInt());
-    *last_month = static_cast<int>(f.ReadInt());
+    *first_month = LowByte(f.ReadInt());
+    *last_month = LowByte(f.ReadInt());
   }
   f.SkipLn();
-  for (int k = 1; k <= 49; ++k) (*flags)[k] = static_cast<int>(f.ReadInt());
+  for (int k = 1; k <= 49; ++k) (*flags)[k] = LowByte(f.ReadInt());
   f.Close();
 }
 
@@ -60,6 +70,27 @@ void ReadExportConfig(std::string* marker, VariableFlags* flags) {
 void ReadExportConfig(std::string* marker, int* first_month, int* last_month,
                       VariableFlags* flags) {
   ReadExportLines(marker, first_month, last_month, flags);
+}
+
+void ReadAridityConfig(std::string* marker, std::array<int, 9>* flags) {
+  if (!platform::FileExists(kRunConfigPath)) return;
+  TextFile f;
+  f.Reset(kRunConfigPath);
+  f.SkipLn();
+  *marker = MissingValueMarker(f.ReadLn());
+  for (int line = 3; line <= 8; ++line) f.SkipLn();
+  for (int k = 1; k <= 8; ++k) (*flags)[k] = static_cast<int>(f.ReadInt());
+  f.Close();
+}
+
+int ReadOpenResultsFlag() {
+  if (!platform::FileExists(kRunConfigPath)) return 0;
+  TextFile f;
+  f.Reset(kRunConfigPath);
+  for (int line = 1; line <= 9; ++line) f.SkipLn();
+  int flag = static_cast<int>(f.ReadInt());
+  f.Close();
+  return flag;
 }
 
 std::string RunConfigurationText(const RunConfiguration& c) {

@@ -28,20 +28,28 @@ inline bool FlagSet(int value) { return value == 1; }
 struct FrameConfig {
   int open_results = 0;
   StateFlags states{};
-  int first_month = 0, last_month = 0;  // line 4, read only with_month_window
+  int first_month = 0, last_month = 0;  // line 4's low bytes, with_month_window
 };
 // Lines 1 to 9 dropped (line 4 kept with_month_window), line 10 the
 // open-results flag, line 11 the 33 state flags. Throws platform::IoError.
 FrameConfig ReadFrameConfig(bool with_month_window = false);
 
 // Before every station: marker from line 3 and the 49 flags from line 5
-// (free format, so a short line 5 continues into line 6). When the file is
-// missing, *marker is left as it was and every flag is 1.
+// (free format, so a short line 5 continues into line 6), each flag the low
+// byte of the number read. When the file is missing, *marker is left as it
+// was and every flag is 1.
 void ReadExportConfig(std::string* marker, VariableFlags* flags);
 // The monthmeans and cropfeed variant, which also reads line 4's month window
-// (left as it was when the file is missing).
+// (the low byte of each number; left as it was when the file is missing).
 void ReadExportConfig(std::string* marker, int* first_month, int* last_month,
                       VariableFlags* flags);
+
+// aridez at the start of its run: marker from line 2 and the 8 aridity output
+// flags from line 9 (index 1..8). A missing file leaves both as they are.
+void ReadAridityConfig(std::string* marker, std::array<int, 9>* flags);
+// The open-results flag (line 10) read again after a run; 0 when the file is
+// missing by then.
+int ReadOpenResultsFlag();
 
 // The whole file, as the run configuration editor writes it.
 struct RunConfiguration {

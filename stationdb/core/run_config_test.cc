@@ -57,6 +57,18 @@ TEST(RunConfig, ExportReaderBeforeEveryStation) {
   EXPECT_EQ(flags[40], 0);
   EXPECT_EQ(flags[41], 0);
 
+  // Only the low byte of each number is kept: 257 is a set flag, 268 month 12.
+  drive.Write(kRunConfigPath,
+              testing::CrLf({"CONF01_SIRV2", "*", "", " 268   0",
+                             "257  2 -255" + line6 + line5}));
+  ReadExportConfig(&marker, &first, &last, &flags);
+  EXPECT_EQ(marker, "9999");
+  EXPECT_EQ(first, 12);
+  EXPECT_EQ(last, 0);
+  EXPECT_TRUE(FlagSet(flags[1]));
+  EXPECT_FALSE(FlagSet(flags[2]));
+  EXPECT_TRUE(FlagSet(flags[3]));
+
   drive.Write(kRunConfigPath,
               testing::CrLf({"CONF01_SIRV2", "*", "9", "   2   8", "  1  x"}));
   EXPECT_THROW(ReadExportConfig(&marker, &flags), platform::IoError);

@@ -27,6 +27,17 @@ void PresetStationRecord(StationRecord* r) {
   r->years.fill(999);
 }
 
+void ReadStationFieldLine(TextFile& f, int index, StationRecord* r) {
+  for (const auto& field : kStationFields) {
+    if (field.is_real) {
+      r->real[field.index][index] = f.ReadReal();
+    } else {
+      r->integer[field.index][index] = static_cast<int>(f.ReadInt());
+    }
+  }
+  f.SkipLn();
+}
+
 void ReadStationClimateFile(const std::string& path, StationRecord* r,
                             StationReadOptions options) {
   TextFile f;
@@ -45,16 +56,7 @@ void ReadStationClimateFile(const std::string& path, StationRecord* r,
   r->last_year = static_cast<int>(f.ReadInt());
   f.SkipLn();
   f.SkipLn();  // column header
-  for (int m = 1; m <= 13; ++m) {
-    for (const auto& field : kStationFields) {
-      if (field.is_real) {
-        r->real[field.index][m] = f.ReadReal();
-      } else {
-        r->integer[field.index][m] = static_cast<int>(f.ReadInt());
-      }
-    }
-    f.SkipLn();
-  }
+  for (int m = 1; m <= 13; ++m) ReadStationFieldLine(f, m, r);
   for (int k = 1; k <= 7; ++k)
     r->extreme_month[k] = static_cast<int>(f.ReadInt());
   f.SkipLn();

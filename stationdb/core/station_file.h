@@ -10,6 +10,8 @@
 
 namespace sirvela::stationdb {
 
+class TextFile;
+
 inline constexpr char kStationMagic[] = "VAND_SIRV1";
 // Line 6, 300 characters.
 inline constexpr char kStationColumnHeader[] =
@@ -181,6 +183,10 @@ struct StationReadOptions {
 // or empty). Throws platform::IoError on a missing file or a bad number.
 void ReadStationClimateFile(const std::string& path, StationRecord* record,
                             StationReadOptions options = {});
+
+// Reads the 45 fields of one month line (index 1..12) or the annual line (13)
+// into the record, each by its type, and moves past the line end.
+void ReadStationFieldLine(TextFile& file, int index, StationRecord* record);
 
 // The 21 lines of a station file for the record, lines 1 and 6 always the
 // constants. A value that would touch the one before it is preceded by a blank,

@@ -57,16 +57,60 @@ std::string IntText(long long value, int width) {
                  width);
 }
 
-std::string RealText(double value, int width, int decimals) {
-  if (!std::isfinite(value)) {
-    return PadText(std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf"),
-                   width);
+namespace {
+
+constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+
+// Fast path for the common case: the scaled value is far from a rounding tie,
+// so rounding the product gives the same digits as rounding the exact value.
+bool AppendFixedFast(std::string* out, double value, int width, int decimals) {
+  if (decimals < 0 || decimals > 6 || !(std::fabs(value) < 1e12)) return false;
+  double scaled = std::fabs(value) * kPow10[decimals];
+  double floor = std::floor(scaled);
+  double frac = scaled - floor;
+  if (std::fabs(frac - 0.5) < 1e-6) return false;
+  unsigned long long n =
+      static_cast<unsigned long long>(floor) + (frac > 0.5 ? 1 : 0);
+  char digits[32];
+  int len = 0;
+  do {
+    digits[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (len <= decimals)
+    digits[len++] = '0';  // at least one digit before the point
+  char buf[40];
+  int pos = 0;
+  if (std::signbit(value)) buf[pos++] = '-';
+  for (int i = len - 1; i >= 0; --i) {
+    buf[pos++] = digits[i];
+    if (i == decimals && decimals > 0) buf[pos++] = '.';
   }
+  if (pos < width) out->append(static_cast<size_t>(width - pos), ' ');
+  out->append(buf, static_cast<size_t>(pos));
+  return true;
+}
+
+}  // namespace
+
+void AppendRealText(std::string* out, double value, int width, int decimals) {
+  if (!std::isfinite(value)) {
+    *out += PadText(std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf"),
+                    width);
+    return;
+  }
+  if (AppendFixedFast(out, value, width, decimals)) return;
   char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
                          decimals);
-  return PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)),
-                 width);
+  *out +=
+      PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
+}
+
+std::string RealText(double value, int width, int decimals) {
+  std::string out;
+  AppendRealText(&out, value, width, decimals);
+  return out;
 }
 
 // ---------------------------------------------------------------- TextFile

@@ -23,6 +23,8 @@ std::string IntText(long long value, int width = 1);  // value:w
 std::string RealText(double value, int width,
                      int decimals);                     // value:w:d, fixed, "."
 std::string PadText(std::string_view text, int width);  // text:w
+// Appends value:w:d to *out without a temporary string.
+void AppendRealText(std::string* out, double value, int width, int decimals);
 
 // A text file opened in one of the suite's modes. Paths are Windows paths
 // (mapped by platform::HostPath) and are named as given in error messages.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include "platform/io_error.h"
 #include "testing/test_drive.h"
 
@@ -158,6 +160,29 @@ TEST_F(TextFileTest, ReplaceFileBytesKeepsOldFileOnFailure) {
   ReplaceFileBytes("c:\\r.txt", "new");
   EXPECT_EQ(drive.Read("c:\\r.txt"), "new");
   EXPECT_THROW(ReplaceFileBytes("c:\\nofolder\\r.txt", "x"), IoError);
+}
+
+}  // namespace
+}  // namespace sirvela::stationdb
+
+namespace sirvela::stationdb {
+namespace {
+
+// The fast formatting path must give the digits of exact decimal rounding.
+TEST(NumberText, FastPathMatchesExactRounding) {
+  unsigned seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    double v = (static_cast<int>(seed >> 8) % 2000000 - 1000000) / 997.0;
+    int d = static_cast<int>(seed % 4);
+    char buf[64];
+    auto r =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+    ASSERT_EQ(RealText(v, 1, d), std::string(buf, r.ptr)) << v << " " << d;
+  }
+  EXPECT_EQ(RealText(-0.04, 6, 1), "  -0.0");
+  EXPECT_EQ(RealText(0.0, 4, 0), "   0");
+  EXPECT_EQ(RealText(9999.0, 8, 1), "  9999.0");
 }
 
 }  // namespace

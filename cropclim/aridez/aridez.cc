@@ -1,0 +1,180 @@
+#include "cropclim/aridez/aridez.h"
+
+#include "cropclim/common/calendar.h"
+#include "stationdb/core/formulas.h"
+#include "stationdb/core/run_config.h"
+#include "stationdb/core/station_file.h"
+#include "stationdb/core/text.h"
+
+namespace sirvela::cropclim {
+
+namespace sd = stationdb;
+
+namespace {
+
+// Reads the fields of a month or annual line up to field `last` (1-based) by
+// their types and returns them as reals; the rest of the line is skipped.
+std::array<double, 45> ReadFields(sd::TextFile& f, int last) {
+  std::array<double, 45> v{};
+  for (int i = 0; i < last; ++i) {
+    v[i] = sd::kStationFields[i].is_real ? f.ReadReal()
+                                         : static_cast<double>(f.ReadInt());
+  }
+  f.SkipLn();
+  return v;
+}
+
+constexpr int kLegendCount = 8;
+constexpr const char* kHeaderCells[kLegendCount] = {
+    "01=TMED,", "02=PPT,", "03=IL,",  "04=IM ,",
+    "05=IDR,",  "06=IE ,", "07=IY ,", "08=ICVP,"};
+constexpr const char* kLegendLines[kLegendCount] = {
+    "01, =, TMED ,=,TEMP. MED. ",
+    "02, =, PPT  ,=,PRECIPITACION (PPT) TOTAL",
+    "03, =, IL   ,=,FACTOR DE PLUVIOSIDAD DE LANG= P/T ",
+    "04, =, IM   ,=,INDICE DE ARIDEZ DE MARTONE =P/(T+10) ",
+    "05, =, IDR  ,=,INDICE TERMOPLUVIOMETRICO DE DANTIN-REVENGA=100*T/P ",
+    "06, =, IE   ,=,INDICE DE EMBERG(1932) ",
+    "07, =, IY   ,=,INDICE DE MEYER = P/d ",
+    "08, =, ICVP ,=,INDICE DE PATERSON (1956) ",
+};
+
+// Day of the month used for each month's radiation; placed in its own month
+// (15 January, 13 February, ..., 16 December), which are the mid-month days.
+constexpr int kRadiationDayOfMonth[12] = {15, 13, 16, 15, 16, 15,
+                                          16, 16, 15, 16, 15, 16};
+
+}  // namespace
+
+AridityStation ReadAridityStation(const std::string& path) {
+  AridityStation s;
+  sd::TextFile f;
+  f.Reset(path);
+  f.SkipLn();
+  s.name = f.ReadLn();
+  f.SkipLn();
+  f.SkipLn();
+  int lat_deg = static_cast<int>(f.ReadInt());
+  int lat_min = static_cast<int>(f.ReadInt());
+  int lon_deg = static_cast<int>(f.ReadInt());
+  int lon_min = static_cast<int>(f.ReadInt());
+  f.SkipLn();
+  s.latitude = sd::DecimalDegrees(lat_deg, lat_min);
+  s.longitude = sd::DecimalDegrees(lon_deg, lon_min);
+  f.SkipLn();
+  for (int m = 0; m < 12; ++m) {
+    auto v = ReadFields(f, 6);
+    s.tmax[m] = v[3];
+    s.tmed[m] = v[4];
+    s.tmin[m] = v[5];
+  }
+  auto annual = ReadFields(f, 16);
+  s.annual_tmed = annual[4];
+  s.annual_tmvap = annual[13];
+  s.annual_ppt = annual[15];
+  f.Close();
+  return s;
+}
+
+bool AnyMonthEquals(const Months& values, double x) {
+  for (double v : values)
+    if (v == x) return true;
+  return false;
+}
+
+int IndexOfMax(const Months& values) {
+  int best = 0;
+  for (int m = 1; m < 12; ++m)
+    if (values[m] >= values[best]) best = m;
+  return best + 1;
+}
+
+int IndexOfMin(const Months& values) {
+  int best = 0;
+  for (int m = 1; m < 12; ++m)
+    if (values[m] <= values[best]) best = m;
+  return best + 1;
+}
+
+double RadiationRatio(double latitude) {
+  // Twelve days spread over the year; at 68 degrees the December day lies in
+  // the polar night (no sunshine) and the June day in the polar day.
+  double at68 = 0, here = 0;
+  for (int m = 0; m < 12; ++m) {
+    int day = kDaysBeforeMonth[m] + kRadiationDayOfMonth[m];
+    at68 += sd::ExtraterrestrialRadiationPolar(day, 68);
+    here += sd::ExtraterrestrialRadiationPolar(day, latitude);
+  }
+  if (!(here > 0)) return 9999;
+  return 100 * (at68 / 12) / (here / 12);
+}
+
+std::array<double, 8> AridityValues(const AridityStation& s) {
+  const double t = s.annual_tmed, e = s.annual_tmvap, p = s.annual_ppt;
+  const bool t_or_p_missing = t == 99 || p == 9999;
+  std::array<double, 8> v{};
+  v[0] = t;
+  v[1] = p;
+  // A zero divisor gives no value: written as the marker, like a missing input.
+  v[2] = (t_or_p_missing || t == 0) ? 9999 : p / t;
+  v[3] = (t_or_p_missing || t == -10) ? 9999 : p / (t + 10);
+  v[4] = (t_or_p_missing || p == 0) ? 9999 : 100 * t / p;
+  v[6] = (e == 99 || p == 9999 || e == 0) ? 9999 : p / e;
+  if (AnyMonthEquals(s.tmed, 99)) {
+    v[5] = v[7] = 9999;
+  } else {
+    int w = IndexOfMax(s.tmed) - 1;
+    int c = IndexOfMin(s.tmed) - 1;
+    double tw = s.tmax[w], tc = s.tmin[c];
+    v[5] = (tw == 99 || tc == 99 || p == 9999 || tw * tw == tc * tc)
+               ? 9999
+               : 100 * p / (tw * tw - tc * tc);
+    int g = 0;
+    for (double x : s.tmed)
+      if (x > 3.0) ++g;
+    double ratio = RadiationRatio(s.latitude);
+    double spread = s.tmed[w] - s.tmed[c];
+    v[7] = (p == 9999 || spread == 0 || ratio == 9999)
+               ? 9999
+               : s.tmed[w] * g * p * ratio / (spread * 1200);
+  }
+  return v;
+}
+
+std::string AridityHeaderLine(const AridityFlags& flags) {
+  std::string line = "Lat   ,Lon   ,";
+  for (int k = 1; k <= kLegendCount; ++k)
+    if (sd::FlagSet(flags[k])) line += kHeaderCells[k - 1];
+  line += "\"Archivo" + std::string(21, ' ') + "\",\"" + std::string(5, ' ') +
+          "Localidad\"";
+  return line + "\r\n";
+}
+
+std::string AridityLegend(const AridityFlags& flags) {
+  std::string out;
+  for (int k = 1; k <= kLegendCount; ++k)
+    if (sd::FlagSet(flags[k])) out += std::string(kLegendLines[k - 1]) + "\r\n";
+  return out;
+}
+
+std::string AridityRow(const AridityStation& s, const std::string& station_path,
+                       const std::string& marker, const AridityFlags& flags) {
+  std::string row = sd::RealText(s.latitude, 6, 2) + ",";
+  row += (s.longitude == 999 ? sd::PadText(marker, 6)
+                             : sd::RealText(s.longitude, 6, 2)) +
+         ",";
+  std::array<double, 8> v = AridityValues(s);
+  for (int k = 1; k <= kLegendCount; ++k) {
+    if (!sd::FlagSet(flags[k])) continue;
+    double x = v[k - 1];
+    bool missing = k == 1 ? x == 99 : x == 9999;
+    row +=
+        missing ? sd::PadText(marker, 6) : sd::RealText(x, 6, k <= 2 ? 1 : 2);
+    row += ',';
+  }
+  row += "\"" + station_path + "\",\"" + sd::ReplaceChar(s.name, ';', ' ') +
+         "\",   \r\n";
+  return row;
+}
+
+}  // namespace sirvela::cropclim

@@ -1,0 +1,50 @@
+#ifndef SIRVELA_CROPCLIM_ARIDEZ_ARIDEZ_H_
+#define SIRVELA_CROPCLIM_ARIDEZ_ARIDEZ_H_
+
+// Aridity indices of a station: Lang (IL), de Martonne (IM), Dantin-Revenga
+// (IDR), Emberger (IE), Meyer (IY) and Paterson (ICVP), with TMED and PPT.
+
+#include <array>
+#include <string>
+
+namespace sirvela::cropclim {
+
+using Months = std::array<double, 12>;  // January to December
+
+// What aridez reads of a station file.
+struct AridityStation {
+  std::string name = "NIN";
+  double latitude = 999, longitude = 999;  // decimal degrees
+  Months tmax{}, tmed{}, tmin{};
+  double annual_tmed = 99;   // T
+  double annual_tmvap = 99;  // e
+  double annual_ppt = 9999;  // P
+};
+
+// Reads line 2, line 5's coordinates, fields 4 to 6 of each month line and
+// fields 5, 14 and 16 of the annual line. Throws platform::IoError.
+AridityStation ReadAridityStation(const std::string& path);
+
+bool AnyMonthEquals(const Months& values, double x);
+// Month (1..12) of the greatest / smallest value; ties go to the later month.
+int IndexOfMax(const Months& values);
+int IndexOfMin(const Months& values);
+// Paterson's radiation factor E for a latitude.
+double RadiationRatio(double latitude);
+
+// The eight values in flag order (TMED, PPT, IL, IM, IDR, IE, IY, ICVP); a
+// missing or undefined value is 9999 (99 for TMED).
+std::array<double, 8> AridityValues(const AridityStation& s);
+
+using AridityFlags = std::array<int, 9>;  // index 1..8
+
+// The state CSV's header line and legend lines, each ended by CR LF.
+std::string AridityHeaderLine(const AridityFlags& flags);
+std::string AridityLegend(const AridityFlags& flags);
+// One station's row (with CR LF).
+std::string AridityRow(const AridityStation& s, const std::string& station_path,
+                       const std::string& marker, const AridityFlags& flags);
+
+}  // namespace sirvela::cropclim
+
+#endif  // SIRVELA_CROPCLIM_ARIDEZ_ARIDEZ_H_

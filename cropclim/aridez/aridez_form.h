@@ -1,0 +1,51 @@
+#ifndef SIRVELA_CROPCLIM_ARIDEZ_ARIDEZ_FORM_H_
+#define SIRVELA_CROPCLIM_ARIDEZ_ARIDEZ_FORM_H_
+
+#include <string>
+
+#include "cropclim/aridez/aridez.h"
+#include "platform/ui/application.h"
+#include "platform/ui/ui.h"
+#include "stationdb/core/run_config.h"
+
+namespace sirvela::cropclim {
+
+namespace ui = platform::ui;
+
+// "Estima Indices de Aridez." with the accented capital I (0xCD).
+inline constexpr char kAridezTitle[] =
+    "Estima \xCD"
+    "ndices de Aridez.";
+
+// The state-by-state frame with aridez's variations: 4000 ms timers, the count
+// in Label6, the percentage in Lavance and ProgressBar1, list messages in the
+// hidden Memo1, and the run configuration read again for the open-results flag.
+class TForm1 : public ui::Form {
+ public:
+  TForm1();
+
+  ui::Label Ltitulo{this, "Ltitulo"};
+  ui::Label Label6{this, "Label6"};
+  ui::Label Lavance{this, "Lavance"};
+  ui::ProgressBar ProgressBar1{this, "ProgressBar1"};
+  ui::Memo Memo1{this, "Memo1"};
+  ui::Timer Timer1;
+  ui::Timer Timer2;
+
+  void FormCreate();
+  void Timer1Timer();
+  void Timer2Timer();
+  void ProcessStateList(const std::string& list_path);
+  void ProcessStation(const std::string& station_path);
+
+ private:
+  stationdb::StateFlags states_{};
+  int selected_ = 0;
+  std::string marker_ = "9999";
+  AridityFlags flags_{};
+  std::string csv_path_;
+};
+
+}  // namespace sirvela::cropclim
+
+#endif  // SIRVELA_CROPCLIM_ARIDEZ_ARIDEZ_FORM_H_

@@ -1,0 +1,91 @@
+#include "stationdb/core/month_lines.h"
+
+#include "platform/files.h"
+#include "stationdb/core/text.h"
+
+namespace sirvela::stationdb {
+
+std::string CleanOrganisation(std::string_view organisation) {
+  std::string upper = UpperCaseCopy(organisation);
+  if (upper.find("ORG.") == std::string::npos) return upper;
+  return upper.size() > 5 ? upper.substr(5) : std::string();
+}
+
+StationMonthLines ReadStationMonthLines(const std::string& station_path) {
+  StationMonthLines out;
+  StationRecord& r = out.record;
+  TextFile f;
+  f.Reset(station_path);
+  f.SkipLn();
+  r.name = f.ReadLn();
+  r.key = f.ReadLn();
+  r.organisation = CleanOrganisation(f.ReadLn());
+  r.lat_deg = static_cast<int>(f.ReadInt());
+  r.lat_min = static_cast<int>(f.ReadInt());
+  r.lon_deg = static_cast<int>(f.ReadInt());
+  r.lon_min = static_cast<int>(f.ReadInt());
+  r.altitude = static_cast<double>(f.ReadInt());
+  r.first_year = static_cast<int>(f.ReadInt());
+  r.last_year = static_cast<int>(f.ReadInt());
+  f.SkipLn();
+  f.SkipLn();  // column header
+  for (int m = 1; m <= 12; ++m) ReadStationFieldLine(f, m, &r);
+  f.Close();
+  out.lat_decimal = DecimalDegrees(r.lat_deg, r.lat_min);
+  out.lon_decimal = DecimalDegrees(r.lon_deg, r.lon_min);
+  return out;
+}
+
+void CellText::AppendCellByCell(const std::string& path) const {
+  TextFile f;
+  if (platform::FileExists(path)) {
+    f.Append(path);
+  } else {
+    f.Rewrite(path);
+  }
+  f.SetUnbuffered(true);
+  std::string_view all = bytes_;
+  size_t start = 0;
+  for (size_t end : ends_) {
+    f.Write(all.substr(start, end - start));
+    start = end;
+  }
+  f.Close();
+}
+
+std::string NumberCell(double value, int width, int decimals, double code,
+                       const std::string& marker) {
+  std::string cell;
+  if (value == code) {
+    cell = PadText(marker, width);
+  } else if (decimals < 0) {
+    cell = IntText(static_cast<long long>(value), width);
+  } else {
+    cell = RealText(value, width, decimals);
+  }
+  cell += ',';
+  return cell;
+}
+
+void AppendStationIdCells(const StationMonthLines& s, const std::string& marker,
+                          const VariableFlags& flags, CellText* out) {
+  const StationRecord& r = s.record;
+  auto on = [&flags](int item) { return FlagSet(flags[item]); };
+  if (on(1)) out->Cell("\"" + ReplaceChar(r.name, ',', ' ') + "\",");
+  if (on(2)) {
+    out->Cell(NumberCell(r.lat_deg, 4, -1, 999, marker));
+    out->Cell(NumberCell(r.lat_min, 4, -1, 999, marker));
+  }
+  if (on(3)) out->Cell(NumberCell(s.lat_decimal, 6, 2, 999, marker));
+  if (on(4)) {
+    out->Cell(NumberCell(r.lon_deg, 4, -1, 999, marker));
+    out->Cell(NumberCell(r.lon_min, 4, -1, 999, marker));
+  }
+  if (on(5)) out->Cell(NumberCell(s.lon_decimal, 6, 2, 999, marker));
+  if (on(6)) out->Cell(NumberCell(r.altitude, 6, -1, 9999, marker));
+  if (on(7)) out->Cell("\"" + r.organisation + "\",");
+  if (on(8)) out->Cell(NumberCell(r.first_year, 6, -1, 9999, marker));
+  if (on(9)) out->Cell(NumberCell(r.last_year, 6, -1, 9999, marker));
+}
+
+}  // namespace sirvela::stationdb

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs a command under a private Xvfb server on a display number the server
+# picks itself, so tests running in parallel never race for one.
+# Usage: with_xvfb.sh [-a] COMMAND [ARGS...]   (-a is accepted and ignored)
+[ "${1:-}" = "-a" ] && shift
+fd_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+xvfb_pid=$!
+i=0
+while [ ! -s "$fd_file" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+if [ ! -s "$fd_file" ]; then
+  echo "with_xvfb: Xvfb did not start" >&2
+  kill "$xvfb_pid" 2>/dev/null
+  rm -f "$fd_file"
+  exit 1
+fi
+display=:$(head -n1 "$fd_file" | tr -d ' \n')
+rm -f "$fd_file"
+DISPLAY=$display "$@"
+rc=$?
+kill "$xvfb_pid" 2>/dev/null
+wait "$xvfb_pid" 2>/dev/null
+exit $rc
