@@ -39,14 +39,10 @@ CropToolTexts Texts() {
 // thermeff's title: the two tools are started together from one menu item.
 std::string ApplicationTitle() { return thermeff::ApplicationTitle(); }
 
-TForm1::TForm1() : CropToolForm(Texts()) {}
+TForm1::TForm1() : StationMonthsForm(Texts()) {}
 
 std::string TForm1::CsvHeader() const {
   return ChillHoursHeader(config_.flags);
-}
-
-void TForm1::ReadStation(const std::string& station_path) {
-  ReadStationMonths(station_path, &station_);
 }
 
 std::string TForm1::StationRows() {

@@ -3,26 +3,21 @@
 
 #include <string>
 
-#include "cropclim/common/crop_tool_frame.h"
-#include "cropclim/thermeff/thermal.h"
+#include "cropclim/thermeff/thermeff_form.h"
 
 namespace sirvela::cropclim::chillhours {
 
 // Application title of the main block.
 std::string ApplicationTitle();
 
-class TForm1 : public CropToolForm {
+class TForm1 : public StationMonthsForm {
  public:
   TForm1();
 
  protected:
   std::string CsvHeader() const override;
-  void ReadStation(const std::string& station_path) override;
   std::string StationRows() override;
   std::string CsvLegend() const override;
-
- private:
-  StationMonths station_;
 };
 
 }  // namespace sirvela::cropclim::chillhours
