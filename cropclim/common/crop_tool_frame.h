@@ -140,16 +140,8 @@ class CropToolForm : public ui::Form {
   int n_ = 0;
 };
 
-// Runs a crop tool's main block: Initialize, HelpFile, Title, CreateForm, Run.
-template <class Form>
-int RunCropTool(int argc, char** argv, const std::string& title) {
-  auto& app = ui::Application::Instance(argc, argv);
-  app.Initialize();
-  app.HelpFile = "C:\\vnd\\sirv24\\INDEX.HLP";
-  app.Title = title;
-  app.CreateForm<Form>();
-  return app.Run();
-}
+// The application help file every crop tool names.
+inline constexpr char kCropToolHelpFile[] = "C:\\vnd\\sirv24\\INDEX.HLP";
 
 }  // namespace sirvela::cropclim
 

@@ -1,0 +1,30 @@
+#ifndef SIRVELA_CROPCLIM_THERMEFF_THERMEFF_FORM_H_
+#define SIRVELA_CROPCLIM_THERMEFF_THERMEFF_FORM_H_
+
+#include <string>
+
+#include "cropclim/common/crop_tool_frame.h"
+#include "cropclim/thermeff/thermal.h"
+
+namespace sirvela::cropclim::thermeff {
+
+// Application title of the main block.
+std::string ApplicationTitle();
+
+class TForm1 : public CropToolForm {
+ public:
+  TForm1();
+
+ protected:
+  std::string CsvHeader() const override;
+  void ReadStation(const std::string& station_path) override;
+  std::string StationRows() override;
+  std::string CsvLegend() const override;
+
+ private:
+  StationMonths station_;
+};
+
+}  // namespace sirvela::cropclim::thermeff
+
+#endif  // SIRVELA_CROPCLIM_THERMEFF_THERMEFF_FORM_H_
