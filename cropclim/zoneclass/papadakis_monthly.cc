@@ -1,5 +1,4 @@
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 #include "cropclim/common/calendar.h"
@@ -51,22 +50,6 @@ void BestWindowMean(const MonthlySeries& series, int n, double& value,
 }
 
 namespace {
-
-// Position (0-based) of a real series among the 45 fields of a month line.
-constexpr int FieldPosition(stationdb::RealSeries series) {
-  for (int i = 0; i < 45; ++i) {
-    const stationdb::StationField& f = stationdb::kStationFields[i];
-    if (f.is_real && f.index == series) return i;
-  }
-  return -1;
-}
-constexpr int kFieldsPerLine = std::size(stationdb::kStationFields);
-constexpr int kTmaxField = FieldPosition(stationdb::kTmax);
-constexpr int kTminField = FieldPosition(stationdb::kTmin);
-constexpr int kTmineField = FieldPosition(stationdb::kTmine);
-constexpr int kPptField = FieldPosition(stationdb::kPpt);
-static_assert(kTmaxField == 3 && kTminField == 5 && kTmineField == 6 &&
-              kPptField == 15);
 
 // Saturation vapour pressure in hPa at T degC.
 double SaturationVapourPressure(double t) {
@@ -187,6 +170,7 @@ std::string ThermalNumber(double t2, double t4, double t6, double xmax,
 }
 
 void ReadPapadakisStation(const std::string& path, PapadakisRecord& record) {
+  using stationdb::kPpt, stationdb::kTmax, stationdb::kTmin, stationdb::kTmine;
   stationdb::TextFile file;
   file.Reset(path);
   file.SkipLn();  // magic, not compared
@@ -199,23 +183,19 @@ void ReadPapadakisStation(const std::string& path, PapadakisRecord& record) {
   record.longitude_minutes = static_cast<int>(file.ReadInt());
   record.altitude = static_cast<int>(file.ReadInt());
   file.SkipLn();
-  file.SkipLn();  // column header
-  double fields[kFieldsPerLine];
-  auto read_line = [&] {
-    for (double& f : fields) f = file.ReadReal();
-    file.SkipLn();
-  };
-  for (int m = 0; m < 12; ++m) {
-    read_line();
-    record.tmax[m] = fields[kTmaxField];
-    record.tmin[m] = fields[kTminField];
-    record.tmine[m] = fields[kTmineField];
-    record.ppt[m] = fields[kPptField];
-  }
-  read_line();
-  record.annual_tmin = fields[kTminField];
-  record.annual_ppt = fields[kPptField];
+  file.SkipLn();                   // column header
+  stationdb::StationRecord lines;  // the 12 month lines and the annual line
+  for (int k = 1; k <= 13; ++k)
+    stationdb::ReadStationFieldLine(file, k, &lines);
   file.Close();
+  for (int m = 0; m < 12; ++m) {
+    record.tmax[m] = lines.real[kTmax][m + 1];
+    record.tmin[m] = lines.real[kTmin][m + 1];
+    record.tmine[m] = lines.real[kTmine][m + 1];
+    record.ppt[m] = lines.real[kPpt][m + 1];
+  }
+  record.annual_tmin = lines.real[kTmin][13];
+  record.annual_ppt = lines.real[kPpt][13];
 }
 
 void ComputePapadakisMonthly(PapadakisRecord& r) {

@@ -1,0 +1,51 @@
+#include "stationdb/cropfeed/cropfeed_form.h"
+
+#include "platform/files.h"
+#include "stationdb/core/month_lines.h"
+#include "stationdb/cropfeed/cropfeed.h"
+
+namespace sirvela::stationdb {
+
+namespace {
+
+BatchTexts CropFeedTexts() {
+  BatchTexts t;
+  t.caption =
+      ":.: Export a Vandro Exp5 Sirvela 2.4.0.3 (" + BuildStamp() + " )";
+  t.title_label = "Exporta datos al Programa Vandro";
+  t.title_label_name = "LTitulo";
+  t.letter = '5';
+  t.page.layout = PageLayout::kExport;
+  t.page.nav = NavBlock::kAfterBody;
+  t.page.heading =
+      "DATOS EXPORTADOS A VANDRO 2.9 DE LAS SIRVELA CLIMATOLOGICAS (EXP5)";
+  t.index_page = "c:\\vnd\\sirv24\\REXVND.HTM";
+  return t;
+}
+
+}  // namespace
+
+std::string CropFeedTitle() {
+  return "Export a Vandro Exp5  (Sirvela 2.4.0.3 " + BuildStamp() + " )";
+}
+
+TForm1::TForm1() : BatchForm(CropFeedTexts()) {}
+
+void TForm1::ProcessStation(const std::string& station_path) {
+  ReadExportConfig(&marker_, &first_month_, &last_month_, &flags_);
+  if (!platform::FileExists(station_path)) return;
+  StationMonthLines station = ReadStationMonthLines(station_path);
+  // The block's 9999 -> 999.0 replacement is made in the record, so both
+  // writings carry the same bytes; it is built once.
+  std::string block = ClimateBlockText(&station);
+  AppendToFile(csv_path_, block);  // AppendClimateBlock
+  // WriteClimateFile: the station TXT, then its copy for the crop model. The
+  // copy replaces a file of an earlier run, so the folder holds this run's
+  // blocks; a failed copy (no folder, a read-only target) is not reported.
+  std::string txt_path = StationTxtPath(station_path);
+  WriteWholeFile(txt_path, block);
+  platform::CopyFile(txt_path, CropModelFilePath(station_path),
+                     /*fail_if_exists=*/false);
+}
+
+}  // namespace sirvela::stationdb

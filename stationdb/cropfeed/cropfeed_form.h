@@ -1,0 +1,29 @@
+#ifndef SIRVELA_STATIONDB_CROPFEED_CROPFEED_FORM_H_
+#define SIRVELA_STATIONDB_CROPFEED_CROPFEED_FORM_H_
+
+#include <string>
+
+#include "stationdb/core/batch_frame.h"
+
+namespace sirvela::stationdb {
+
+// Application title and help file of the main block.
+std::string CropFeedTitle();
+inline constexpr char kCropFeedHelpFile[] = "c:\\vnd\\sirv24\\index.hlp";
+
+// The crop-model export: per station the climate block to the state CSV, the
+// station TXT and a copy of the TXT in the crop model's folder.
+class TForm1 : public BatchForm {
+ public:
+  TForm1();
+  void ProcessStation(const std::string& station_path) override;
+
+ private:
+  // Read with the variable flags before every station; the block uses none.
+  int first_month_ = 0;
+  int last_month_ = 0;
+};
+
+}  // namespace sirvela::stationdb
+
+#endif  // SIRVELA_STATIONDB_CROPFEED_CROPFEED_FORM_H_
