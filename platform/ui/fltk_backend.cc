@@ -25,9 +25,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "platform/ui/backends.h"
 #include "platform/ui/latin1.h"
@@ -185,6 +190,7 @@ class FltkBackend : public Backend {
     Fl::visual(FL_DOUBLE | FL_INDEX);
     Fl::scheme("gtk+");
     fl_message_hotspot(0);
+    LoadScript();
   }
   bool HasDisplay() const override { return true; }
 
@@ -218,6 +224,11 @@ class FltkBackend : public Backend {
 
   void Flush() override { Fl::flush(); }
   void Wait(double seconds) override {
+    if (script_next_ < script_.size()) {
+      Fl::wait(0.05);
+      RunScriptStep();
+      return;
+    }
     if (seconds < 0) {
       Fl::wait();
     } else {
@@ -629,6 +640,116 @@ class FltkBackend : public Backend {
     d.menu->redraw();
   }
 
+  // Test hook: SIRVELA_UI_SCRIPT names a file of actions, one a line, that
+  // are fed through FLTK's own event handling once the main window is up:
+  //   type NAME TEXT    click into edit NAME, select all, type TEXT (UTF-8)
+  //   click NAME        press and release the mouse over control NAME
+  //   radio NAME I      click item I (from 0) of radio group NAME
+  //   select NAME I     pick line I (from 0) of a list; dblclick NAME I too
+  //   ok                close the message box that is up
+  //   close             close the main window by its close box
+  void LoadScript() {
+    const char* path = std::getenv("SIRVELA_UI_SCRIPT");
+    if (path == nullptr || *path == 0) return;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty()) script_.push_back(line);
+  }
+
+  Fl_Widget* ScriptWidget(const std::string& name) {
+    Form* form = Application::Instance().MainForm();
+    if (form == nullptr) return nullptr;
+    auto* d = dynamic_cast<FltkFormData*>(form->backend_data.get());
+    if (d == nullptr) return nullptr;
+    for (auto& m : d->mirrors)
+      if (m->model->name() == name) return m->widget;
+    return nullptr;
+  }
+
+  static void PressAndRelease(Fl_Widget* w) {
+    Fl_Window* win = w->as_window() ? w->as_window() : w->window();
+    Fl::e_x = w->x() + std::min(8, w->w() / 2);
+    Fl::e_y = w->y() + w->h() / 2;
+    Fl::e_x_root = Fl::e_x + win->x_root();
+    Fl::e_y_root = Fl::e_y + win->y_root();
+    Fl::e_clicks = 0;
+    Fl::e_is_click = 1;
+    Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+    Fl::e_state = FL_BUTTON1;
+    Fl::handle(FL_PUSH, win);
+    Fl::e_state = 0;
+    Fl::handle(FL_RELEASE, win);
+  }
+
+  static void Key(Fl_Window* win, int keysym, int state, const char* text) {
+    Fl::e_keysym = keysym;
+    Fl::e_state = state;
+    Fl::e_text = const_cast<char*>(text);
+    Fl::e_length = static_cast<int>(std::strlen(text));
+    Fl::handle(FL_KEYBOARD, win);
+    Fl::e_state = 0;
+  }
+
+  void RunScriptStep() {
+    Form* form = Application::Instance().MainForm();
+    auto* d =
+        form ? dynamic_cast<FltkFormData*>(form->backend_data.get()) : nullptr;
+    if (d == nullptr || !d->window->shown()) return;  // not up yet
+    std::istringstream in(script_[script_next_++]);
+    std::string verb, name;
+    in >> verb >> name;
+    std::string rest;
+    std::getline(in, rest);
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    if (verb == "ok") {
+      if (Fl_Window* modal = Fl::modal()) modal->do_callback();
+      return;
+    }
+    if (verb == "close") {
+      Fl::handle(FL_CLOSE, d->window.get());
+      return;
+    }
+    Fl_Widget* w = ScriptWidget(name);
+    if (w == nullptr) {
+      std::fprintf(stderr, "ui script: no control %s\n", name.c_str());
+      return;
+    }
+    if (verb == "click") {
+      PressAndRelease(w);
+    } else if (verb == "type") {
+      PressAndRelease(w);
+      Fl_Window* win = w->window();
+      Key(win, 'a', FL_CTRL, "\x01");
+      Key(win, FL_BackSpace, 0, "\b");
+      std::string utf8 = rest;
+      for (size_t i = 0; i < utf8.size();) {
+        size_t n = 1;
+        while (i + n < utf8.size() && (utf8[i + n] & 0xC0) == 0x80) ++n;
+        std::string one = utf8.substr(i, n);
+        Key(win, static_cast<unsigned char>(one[0]), 0, one.c_str());
+        i += n;
+      }
+    } else if (verb == "radio") {
+      auto* g = w->as_group();
+      int want = std::atoi(rest.c_str()), k = 0;
+      for (int j = 0; g != nullptr && j < g->children(); ++j) {
+        if (dynamic_cast<Fl_Round_Button*>(g->child(j)) == nullptr) continue;
+        if (k++ == want) PressAndRelease(g->child(j));
+      }
+    } else if (verb == "select" || verb == "dblclick") {
+      if (auto* br = dynamic_cast<Fl_Browser*>(w)) {
+        br->take_focus();
+        br->value(std::atoi(rest.c_str()) + 1);
+        Fl::e_clicks = verb == "dblclick" ? 1 : 0;
+        br->do_callback();
+        Fl::e_clicks = 0;
+      }
+    }
+  }
+
+  std::vector<std::string> script_;
+  size_t script_next_ = 0;
   std::vector<std::shared_ptr<void>> keep_alive_;
 };
 

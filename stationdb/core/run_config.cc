@@ -72,6 +72,32 @@ void ReadExportConfig(std::string* marker, int* first_month, int* last_month,
   ReadExportLines(marker, first_month, last_month, flags);
 }
 
+RunConfiguration ReadRunConfiguration(const std::string& path) {
+  RunConfiguration c;
+  TextFile f;
+  f.Reset(path);
+  auto read_flags = [&f](int* first, int count) {
+    for (int i = 0; i < count; ++i) first[i] = static_cast<int>(f.ReadInt());
+    f.SkipLn();
+  };
+  f.SkipLn();
+  c.missing_char = f.ReadLn();
+  c.separator_char = f.ReadLn();
+  c.first_month = static_cast<int>(f.ReadInt());
+  c.last_month = static_cast<int>(f.ReadInt());
+  f.SkipLn();
+  read_flags(&c.variables[1], 49);
+  read_flags(&c.yield_flags[1], 23);
+  read_flags(&c.water_flags[1], 14);
+  read_flags(&c.irrigation_flags[1], 12);
+  read_flags(&c.aridity_flags[1], 8);
+  read_flags(&c.open_results, 1);
+  read_flags(&c.states[1], 33);
+  read_flags(&c.pause_seconds, 1);
+  f.Close();
+  return c;
+}
+
 void ReadAridityConfig(std::string* marker, std::array<int, 9>* flags) {
   if (!platform::FileExists(kRunConfigPath)) return;
   TextFile f;

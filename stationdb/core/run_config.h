@@ -65,6 +65,12 @@ struct RunConfiguration {
   StateFlags states{};                     // line 11
   int pause_seconds = 65;                  // line 12
 };
+// Reads the whole file line by line as the editor loads it: lines 2 and 3
+// whole as text, line 4 two integers, lines 5 to 9 and 11 one integer per
+// flag, line 10 one integer, line 12 one integer; the rest of each line is
+// dropped. Throws platform::IoError on a missing file, a short file or text
+// where a number stands.
+RunConfiguration ReadRunConfiguration(const std::string& path = kRunConfigPath);
 // The 12 lines, each ended by CR LF.
 std::string RunConfigurationText(const RunConfiguration& config);
 // Writes the file (Windows path, conf01.txt by default). Throws

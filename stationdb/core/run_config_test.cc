@@ -74,5 +74,33 @@ TEST(RunConfig, ExportReaderBeforeEveryStation) {
   EXPECT_THROW(ReadExportConfig(&marker, &flags), platform::IoError);
 }
 
+TEST(RunConfig, WholeFileReaderTakesBackWhatIsWritten) {
+  testing::TempDrive drive;
+  RunConfiguration c;
+  c.missing_char = "#x";  // a longer line is held whole
+  c.separator_char = ";";
+  c.first_month = 3;
+  c.last_month = 11;
+  c.variables[1] = c.variables[49] = 1;
+  c.yield_flags[23] = 1;
+  c.water_flags[2] = 1;
+  c.irrigation_flags[12] = 1;
+  c.aridity_flags[8] = 1;
+  c.open_results = 0;
+  c.states[6] = c.states[16] = 1;
+  c.pause_seconds = 50000;
+  testing::WriteRunConfig(drive, c);
+  RunConfiguration r = ReadRunConfiguration();
+  EXPECT_EQ(RunConfigurationText(r), RunConfigurationText(c));
+  EXPECT_EQ(r.missing_char, "#x");
+  EXPECT_EQ(r.pause_seconds, 50000);
+
+  drive.Write(kRunConfigPath,
+              testing::CrLf({"CONF01_SIRV2", "*", "9", "   2   x"}));
+  EXPECT_THROW(ReadRunConfiguration(), platform::IoError);
+  drive.Remove(kRunConfigPath);
+  EXPECT_THROW(ReadRunConfiguration(), platform::IoError);
+}
+
 }  // namespace
 }  // namespace sirvela::stationdb

@@ -1,0 +1,67 @@
+// Under a display (CI runs this binary through xvfb-run): each dialog opens
+// its real window on an installation written here, a script of typing and
+// clicks is fed through the real widgets, and the files it saves are compared
+// byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "testing/test_drive.h"
+
+namespace sirvela::testing {
+namespace {
+
+constexpr char kConf[] = "c:\\vnd\\sirv24\\conf01.txt";
+
+std::string Flags(int count, int set_every) {
+  std::string line;
+  for (int k = 1; k <= count; ++k)
+    line += set_every > 0 && k % set_every == 0 ? "  1" : "  0";
+  return line;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == 0) GTEST_SKIP() << "no display";
+  }
+  // Runs a dialog with a script of actions; returns its exit status.
+  int RunDialog(const std::string& program,
+                const std::vector<std::string>& script,
+                const std::vector<std::string>& args = {}) {
+    std::string text;
+    for (const auto& line : script) text += line + "\n";
+    drive_.Write("c:\\script.txt", text);
+    std::vector<std::string> argv = {std::string(SIRVELA_BIN_DIR) + "/" +
+                                     program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessResult r =
+        RunProgram(argv,
+                   {"SIRVELA_UI_SCRIPT=" + drive_.Host("c:\\script.txt"),
+                    "SIRVELA_HEADLESS=0", "SIRVELA_FAST_TIMERS=0"},
+                   60);
+    if (r.status != 0) ADD_FAILURE() << program << ": " << r.output;
+    return r.status;
+  }
+  TempDrive drive_;
+};
+
+TEST_F(WindowTest, RunPrefsSavesTheTypedMonthAndEnds) {
+  auto conf = [](const std::string& months) {
+    return CrLf({"CONF01_SIRV2", "*", "9", months, Flags(49, 2), Flags(23, 3),
+                 Flags(14, 1), Flags(12, 4), Flags(8, 8), " 1", Flags(33, 5),
+                 "65"});
+  };
+  drive_.Write(kConf, conf("   2   8"));
+  RunDialog("runprefs", {"close"});
+  EXPECT_EQ(drive_.Read(kConf), conf("   2   8"));
+  RunDialog("runprefs", {"type EMesi 3", "type EMesf 11", "click BTerminar"});
+  EXPECT_EQ(drive_.Read(kConf), conf("   3  11"));
+}
+
+}  // namespace
+}  // namespace sirvela::testing
