@@ -63,5 +63,16 @@ TEST_F(WindowTest, RunPrefsSavesTheTypedMonthAndEnds) {
   EXPECT_EQ(drive_.Read(kConf), conf("   3  11"));
 }
 
+TEST_F(WindowTest, CropSoilSelTakesADoubleClickedRecord) {
+  drive_.Write("c:\\vnd\\sirv24\\maiz.cul", "VAND_SIRV1_CUL\r\n");
+  drive_.Write("c:\\vnd\\sirv24\\cu0001.cul", "VAND_SIRV1_CUL\r\n");
+  RunDialog("cropsoilsel", {"close"});
+  EXPECT_FALSE(drive_.Exists("c:\\vnd\\sirv24\\conf1b.txt"));
+  RunDialog("cropsoilsel", {"select FileListBox1 0", "dblclick FileListBox1 0",
+                            "click Bguardar"});
+  EXPECT_EQ(drive_.Read("c:\\vnd\\sirv24\\conf1b.txt"),
+            "c:\\vnd\\sirv24\\cu0001.cul\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
+}
+
 }  // namespace
 }  // namespace sirvela::testing

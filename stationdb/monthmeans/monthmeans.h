@@ -1,0 +1,45 @@
+#ifndef SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_H_
+#define SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_H_
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "stationdb/core/month_lines.h"
+#include "stationdb/core/run_config.h"
+
+namespace sirvela::stationdb {
+
+// The months of the window in the order the aggregates visit them: first to
+// last, or, when first is above last, first to 12 and then 1 to last. Month
+// numbers outside 1 to 12 (a hand-edited configuration) are left out, so a
+// window never reads outside the year: 0 to 5 is 1 to 5, 3 to 14 is 3 to 12.
+std::vector<int> WindowMonths(int first_month, int last_month);
+
+// The four window aggregates. Each appends one cell: the aggregate over the
+// window's months whose value is not exactly `code`, value:6:decimals (wider
+// when it needs more), or the marker right-aligned in 6 when no month is
+// usable; then ",".
+void WriteWindowMax(const std::string& marker, int first_month, int last_month,
+                    const std::array<double, 14>& series, int code,
+                    int decimals, CellText* out);
+void WriteWindowMin(const std::string& marker, int first_month, int last_month,
+                    const std::array<double, 14>& series, int code,
+                    int decimals, CellText* out);
+void WriteWindowMean(const std::string& marker, int first_month, int last_month,
+                     const std::array<double, 14>& series, int code,
+                     int decimals, CellText* out);
+void WriteWindowSum(const std::string& marker, int first_month, int last_month,
+                    const std::array<double, 14>& series, int code,
+                    int decimals, CellText* out);
+
+// The station's row: the selected identification cells, then one aggregate
+// cell per selected item from 10 to 49 (date and year items write nothing),
+// then three blanks and CR LF.
+std::string MonthMeansRow(const StationMonthLines& station,
+                          const std::string& marker, int first_month,
+                          int last_month, const VariableFlags& flags);
+
+}  // namespace sirvela::stationdb
+
+#endif  // SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_H_

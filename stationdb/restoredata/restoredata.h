@@ -1,0 +1,27 @@
+#ifndef SIRVELA_STATIONDB_RESTOREDATA_RESTOREDATA_H_
+#define SIRVELA_STATIONDB_RESTOREDATA_RESTOREDATA_H_
+
+// Copies the kept station files of "c:\vnd\sirv24\orig\" back over the working
+// ones, line by line.
+
+#include <string>
+
+namespace sirvela::stationdb {
+
+// The paths of the station file R of the restore list (the relative path below
+// the install folder).
+struct RestorePaths {
+  std::string source;      // "C:\vnd\sirv24\orig\" + R
+  std::string target;      // "C:\vnd\sirv24\" + R
+  std::string short_name;  // R after its first backslash, R itself without one
+};
+RestorePaths RestorePathsOf(const std::string& relative_path);
+
+// Copies one file from source to target line by line, every line ended with
+// CR LF (an empty source gives one empty line). The target is replaced through
+// a temporary file, so a failure leaves it as it was. Throws platform::IoError.
+void RestoreStationFile(const std::string& relative_path);
+
+}  // namespace sirvela::stationdb
+
+#endif  // SIRVELA_STATIONDB_RESTOREDATA_RESTOREDATA_H_
