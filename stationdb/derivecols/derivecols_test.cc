@@ -1,8 +1,6 @@
 #include "stationdb/derivecols/derivecols.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "stationdb/core/est_settings.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/derivecols/derivecols_form.h"
+#include "testing/file_limit.h"
 #include "testing/station_kit.h"
 
 namespace sirvela::stationdb {
@@ -404,15 +403,9 @@ TEST_F(DeriveRunTest, FailedWriteLeavesTheOldFileWhole) {
               CrLf({RestoreLine("est\\x01.cli"), RestoreLine("est\\x02.cli")}));
   auto* form = app->CreateForm<TForm1>();
 
-  ::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved;
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limited = saved;
-  limited.rlim_cur = 7000;
-  ::setrlimit(RLIMIT_FSIZE, &limited);
+  int status = -1;
   ::testing::internal::CaptureStderr();
-  int status = app->Run();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
+  testing::WithFileSizeLimit(7000, [&] { status = app->Run(); });
   std::string err = ::testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(status, 1);

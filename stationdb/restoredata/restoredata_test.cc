@@ -1,12 +1,11 @@
 #include "stationdb/restoredata/restoredata.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include "platform/ui/application.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/restoredata/restoredata_form.h"
+#include "testing/file_limit.h"
 #include "testing/station_kit.h"
 
 namespace sirvela::stationdb {
@@ -130,15 +129,9 @@ TEST_F(RestoreTest, FailedWriteKeepsTheWorkingFile) {
   drive.Write(kRestoreListPath, kPrefix + std::string("e\\a.cli"));
   form = app->CreateForm<TForm1>();
 
-  ::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved;
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limited = saved;
-  limited.rlim_cur = 6000;
-  ::setrlimit(RLIMIT_FSIZE, &limited);
+  int status = -1;
   ::testing::internal::CaptureStderr();
-  int status = app->Run();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
+  testing::WithFileSizeLimit(6000, [&] { status = app->Run(); });
   ::testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(status, 1);
