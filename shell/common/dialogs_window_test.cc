@@ -74,5 +74,17 @@ TEST_F(WindowTest, CropSoilSelTakesADoubleClickedRecord) {
             "c:\\vnd\\sirv24\\cu0001.cul\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
 }
 
+TEST_F(WindowTest, SoilEditSavesTheTypedDensityAndCloses) {
+  const std::string soil = "c:\\vnd\\sirv24\\franco1.sue";
+  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt",
+               "c:\\vnd\\sirv24\\maiz.cul\r\n" + soil + "\r\n");
+  drive_.Write(soil, CrLf({"VAND_SIRV1_SUE", "99.0", "   50.00", " 1.0", "   0",
+                           " 1.3", "30.0", "20.0", " 0"}));
+  RunDialog("soiledit", {"type EditDA 1.5", "click BGuardar", "close"});
+  EXPECT_EQ(drive_.Read(soil),
+            CrLf({"VAND_SIRV1_SUE", "150.0", "   50.00", " 1.0", "   0", " 1.5",
+                  "30.0", "20.0", " 0"}));
+}
+
 }  // namespace
 }  // namespace sirvela::testing

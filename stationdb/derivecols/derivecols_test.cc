@@ -210,6 +210,29 @@ TEST_F(DeriveTest, InputsOutsideTheFormulas) {
   }
 }
 
+TEST_F(DeriveTest, AnnualValuesOverMissingMonthsAndConstantLines) {
+  StationRecord station = HandStation();
+  for (int m = 1; m <= 3; ++m) station.real[kRg][m] = 9999;
+  for (int m = 1; m <= 12; ++m) station.real[kEto][m] = 9999;
+  std::string text = StationFileText(station);
+  // Lines 1 and 6 as another tool left them: rewritten as the constants.
+  text.replace(0, 10, "VAND_SIRV9");
+  size_t header = text.find(kStationColumnHeader);
+  ASSERT_NE(header, std::string::npos);
+  text.replace(header, 7, "  tmaxE");
+  drive.Write(kStation1, text);
+  DeriveSettings s = Methods(kNone, kNone, kNone);
+  EstimateStation(kStation1, kStation1, &s);
+  StationRecord r = ReadBack(kStation1);
+  EXPECT_DOUBLE_EQ(r.real[kRg][13], 300.0);  // 9 x 400 / 12
+  EXPECT_DOUBLE_EQ(r.real[kEto][13], 0.0);
+  EXPECT_DOUBLE_EQ(r.real[kPe][13], 0.0);
+  std::string after = drive.Read(kStation1);
+  EXPECT_EQ(after.substr(0, 12), "VAND_SIRV1\r\n");
+  EXPECT_NE(after.find(std::string("\r\n") + kStationColumnHeader + "\r\n"),
+            std::string::npos);
+}
+
 TEST_F(DeriveTest, NoreroAltitudeFactorStartsAbove360m) {
   StationRecord station = HandStation();
   struct Case {
