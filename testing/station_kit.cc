@@ -107,4 +107,18 @@ void WriteRunConfig(const TempDrive& drive, const RunConfiguration& config) {
   drive.Write(kRunConfigPath, RunConfigurationText(config));
 }
 
+VariableFlags FlagsOnly(std::initializer_list<int> items) {
+  VariableFlags flags{};
+  for (int k : items) flags[k] = 1;
+  return flags;
+}
+
+StationMonthLines MonthLinesOf(const StationRecord& r) {
+  StationMonthLines s;
+  s.record = r;
+  s.lat_decimal = DecimalDegrees(r.lat_deg, r.lat_min);
+  s.lon_decimal = DecimalDegrees(r.lon_deg, r.lon_min);
+  return s;
+}
+
 }  // namespace sirvela::testing

@@ -3,9 +3,11 @@
 
 // Builders for tests that need station files, lists and a run configuration.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "stationdb/core/month_lines.h"
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/station_file.h"
 #include "testing/test_drive.h"
@@ -31,6 +33,13 @@ void WriteStateList(const TempDrive& drive, const std::string& list_path,
 stationdb::RunConfiguration RunConfigWithStates(const std::vector<int>& states);
 void WriteRunConfig(const TempDrive& drive,
                     const stationdb::RunConfiguration& config);
+
+// Variable flags with only the given items set.
+stationdb::VariableFlags FlagsOnly(std::initializer_list<int> items);
+
+// What the monthly reader would hold for the record (decimal degrees
+// computed; the organisation kept as it stands).
+stationdb::StationMonthLines MonthLinesOf(const stationdb::StationRecord& r);
 
 }  // namespace sirvela::testing
 

@@ -16,18 +16,8 @@ StationMonthLines ReadStationMonthLines(const std::string& station_path) {
   StationRecord& r = out.record;
   TextFile f;
   f.Reset(station_path);
-  f.SkipLn();
-  r.name = f.ReadLn();
-  r.key = f.ReadLn();
-  r.organisation = CleanOrganisation(f.ReadLn());
-  r.lat_deg = static_cast<int>(f.ReadInt());
-  r.lat_min = static_cast<int>(f.ReadInt());
-  r.lon_deg = static_cast<int>(f.ReadInt());
-  r.lon_min = static_cast<int>(f.ReadInt());
-  r.altitude = static_cast<double>(f.ReadInt());
-  r.first_year = static_cast<int>(f.ReadInt());
-  r.last_year = static_cast<int>(f.ReadInt());
-  f.SkipLn();
+  ReadStationHead(f, &r);
+  r.organisation = CleanOrganisation(r.organisation);
   f.SkipLn();  // column header
   for (int m = 1; m <= 12; ++m) ReadStationFieldLine(f, m, &r);
   f.Close();

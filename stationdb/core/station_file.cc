@@ -38,10 +38,8 @@ void ReadStationFieldLine(TextFile& f, int index, StationRecord* r) {
   f.SkipLn();
 }
 
-void ReadStationClimateFile(const std::string& path, StationRecord* r,
-                            StationReadOptions options) {
-  TextFile f;
-  f.Reset(path);
+void ReadStationHead(TextFile& f, StationRecord* r,
+                     StationReadOptions options) {
   f.SkipLn();
   r->name = f.ReadLn();
   r->key = f.ReadLn();
@@ -55,6 +53,13 @@ void ReadStationClimateFile(const std::string& path, StationRecord* r,
   r->first_year = static_cast<int>(f.ReadInt());
   r->last_year = static_cast<int>(f.ReadInt());
   f.SkipLn();
+}
+
+void ReadStationClimateFile(const std::string& path, StationRecord* r,
+                            StationReadOptions options) {
+  TextFile f;
+  f.Reset(path);
+  ReadStationHead(f, r, options);
   f.SkipLn();  // column header
   for (int m = 1; m <= 13; ++m) ReadStationFieldLine(f, m, r);
   for (int k = 1; k <= 7; ++k)

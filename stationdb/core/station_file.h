@@ -179,6 +179,10 @@ void PresetStationRecord(StationRecord* record);
 struct StationReadOptions {
   bool altitude_as_real = false;  // derivecols reads the altitude as a real
 };
+// Reads lines 1 to 5 (line 1 dropped; name, key and organisation as read;
+// the seven numbers of line 5) and moves past line 5.
+void ReadStationHead(TextFile& file, StationRecord* record,
+                     StationReadOptions options = {});
 // Reads all 21 lines into the record (members not found in a short file are 0
 // or empty). Throws platform::IoError on a missing file or a bad number.
 void ReadStationClimateFile(const std::string& path, StationRecord* record,

@@ -12,20 +12,7 @@ namespace sirvela::stationdb {
 namespace {
 
 using platform::ui::Application;
-
-VariableFlags Only(std::initializer_list<int> items) {
-  VariableFlags f{};
-  for (int k : items) f[k] = 1;
-  return f;
-}
-
-StationMonthLines Station(const StationRecord& r) {
-  StationMonthLines s;
-  s.record = r;
-  s.lat_decimal = DecimalDegrees(r.lat_deg, r.lat_min);
-  s.lon_decimal = DecimalDegrees(r.lon_deg, r.lon_min);
-  return s;
-}
+using testing::FlagsOnly;
 
 // The first `n` rows of the text.
 std::string Rows(const std::string& text, int n) {
@@ -36,7 +23,8 @@ std::string Rows(const std::string& text, int n) {
 
 TEST(MonthColsRows, AllFlagsZeroWritesTheMonthNumbersAlone) {
   CellText rows =
-      MonthColsRows(Station(testing::SampleStationRecord()), "9999", Only({}));
+      MonthColsRows(testing::MonthLinesOf(testing::SampleStationRecord()),
+                    "9999", FlagsOnly({}));
   EXPECT_EQ(rows.bytes(),
             "     1,   \r\n     2,   \r\n     3,   \r\n     4,   \r\n"
             "     5,   \r\n     6,   \r\n     7,   \r\n     8,   \r\n"
@@ -70,22 +58,24 @@ TEST(MonthColsRows, CellsAndMarkers) {
     int rows;
     std::string want;
   } cases[] = {
-      {"markers in every width", Only({2, 3, 6, 10, 11, 21, 23, 24, 26, 36}), 1,
+      {"markers in every width",
+       FlagsOnly({2, 3, 6, 10, 11, 21, 23, 24, 26, 36}), 1,
        "  19,xxxx,  xxxx,  xxxx,     1,  xxxx,xxxx,xxxx,  xxxx,  99.0,  xxxx,"
        "xxxx,  xxxx,   \r\n"},
-      {"day 5, year whole, rainy days with two decimals", Only({11, 36}), 2,
-       "     1,xxxx,xxxx,  xxxx,   \r\n     2,  5,1985,  4.37,   \r\n"},
-      {"99.0 is the marker, 99.5 a value; tmine then tmini", Only({13, 15, 17}),
-       3,
+      {"day 5, year whole, rainy days with two decimals", FlagsOnly({11, 36}),
+       2, "     1,xxxx,xxxx,  xxxx,   \r\n     2,  5,1985,  4.37,   \r\n"},
+      {"99.0 is the marker, 99.5 a value; tmine then tmini",
+       FlagsOnly({13, 15, 17}), 3,
        "     1,  11.3,  -5.5,  -6.7,   \r\n"
        "     2,  xxxx,  -4.4,  -5.6,   \r\n"
        "     3,  99.5,  -5.5,  -3.3,   \r\n"},
-      {"name and organisation", Only({1, 7, 9}), 1,
+      {"name and organisation", FlagsOnly({1, 7, 9}), 1,
        "\"EL ORO  MEX.\",\"ORG. CNA\",  2010,     1,   \r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string text = MonthColsRows(Station(r), "xxxx", c.flags).bytes();
+    std::string text =
+        MonthColsRows(testing::MonthLinesOf(r), "xxxx", c.flags).bytes();
     EXPECT_EQ(Rows(text, c.rows), c.want);
   }
 }
@@ -93,8 +83,8 @@ TEST(MonthColsRows, CellsAndMarkers) {
 TEST(MonthColsRows, OneCellPerWrite) {
   VariableFlags all{};
   all.fill(1);
-  CellText rows =
-      MonthColsRows(Station(testing::SampleStationRecord()), "9999", all);
+  CellText rows = MonthColsRows(
+      testing::MonthLinesOf(testing::SampleStationRecord()), "9999", all);
   // Per row: 11 identification cells, the month, 33 values, 5 dates of two
   // cells, 2 years and the row end.
   EXPECT_EQ(rows.cell_count(), 12u * (11 + 1 + 33 + 10 + 2 + 1));
@@ -117,7 +107,7 @@ class FrameTest : public ::testing::Test {
 
 TEST_F(FrameTest, StateRunPageAndTexts) {
   RunConfiguration c = testing::RunConfigWithStates({1});
-  c.variables = Only({2});
+  c.variables = FlagsOnly({2});
   c.open_results = 1;
   testing::WriteRunConfig(drive, c);
   StationRecord r = testing::SampleStationRecord();
@@ -164,7 +154,7 @@ TEST(MonthColsProgram, HeadlessRunOnASmallInstallation) {
   testing::TempDrive drive;
   RunConfiguration c = testing::RunConfigWithStates({15, 33});
   c.separator_char = "-";
-  c.variables = Only({1, 13, 24});
+  c.variables = FlagsOnly({1, 13, 24});
   testing::WriteRunConfig(drive, c);
   StationRecord a = testing::SampleStationRecord("TOLUCA, MEX.");
   for (int m = 1; m <= 12; ++m) {

@@ -6,34 +6,6 @@ namespace sirvela::stationdb {
 
 namespace {
 
-enum class Aggregate { kNone, kMax, kMin, kMean, kSum };
-
-struct ItemAggregate {
-  int item;
-  Aggregate aggregate;
-};
-
-// Pressure (34) is summed over the window like the totals.
-constexpr ItemAggregate kItemAggregates[] = {
-    {10, Aggregate::kMax},  {12, Aggregate::kMean}, {13, Aggregate::kMean},
-    {14, Aggregate::kMean}, {15, Aggregate::kMin},  {17, Aggregate::kMin},
-    {19, Aggregate::kMean}, {20, Aggregate::kMean}, {21, Aggregate::kMean},
-    {22, Aggregate::kSum},  {23, Aggregate::kMean}, {24, Aggregate::kSum},
-    {25, Aggregate::kMax},  {27, Aggregate::kMax},  {29, Aggregate::kMax},
-    {31, Aggregate::kMin},  {33, Aggregate::kSum},  {34, Aggregate::kSum},
-    {35, Aggregate::kMean}, {36, Aggregate::kSum},  {37, Aggregate::kSum},
-    {38, Aggregate::kSum},  {39, Aggregate::kSum},  {40, Aggregate::kSum},
-    {41, Aggregate::kSum},  {42, Aggregate::kSum},  {43, Aggregate::kSum},
-    {44, Aggregate::kSum},  {45, Aggregate::kSum},  {46, Aggregate::kSum},
-    {47, Aggregate::kMean}, {48, Aggregate::kSum},  {49, Aggregate::kSum},
-};
-
-Aggregate AggregateOf(int item) {
-  for (const auto& a : kItemAggregates)
-    if (a.item == item) return a.aggregate;
-  return Aggregate::kNone;
-}
-
 void WriteAggregateCell(bool written, double value, const std::string& marker,
                         int decimals, CellText* out) {
   out->Cell((written ? RealText(value, 6, decimals) : PadText(marker, 6)) +
@@ -107,34 +79,50 @@ void WriteWindowSum(const std::string& marker, int first, int last,
   WriteAggregateCell(w.count != 0, w.sum, marker, decimals, out);
 }
 
+namespace {
+
+using WindowWriter = void (*)(const std::string&, int, int,
+                              const std::array<double, 14>&, int, int,
+                              CellText*);
+
+struct ItemAggregate {
+  int item;
+  WindowWriter write;
+};
+
+// Pressure (34) is summed over the window like the totals.
+constexpr ItemAggregate kItemAggregates[] = {
+    {10, WriteWindowMax},  {12, WriteWindowMean}, {13, WriteWindowMean},
+    {14, WriteWindowMean}, {15, WriteWindowMin},  {17, WriteWindowMin},
+    {19, WriteWindowMean}, {20, WriteWindowMean}, {21, WriteWindowMean},
+    {22, WriteWindowSum},  {23, WriteWindowMean}, {24, WriteWindowSum},
+    {25, WriteWindowMax},  {27, WriteWindowMax},  {29, WriteWindowMax},
+    {31, WriteWindowMin},  {33, WriteWindowSum},  {34, WriteWindowSum},
+    {35, WriteWindowMean}, {36, WriteWindowSum},  {37, WriteWindowSum},
+    {38, WriteWindowSum},  {39, WriteWindowSum},  {40, WriteWindowSum},
+    {41, WriteWindowSum},  {42, WriteWindowSum},  {43, WriteWindowSum},
+    {44, WriteWindowSum},  {45, WriteWindowSum},  {46, WriteWindowSum},
+    {47, WriteWindowMean}, {48, WriteWindowSum},  {49, WriteWindowSum},
+};
+
+// The aggregate of an item from 10 to 49; none for the date and year items.
+WindowWriter AggregateOf(int item) {
+  for (const auto& a : kItemAggregates)
+    if (a.item == item) return a.write;
+  return nullptr;
+}
+
+}  // namespace
+
 std::string MonthMeansRow(const StationMonthLines& s, const std::string& marker,
                           int first, int last, const VariableFlags& flags) {
   CellText out;
   AppendStationIdCells(s, marker, flags, &out);
   for (const MonthItem& item : kMonthItems) {
-    if (!FlagSet(flags[item.item]) || item.kind != MonthItemKind::kValue)
-      continue;
-    const auto& series = s.record.real[item.field];
-    switch (AggregateOf(item.item)) {
-      case Aggregate::kMax:
-        WriteWindowMax(marker, first, last, series, item.code, item.decimals,
-                       &out);
-        break;
-      case Aggregate::kMin:
-        WriteWindowMin(marker, first, last, series, item.code, item.decimals,
-                       &out);
-        break;
-      case Aggregate::kMean:
-        WriteWindowMean(marker, first, last, series, item.code, item.decimals,
-                        &out);
-        break;
-      case Aggregate::kSum:
-        WriteWindowSum(marker, first, last, series, item.code, item.decimals,
-                       &out);
-        break;
-      case Aggregate::kNone:
-        break;
-    }
+    if (!FlagSet(flags[item.item])) continue;
+    if (WindowWriter write = AggregateOf(item.item))
+      write(marker, first, last, s.record.real[item.field], item.code,
+            item.decimals, &out);
   }
   out.Cell("   \r\n");
   return out.bytes();

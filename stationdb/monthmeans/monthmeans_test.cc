@@ -11,20 +11,7 @@ namespace sirvela::stationdb {
 namespace {
 
 using platform::ui::Application;
-
-VariableFlags Only(std::initializer_list<int> items) {
-  VariableFlags f{};
-  for (int k : items) f[k] = 1;
-  return f;
-}
-
-StationMonthLines Station(const StationRecord& r) {
-  StationMonthLines s;
-  s.record = r;
-  s.lat_decimal = DecimalDegrees(r.lat_deg, r.lat_min);
-  s.lon_decimal = DecimalDegrees(r.lon_deg, r.lon_min);
-  return s;
-}
+using testing::FlagsOnly;
 
 // tmaxe 31..42, tmed 11..22, tmine -1..-12, ppt 10..120 by month.
 StationRecord WindowRecord() {
@@ -61,8 +48,8 @@ TEST(MonthMeans, WindowWalk) {
 
 TEST(MonthMeans, AggregatesOverTheWindow) {
   // Items 10 (max), 13 (mean), 15 (min) and 24 (sum), in item order.
-  VariableFlags flags = Only({10, 13, 15, 24});
-  StationMonthLines s = Station(WindowRecord());
+  VariableFlags flags = FlagsOnly({10, 13, 15, 24});
+  StationMonthLines s = testing::MonthLinesOf(WindowRecord());
   struct {
     int first, last;
     const char* want;
@@ -99,7 +86,7 @@ TEST(MonthMeans, MissingMonthsAndWideCells) {
     wide.real[kTmvap][m] = 99.0;  // a value: vapour pressure's code is 9999
     wide.real[kNdlla][m] = 0.25;
   }
-  VariableFlags aggregates = Only({10, 13, 15, 24});
+  VariableFlags aggregates = FlagsOnly({10, 13, 15, 24});
   struct {
     const char* what;
     const StationRecord& record;
@@ -115,24 +102,26 @@ TEST(MonthMeans, MissingMonthsAndWideCells) {
       {"missing months are skipped", one_missing, aggregates, 2, 8, "9",
        "  37.0,  15.2,  -7.0, 330.0,   \r\n"},
       {"sum above 9999.9 widens; pressure summed; day counts with 2", wide,
-       Only({23, 24, 34, 36}), 3, 8, "9",
+       FlagsOnly({23, 24, 34, 36}), 3, 8, "9",
        "  99.0,12000.0,4803.0,  1.50,   \r\n"},
       {"date and year items write nothing", r,
-       Only({11, 16, 18, 26, 28, 30, 32}), 2, 8, "9", "   \r\n"},
-      {"all flags 0", r, Only({}), 2, 8, "9", "   \r\n"},
+       FlagsOnly({11, 16, 18, 26, 28, 30, 32}), 2, 8, "9", "   \r\n"},
+      {"all flags 0", r, FlagsOnly({}), 2, 8, "9", "   \r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(MonthMeansRow(Station(c.record), MissingValueMarker(c.marker),
-                            c.first, c.last, c.flags),
-              c.want);
+    EXPECT_EQ(
+        MonthMeansRow(testing::MonthLinesOf(c.record),
+                      MissingValueMarker(c.marker), c.first, c.last, c.flags),
+        c.want);
   }
 }
 
 TEST(MonthMeans, IdentificationCells) {
   StationRecord r = WindowRecord();
   r.lat_min = 999;
-  EXPECT_EQ(MonthMeansRow(Station(r), "9999", 2, 8, Only({1, 2, 3, 10})),
+  EXPECT_EQ(MonthMeansRow(testing::MonthLinesOf(r), "9999", 2, 8,
+                          FlagsOnly({1, 2, 3, 10})),
             "\"PUERTO ANGEL  OAX.\",  19,9999,  9999,  38.0,   \r\n");
 }
 
@@ -153,7 +142,7 @@ class WindowChange : public TForm1 {
       RunConfiguration c = testing::RunConfigWithStates({1, 2});
       c.first_month = 5;
       c.last_month = 5;
-      c.variables = Only({13});
+      c.variables = FlagsOnly({13});
       WriteRunConfiguration(c);
     }
     TForm1::ProcessStation(station_path);
@@ -169,7 +158,7 @@ TEST(MonthMeansFrame, HeadingShowsTheWindowAsLastRead) {
   RunConfiguration c = testing::RunConfigWithStates({1, 2});
   c.first_month = 11;
   c.last_month = 2;
-  c.variables = Only({13});
+  c.variables = FlagsOnly({13});
   c.open_results = 1;
   testing::WriteRunConfig(drive, c);
   for (const char* state : {"ags", "bc"}) {
@@ -218,7 +207,7 @@ TEST(MonthMeansProgram, HeadlessRunOnASmallInstallation) {
   c.separator_char = "-";
   c.first_month = 11;
   c.last_month = 2;
-  c.variables = Only({1, 11, 13, 24, 34});
+  c.variables = FlagsOnly({1, 11, 13, 24, 34});
   testing::WriteRunConfig(drive, c);
   StationRecord r = WindowRecord();
   r.real[kTmed][12] = 99.0;

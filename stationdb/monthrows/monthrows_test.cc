@@ -11,20 +11,7 @@ namespace sirvela::stationdb {
 namespace {
 
 using platform::ui::Application;
-
-VariableFlags Only(std::initializer_list<int> items) {
-  VariableFlags f{};
-  for (int k : items) f[k] = 1;
-  return f;
-}
-
-StationMonthLines Station(const StationRecord& r) {
-  StationMonthLines s;
-  s.record = r;
-  s.lat_decimal = DecimalDegrees(r.lat_deg, r.lat_min);
-  s.lon_decimal = DecimalDegrees(r.lon_deg, r.lon_min);
-  return s;
-}
+using testing::FlagsOnly;
 
 StationRecord EdgeRecord() {
   StationRecord r = testing::SampleStationRecord("SAN JUAN, GRO.");
@@ -51,15 +38,15 @@ TEST(MonthRowsBlock, RowKindsAndPrefixes) {
     std::string want;
   } cases[] = {
       {"only identification items: the closing line alone",
-       Only({1, 2, 3, 4, 5, 6, 7, 8, 9}), "   \r\n"},
-      {"nothing selected", Only({}), "   \r\n"},
-      {"date row: 05, 00, 12, marker, years whole", Only({11}),
+       FlagsOnly({1, 2, 3, 4, 5, 6, 7, 8, 9}), "   \r\n"},
+      {"nothing selected", FlagsOnly({}), "   \r\n"},
+      {"date row: 05, 00, 12, marker, years whole", FlagsOnly({11}),
        "11,051985,00xxxx,121963,xxxx1964,061965,071966,081967,091968,101969,"
        "111970,121971,131972, \r\n   \r\n"},
-      {"year row", Only({26}),
+      {"year row", FlagsOnly({26}),
        "26,    xxxx,    1982,    1983,    1984,    1985,    1986,    1987,"
        "    1988,    1989,    1990,    1991,    1992, \r\n   \r\n"},
-      {"value rows with one decimal, marker in 6", Only({21, 36}),
+      {"value rows with one decimal, marker in 6", FlagsOnly({21, 36}),
        "21,  51.0,  52.0,  xxxx,  54.0,  55.0,  56.0,  57.0,  58.0,  59.0,"
        "  60.0,  61.0,  62.0, \r\n"
        "36,   4.4,  xxxx,   0.0,   1.5,   2.0,   3.0,   4.0,   5.0,   6.0,"
@@ -67,7 +54,8 @@ TEST(MonthRowsBlock, RowKindsAndPrefixes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(MonthRowsBlock(Station(r), "xxxx", c.flags).bytes(), c.want);
+    EXPECT_EQ(MonthRowsBlock(testing::MonthLinesOf(r), "xxxx", c.flags).bytes(),
+              c.want);
   }
 }
 
@@ -75,8 +63,9 @@ TEST(MonthRowsBlock, PrefixOpensEveryRowAndTheItemOrderHolds) {
   StationRecord r = EdgeRecord();
   r.real[kTmini][1] = -4.0;
   r.real[kTmine][1] = -2.0;
-  std::string text =
-      MonthRowsBlock(Station(r), "9999", Only({1, 4, 17, 15})).bytes();
+  std::string text = MonthRowsBlock(testing::MonthLinesOf(r), "9999",
+                                    FlagsOnly({1, 4, 17, 15}))
+                         .bytes();
   // Two rows (15, then 17) and the closing line.
   std::string row15 = "\"SAN JUAN  GRO.\",  99,  15,15,  -2.0,";
   std::string row17 = "\"SAN JUAN  GRO.\",  99,  15,17,  -4.0,";
@@ -93,7 +82,7 @@ TEST(MonthRowsFrame, StateRunPageAndTexts) {
   Application* app = &Application::ResetForTest({"monthrows"});
   testing::TempDrive drive;
   RunConfiguration c = testing::RunConfigWithStates({1});
-  c.variables = Only({2, 26});
+  c.variables = FlagsOnly({2, 26});
   testing::WriteRunConfig(drive, c);
   testing::WriteStation(drive, "c:\\vnd\\sirv24\\ags\\x01.cli",
                         testing::SampleStationRecord());
@@ -139,7 +128,7 @@ TEST(MonthRowsProgram, HeadlessRunOnASmallInstallation) {
   testing::TempDrive drive;
   RunConfiguration c = testing::RunConfigWithStates({15});
   c.separator_char = "-";
-  c.variables = Only({1, 11, 36});
+  c.variables = FlagsOnly({1, 11, 36});
   c.open_results = 1;  // headless: nothing is opened, the run still ends
   testing::WriteRunConfig(drive, c);
   testing::WriteStation(drive, "c:\\vnd\\sirv24\\mexico\\x01.cli",

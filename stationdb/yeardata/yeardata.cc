@@ -9,18 +9,7 @@ StationAnnual ReadStationAnnual(const std::string& station_path) {
   StationRecord& r = out.record;
   TextFile f;
   f.Reset(station_path);
-  f.SkipLn();
-  r.name = f.ReadLn();
-  r.key = f.ReadLn();
-  r.organisation = f.ReadLn();
-  r.lat_deg = static_cast<int>(f.ReadInt());
-  r.lat_min = static_cast<int>(f.ReadInt());
-  r.lon_deg = static_cast<int>(f.ReadInt());
-  r.lon_min = static_cast<int>(f.ReadInt());
-  r.altitude = static_cast<double>(f.ReadInt());
-  r.first_year = static_cast<int>(f.ReadInt());
-  r.last_year = static_cast<int>(f.ReadInt());
-  f.SkipLn();
+  ReadStationHead(f, &r);
   for (int line = 6; line <= 18; ++line) f.SkipLn();
   for (const auto& field : kStationFields) {
     if (field.is_real) {
