@@ -7,7 +7,7 @@
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::aridez {
 
 namespace sd = stationdb;
 
@@ -132,4 +132,4 @@ void TForm1::ProcessStation(const std::string& station_path) {
                    AridityRow(station, station_path, marker_, flags_));
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::aridez

@@ -8,7 +8,7 @@
 #include "platform/ui/ui.h"
 #include "stationdb/core/run_config.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::aridez {
 
 namespace ui = platform::ui;
 
@@ -46,6 +46,6 @@ class TForm1 : public ui::Form {
   std::string csv_path_;
 };
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::aridez
 
 #endif  // SIRVELA_CROPCLIM_ARIDEZ_ARIDEZ_FORM_H_

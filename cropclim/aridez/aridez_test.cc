@@ -12,6 +12,7 @@ namespace sirvela::cropclim {
 namespace {
 
 namespace sd = stationdb;
+using aridez::TForm1;
 using platform::ui::Application;
 
 // A station whose indices are worked out by hand: T 15, P 820, e 12; the

@@ -1,10 +1,10 @@
 #include "cropclim/aridez/aridez_form.h"
 
 int main(int argc, char** argv) {
-  namespace cc = sirvela::cropclim;
-  auto& app = cc::ui::Application::Instance(argc, argv);
+  namespace ar = sirvela::cropclim::aridez;
+  auto& app = sirvela::platform::ui::Application::Instance(argc, argv);
   app.Initialize();
-  app.Title = cc::kAridezTitle;
-  app.CreateForm<cc::TForm1>();
+  app.Title = ar::kAridezTitle;
+  app.CreateForm<ar::TForm1>();
   return app.Run();
 }

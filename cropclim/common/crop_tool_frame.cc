@@ -97,7 +97,7 @@ void CropToolForm::FormCreate() {
 }
 
 bool CropToolForm::LoadRecords() {
-  CropSoilChoice choice;
+  CropSoilChoice& choice = choice_;
   if (!ReadChoiceFile(&choice)) {
     Log("ERROR:Falta el archivo de configuracion conf1b.txt ");
     return false;

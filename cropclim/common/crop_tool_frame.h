@@ -21,6 +21,7 @@
 
 #include <string>
 
+#include "cropclim/common/choice_file.h"
 #include "cropclim/common/crop_record.h"
 #include "cropclim/common/soil_record.h"
 #include "platform/ui/application.h"
@@ -124,6 +125,7 @@ class CropToolForm : public ui::Form {
   // the batch (records).
   CropToolTexts texts_;
   CropToolConfig config_;
+  CropSoilChoice choice_;  // the record paths read from the choice file
   CropRecord crop_;
   SoilRecord soil_;
   // The state being run.

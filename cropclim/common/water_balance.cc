@@ -1,0 +1,83 @@
+#include "cropclim/common/water_balance.h"
+
+#include "cropclim/common/calendar.h"
+#include "stationdb/core/station_file.h"
+#include "stationdb/core/text.h"
+
+namespace sirvela::cropclim {
+
+namespace sd = stationdb;
+
+std::string PadRight(const std::string& text, size_t width) {
+  return text.size() >= width ? text
+                              : text + std::string(width - text.size(), ' ');
+}
+
+std::string CropNameCell(const std::string& name) {
+  return PadRight(sd::ReplaceChar(name, ',', ' '), 20);
+}
+
+BalanceStation ReadBalanceStation(const std::string& path) {
+  BalanceStation s;
+  sd::TextFile f;
+  f.Reset(path);
+  f.SkipLn();
+  s.name = PadRight(sd::ReplaceChar(f.ReadLn(), ',', ' '), 70);
+  for (int line = 3; line <= 6; ++line) f.SkipLn();
+  for (int m = 0; m < 12; ++m) {
+    double eto = 0, pe = 0;
+    for (int i = 0; i < 45; ++i) {
+      const auto& field = sd::kStationFields[i];
+      double v =
+          field.is_real ? f.ReadReal() : static_cast<double>(f.ReadInt());
+      if (i == 43) eto = v;
+      if (i == 44) pe = v;
+    }
+    f.SkipLn();
+    s.months[m] = MonthEntry{kComputedMidMonthDay[m], pe, eto, kDaysInMonth[m]};
+  }
+  f.Close();
+  return s;
+}
+
+std::vector<MonthEntry> CycleEntries(const std::array<MonthEntry, 12>& months,
+                                     int sowing_day, int cycle_length) {
+  std::vector<MonthEntry> out(months.begin(), months.end());
+  if (sowing_day + cycle_length <= 365) return out;
+  int s = -1;
+  for (int m = 0; m < 12; ++m)
+    if (months[m].day <= sowing_day) s = m;
+  if (s < 0) return {};
+  out.clear();
+  for (int m = s; m < 12; ++m) out.push_back(months[m]);
+  for (int m = 0; m < s; ++m) {
+    MonthEntry e = months[m];
+    e.day += 365;
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::array<int, 12> CycleMarks(int sowing_day, int cycle_length) {
+  std::array<int, 12> m{};
+  for (int k = 1; k <= 11; ++k) m[k] = sowing_day + cycle_length * (k - 1) / 10;
+  return m;
+}
+
+double InterpolateOnMarks(const std::array<int, 12>& marks,
+                          const std::array<double, 11>& values, double day,
+                          int* v) {
+  for (int k = std::max(*v, 1); k <= 10; ++k) {
+    if (marks[k] <= day && day <= marks[k + 1] && marks[k] < marks[k + 1]) {
+      *v = k;
+      return LinearInterpolate({static_cast<double>(marks[k]), values[k - 1]},
+                               {static_cast<double>(marks[k + 1]), values[k]},
+                               day);
+    }
+  }
+  // Outside the marks (not reached by the tools' points): the nearest end
+  // value.
+  return day < marks[1] ? values[0] : values[10];
+}
+
+}  // namespace sirvela::cropclim

@@ -1,0 +1,246 @@
+#include "cropclim/irrigcal/irrigcal.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "cropclim/common/choice_file.h"
+#include "stationdb/core/state_lists.h"
+#include "testing/station_kit.h"
+
+namespace sirvela::cropclim {
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+TEST(WaterBalanceShared, CycleMarksAndCrossing) {
+  EXPECT_EQ(CycleMarks(100, 125),
+            (std::array<int, 12>{0, 100, 112, 125, 137, 150, 162, 175, 187, 200,
+                                 212, 225}));
+  std::array<MonthEntry, 12> months{};
+  for (int m = 0; m < 12; ++m)
+    months[m] = {kComputedMidMonthDay[m], 10.0 + m, 100.0 + m, kDaysInMonth[m]};
+  auto crossing = CycleEntries(months, 300, 150);
+  ASSERT_EQ(crossing.size(), 12u);
+  EXPECT_EQ(crossing.front().day, 288);
+  EXPECT_EQ(crossing[5].day, 74 + 365);
+  EXPECT_EQ(crossing.back().day, 258 + 365);
+  EXPECT_EQ(CycleEntries(months, 100, 100).front().day, 16);
+  EXPECT_TRUE(CycleEntries(months, 10, 360)
+                  .empty());  // crossing, sown before 16 January
+}
+
+TEST(Irrigations, WorkedExamples) {
+  struct Case {
+    const char* what;
+    std::vector<double> x, w, t, c;
+    std::vector<Irrigation> want;
+  } cases[] = {
+      {"one event on day 130",
+       {100, 110, 140, 170},
+       {200, 100, 40, 30},
+       {0, 60, 60, 60},
+       {0, 100, 100, 100},
+       {{130, 40}}},
+      {"line from the point of day 110",
+       {100, 110, 140, 170},
+       {200, 100, 80, 40},
+       {0, 60, 60, 60},
+       {0, 100, 100, 100},
+       {{150, 40}}},
+      {"three points: none",
+       {100, 110, 140},
+       {200, 100, 40},
+       {0, 60, 60},
+       {0, 100, 100},
+       {}},
+      {"first point dry: depth 0 at sowing",
+       {100, 110},
+       {0, 80},
+       {0, 60},
+       {0, 100},
+       {{100, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto got = FindIrrigations(c.x, c.w, c.t, c.c);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].day, c.want[i].day, 1e-9);
+      EXPECT_NEAR(got[i].depth, c.want[i].depth, 1e-9);
+    }
+  }
+  Point meet;
+  EXPECT_FALSE(
+      LineIntersection({1, 1}, {1, 5}, {0, 0}, {2, 2}, &meet));  // vertical
+  EXPECT_FALSE(
+      LineIntersection({0, 0}, {1, 1}, {0, 1}, {1, 2}, &meet));  // parallel
+}
+
+// While the refill target still ramps up, a crossing can sit at or above the
+// refill level: no positive depth exists there. The search must record no
+// event for it and finish.
+TEST(Irrigations, CrossingWithoutPositiveDepthDoesNotHang) {
+  auto start = std::chrono::steady_clock::now();
+  auto got = FindIrrigations({100, 110, 140, 170}, {50, 30, 10, 5},
+                             {0, 60, 60, 60}, {0, 20, 40, 100});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  for (const auto& e : got) EXPECT_GT(e.depth, 0);
+  EXPECT_LE(got.size(), kMaxIrrigations);
+}
+
+std::vector<MonthEntry> Months() {
+  std::vector<MonthEntry> e;
+  for (int m = 0; m < 12; ++m)
+    e.push_back(
+        {kComputedMidMonthDay[m], 10.0 * (m + 1), 100.0 + m, kDaysInMonth[m]});
+  return e;
+}
+
+TEST(IrrigPoints, SowingAndHarvestDays) {
+  std::vector<IrrigPoint> pt;
+  ASSERT_TRUE(BuildIrrigPoints(Months(), 105, 60,
+                               &pt));  // sown on April's mid-month day
+  ASSERT_EQ(pt.size(), 3u);            // April's day is not repeated as point 2
+  EXPECT_EQ(pt[0].day, 105);
+  EXPECT_DOUBLE_EQ(pt[0].pe, 40);
+  EXPECT_EQ(pt[1].day, 136);
+  EXPECT_EQ(pt[2].day, 165);  // H = 165, interpolated between May and June
+  EXPECT_NEAR(pt[2].pe, 50 + 10 * (165 - 136) / 30.0, 1e-12);
+
+  ASSERT_TRUE(BuildIrrigPoints(Months(), 8, 30, &pt));  // before 16 January
+  EXPECT_NEAR(pt[0].pe, 120 + (10 - 120) * 8 / 16.0,
+              1e-12);  // day 0 holds December's
+
+  auto crossing = CycleEntries(
+      [] {
+        std::array<MonthEntry, 12> a{};
+        auto v = Months();
+        std::copy(v.begin(), v.end(), a.begin());
+        return a;
+      }(),
+      300, 150);
+  ASSERT_TRUE(BuildIrrigPoints(crossing, 300, 150, &pt));
+  EXPECT_EQ(pt.front().day, 300);
+  EXPECT_EQ(pt.back().day, 450);
+  EXPECT_NEAR(pt.back().pe, 30 + (40 - 30) * (450 - 439) / 31.0, 1e-12);
+  EXPECT_FALSE(
+      BuildIrrigPoints(Months(), 355, 8, &pt));  // harvest after the last entry
+}
+
+CropRecord TestCrop() {
+  CropRecord c;
+  c.name = "MAIZ, TEMPORAL";
+  c.sowing_day = 150;
+  c.cycle_length = 120;
+  c.max_root_depth = 1.0;
+  c.days_to_max_root_depth = 60;
+  for (int k = 0; k <= 10; ++k) {
+    c.kc[k] = 0.4 + 0.07 * k;
+    c.p[k] = 0.5;
+  }
+  return c;
+}
+
+TEST(IrrigationCalendar, RowsCalendarAndFlag12) {
+  BalanceStation s;
+  s.name = PadRight("LA ESTACION", 70);
+  for (int m = 0; m < 12; ++m)
+    s.months[m] = {kComputedMidMonthDay[m], 5.0, 150.0, kDaysInMonth[m]};
+  SoilRecord soil;
+  soil.available_water = 150;
+  soil.initial_moisture = 100;
+  IrrigFlags flags{};
+  flags[4] = flags[9] = flags[12] = 1;
+  IrrigStationResult r = IrrigationCalendar(
+      s, TestCrop(), soil, "c:\\vnd\\sirv24\\franarc.sue", flags);
+  EXPECT_TRUE(r.log.empty());
+  // Points: sowing 150, 166, 196, 228, 258, harvest 270.
+  std::string want_rows =
+      "   150,    150.00,\r\n"
+      "   166,     81.00,\r\n";
+  EXPECT_EQ(r.csv.substr(0, want_rows.size()), want_rows);
+  EXPECT_NE(r.csv.find("Calendario de riego\r\n   mes,   dia,      Lamina\r\n"),
+            std::string::npos);
+  EXPECT_NE(r.csv.find(" Total,      ,      "), std::string::npos);
+
+  flags[12] = 0;
+  IrrigStationResult off = IrrigationCalendar(s, TestCrop(), soil, "x", flags);
+  EXPECT_TRUE(EndsWith(off.csv,
+                       "Calendario de riego\r\n   mes,   dia,      Lamina\r\n"))
+      << off.csv;
+
+  BalanceStation wet = s;
+  for (auto& m : wet.months) m.pe = 400;
+  IrrigStationResult none =
+      IrrigationCalendar(wet, TestCrop(), soil, "x", flags);
+  EXPECT_TRUE(EndsWith(none.csv,
+                       "\r\nCon los datos de Clima, Suelo y Cultivo\r\nNo  se  "
+                       "requiere de  riego o faltan \r\n"
+                       "datos para calcular. Revise sus datos.\r\n"))
+      << none.csv;
+  EXPECT_EQ(none.log.size(), 2u);
+
+  BalanceStation gap = s;
+  gap.months[6].eto = 9999;
+  IrrigStationResult missing =
+      IrrigationCalendar(gap, TestCrop(), soil, "x", flags);
+  EXPECT_EQ(missing.csv, "");
+  EXPECT_EQ(missing.log, (std::vector<std::string>{
+                             "Existen datos climaticos faltantes",
+                             "No procede el calculo del CALENDARIO DE RIEGO"}));
+}
+
+TEST(IrrigationCalendar, HeaderAndLegend) {
+  IrrigFlags flags{};
+  flags[3] = flags[4] = flags[12] = 1;
+  EXPECT_EQ(IrrigHeader(flags),
+            "04=DJUL, 03= ARCHIVO DE SUELO,  12= MES,DIA,LAMINA,Y LAMINA "
+            "TOTAL,,\r\n");
+  std::string legend = IrrigLegend(flags);
+  EXPECT_EQ(legend.size(), 3u * 68);
+  EXPECT_EQ(legend.substr(0, 16), "04 = DIA JULIANO");
+  EXPECT_EQ(legend.substr(68, 34), "12 = MES,DIA,LAMINA,Y LAMINA TOTAL");
+  EXPECT_EQ(legend.substr(136, 21), "03 = ARCHIVO DE SUELO");
+}
+
+TEST(IrrigCalProgram, HeadlessRun) {
+  testing::TempDrive drive;
+  stationdb::RunConfiguration c = testing::RunConfigWithStates({15});
+  testing::WriteRunConfig(drive, c);
+  testing::WriteStation(drive, "c:\\vnd\\sirv24\\mexico\\x01.cli",
+                        testing::SampleStationRecord("A"));
+  testing::WriteStateList(drive, "c:\\vnd\\sirv24\\MEXICO.li2",
+                          {"c:\\vnd\\sirv24\\mexico\\x01.cli,A"});
+  WriteCropRecord("c:\\vnd\\sirv24\\maiz.cul", TestCrop());
+  SoilRecord soil;
+  soil.available_water = 150;
+  soil.initial_moisture = 80;
+  soil.depth = 1.2;
+  WriteSoilRecord("c:\\vnd\\sirv24\\franarc.sue", soil);
+  WriteChoiceFile(
+      {"c:\\vnd\\sirv24\\maiz.cul", "c:\\vnd\\sirv24\\franarc.sue"});
+  auto r = testing::RunProgram({std::string(SIRVELA_BIN_DIR) + "/irrigcal"},
+                               {"SIRVELA_DRIVE_C=" + drive.root(),
+                                "SIRVELA_HEADLESS=1", "SIRVELA_FAST_TIMERS=1"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::string csv = drive.Read("c:\\vnd\\sirv24\\MEXICB.CSV");
+  EXPECT_EQ(csv.substr(0, 27),
+            "\"01=  Estaci\xA2"
+            "n (Loacalidad)");
+  EXPECT_NE(csv.find("Calendario de riego"), std::string::npos) << csv;
+  std::string log = drive.Read("c:\\vnd\\sirv24\\rriego1.txt");
+  EXPECT_EQ(log.substr(0, 53),
+            "Inicia CALCULO DEL Calendario de Riego de Cultivos \r\n");
+  EXPECT_NE(log.find("Proceso terminado \r\n"), std::string::npos);
+  EXPECT_NE(drive.Read("c:\\vnd\\sirv24\\MEXICB.HTM")
+                .find("<title>CALCULO DEL Calendario de Riego de "
+                      "Cultivos PARA c:\\vnd\\sirv24\\MEXICO</title>"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace sirvela::cropclim

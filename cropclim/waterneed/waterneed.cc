@@ -1,0 +1,279 @@
+#include "cropclim/waterneed/waterneed.h"
+
+#include <algorithm>
+
+#include "stationdb/core/run_config.h"
+#include "stationdb/core/text.h"
+
+namespace sirvela::cropclim {
+
+namespace sd = stationdb;
+
+namespace {
+
+constexpr int kColumnOrder[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 3};
+constexpr int kHeaderOrder[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 3, 14};
+
+const std::string kHeaderCells[15] = {
+    "",
+    "\"01=  Estaci\xA2"
+    "n (Loacalidad)" +
+        std::string(44, ' ') + "\",",
+    "\"02= CULTIVO" + std::string(9, ' ') + "\",",
+    "03= ARCHIVO DE SUELO,  ",
+    "04=DJUL, ",
+    "05=Pe,",
+    "06= EVA,",
+    "07=  KC,",
+    "08=   NH,",
+    "09=   BH,",
+    "10=   RS,",
+    "11=  EXC,",
+    "12=  DEF,",
+    "13= ISNH,",
+    "14= ISNHT",
+};
+
+constexpr const char* kLegendTexts[15] = {
+    "",
+    "01 = Estaci\xA2"
+    "n",
+    "02 = CULTIVO",
+    "03 = ARCHIVO DE SUELO",
+    "04 = DIA JULIANO",
+    "05 = PRECIPITACION EFECTIVA (mm)",
+    "06 = EVAPOTRANSPIRACION POTENCIAL (mm)",
+    "07 = KC = COEFICIENTE DEL CULTIVO",
+    "08 = NH = NECESIDAD HIDRICA (mm)",
+    "09 = BH = BALANCE HIDRICO (mm)",
+    "10 = RS = RESERVA DE HUNEDAD (mm)",
+    "11 = EXCESOS DE HUMEDAD",
+    "12 = DEFICIT DE HUMEDAD",
+    "13 = ISNH =INDICE DE SATISFACCION DE LAS NEC. HIDR. DE CULTIVO",
+    "14 = ISNH TOTAL EN EL CICLO DEL CULTIVO",
+};
+
+constexpr char kMissingLog1[] = "Existen datos climaticos faltantes";
+constexpr char kMissingLog2[] = "No procede el calculo del ISNH";
+
+}  // namespace
+
+bool BuildNeedPoints(const std::vector<MonthEntry>& e, int a, int b,
+                     std::vector<NeedPoint>* points) {
+  points->clear();
+  const int h = a + b;
+  bool sowing = false, harvest = false;
+  for (size_t k = 0; k < e.size(); ++k) {
+    if (!sowing && a <= e[k].day) {
+      sowing = true;
+      NeedPoint p;
+      p.day = e[k].day;
+      double share = static_cast<double>(e[k].day - a + 1) / e[k].length;
+      p.pe = share * e[k].pe;
+      p.eto = share * e[k].eto;
+      points->assign(1, p);
+    }
+    if (sowing && !harvest && h <= e[k].day) {
+      harvest = true;
+      NeedPoint& p =
+          points->back();  // replaces the point of entry k (or point 1)
+      p.day = h;
+      if (h == e[k].day) {
+        p.pe = e[k].pe;
+        p.eto = e[k].eto;
+      } else if (k == 0) {
+        return false;  // no previous mid-month day to prorate from
+      } else {
+        double share = static_cast<double>(h - e[k - 1].day) / e[k].length;
+        p.pe = share * e[k].pe;
+        p.eto = share * e[k].eto;
+      }
+    }
+    if (sowing && !harvest) {
+      if (k + 1 >= e.size())
+        return false;  // the harvest lies beyond the entries
+      NeedPoint p;
+      p.day = e[k + 1].day;
+      p.pe = e[k + 1].pe;
+      p.eto = e[k + 1].eto;
+      points->push_back(p);
+    }
+  }
+  return sowing && harvest;
+}
+
+double EstimatedInitialFraction(const std::vector<MonthEntry>& e, int a,
+                                double capacity) {
+  if (!(capacity > 0) || e.empty()) return 0;
+  auto balance = [](const MonthEntry& m) {
+    if (m.pe == 9999 || m.eto == 9999) return 0.0;
+    return m.pe - 0.3 * m.eto;
+  };
+  double rs = std::max(balance(e[0]), 0.0);
+  for (size_t k = 1; k < e.size(); ++k) {
+    rs += balance(e[k]);
+    if (rs <= 0) rs = 0;
+    if (rs > capacity) rs = capacity;
+    if (e[k].day >= a) break;
+  }
+  return rs / capacity;
+}
+
+void AssignNeedKc(const CropRecord& crop, std::vector<NeedPoint>* points) {
+  std::vector<NeedPoint>& pt = *points;
+  const size_t n = pt.size();
+  std::array<int, 12> marks = CycleMarks(crop.sowing_day, crop.cycle_length);
+  int v = 1;
+  for (size_t j = 0; j + 1 < n; ++j)
+    pt[j].kc = InterpolateOnMarks(marks, crop.kc, pt[j].day, &v);
+  pt[n - 1].kc = crop.kc[10];
+}
+
+void RunNeedBalance(double capacity, double f, std::vector<NeedPoint>* points) {
+  std::vector<NeedPoint>& pt = *points;
+  const size_t n = pt.size();
+  double snh = 0;
+  for (auto& p : pt) {
+    p.nh = p.kc * p.eto;
+    p.bh = p.pe - p.nh;
+    p.exc = p.def = 0;
+    snh += p.nh;
+  }
+  // With no need at all no deficit can be weighed against it.
+  auto deficit_points = [snh](double def) {
+    return snh > 0 ? def / snh * 100 : 0.0;
+  };
+  NeedPoint& first = pt[0];
+  first.rs = capacity * f + first.bh;
+  if (first.rs <= 0) {
+    first.def = -first.rs;
+    first.rs = 0;
+  }
+  if (first.rs > capacity) {
+    first.exc = first.rs - capacity;
+    first.rs = capacity;
+  }
+  if (first.exc > capacity) {
+    first.isnh = 97;
+  } else {
+    first.isnh = first.def > 0 ? 100 - deficit_points(first.def) : 100;
+  }
+  for (size_t j = 1; j < n; ++j) {
+    NeedPoint& p = pt[j];
+    p.rs = pt[j - 1].rs + p.bh;
+    if (p.rs > capacity) {
+      p.exc = p.rs - capacity;
+      p.def = 0;
+      p.rs = capacity;
+    } else if (p.rs <= 0) {
+      p.exc = 0;
+      p.def = -p.rs;
+      p.rs = 0;
+    }
+    if (p.exc > capacity) {
+      p.isnh = pt[j - 1].isnh - 3;
+    } else if (p.def > 0) {
+      p.isnh = pt[j - 1].isnh - deficit_points(p.def);
+    } else {
+      p.isnh = pt[j - 1].isnh;
+    }
+  }
+}
+
+std::string NeedHeader(const NeedFlags& flags) {
+  std::string line;
+  for (int f : kHeaderOrder)
+    if (sd::FlagSet(flags[f])) line += kHeaderCells[f];
+  return line + ",\r\n";
+}
+
+std::string NeedLegend(const NeedFlags& flags) {
+  std::string out;
+  for (int f : kHeaderOrder)
+    if (sd::FlagSet(flags[f])) out += PadRight(kLegendTexts[f], 66) + "\r\n";
+  return out;
+}
+
+NeedStationResult WaterNeedIndex(const BalanceStation& station,
+                                 const CropRecord& crop, const SoilRecord& soil,
+                                 const std::string& soil_path,
+                                 const NeedFlags& flags) {
+  NeedStationResult r;
+  std::vector<MonthEntry> entries =
+      CycleEntries(station.months, crop.sowing_day, crop.cycle_length);
+  std::vector<NeedPoint> pt;
+  bool missing =
+      !BuildNeedPoints(entries, crop.sowing_day, crop.cycle_length, &pt);
+  for (const auto& p : pt) missing = missing || p.pe == 9999 || p.eto == 9999;
+  if (missing) {
+    // Missing data, and cycles without defined points, give the missing-data
+    // lines and no rows.
+    r.log = {kMissingLog1, kMissingLog2};
+    return r;
+  }
+  const double depth = std::min(crop.max_root_depth, soil.depth);
+  const double capacity = soil.available_water * depth;  // HA x D, mm
+  // 999 asks for an estimate; otherwise the record holds a percentage of HA,
+  // the share of HA x D held at sowing.
+  const double f =
+      soil.initial_moisture == 999
+          ? EstimatedInitialFraction(entries, crop.sowing_day, capacity)
+          : soil.initial_moisture / 100.0;
+  AssignNeedKc(crop, &pt);
+  RunNeedBalance(capacity, f, &pt);
+  const std::string crop_name = CropNameCell(crop.name);
+  for (size_t j = 0; j < pt.size(); ++j) {
+    const NeedPoint& p = pt[j];
+    std::string row;
+    for (int c : kColumnOrder) {
+      if (!sd::FlagSet(flags[c])) continue;
+      switch (c) {
+        case 1:
+          row += "\"" + station.name + "\",";
+          break;
+        case 2:
+          row += "\"" + crop_name + "\",";
+          break;
+        case 3:
+          row += "\"" + soil_path + "\",";
+          break;
+        case 4:
+          row += sd::IntText(p.day > 365 ? p.day - 365 : p.day, 6) + ",";
+          break;
+        case 5:
+          row += sd::RealText(p.pe, 7, 2) + ",";
+          break;
+        case 6:
+          row += sd::RealText(p.eto, 7, 2) + ",";
+          break;
+        case 7:
+          row += sd::RealText(p.kc, 7, 2) + ",";
+          break;
+        case 8:
+          row += sd::RealText(p.nh, 8, 2) + ",";
+          break;
+        case 9:
+          row += sd::RealText(p.bh, 8, 2) + ",";
+          break;
+        case 10:
+          row += sd::RealText(p.rs, 8, 2) + ",";
+          break;
+        case 11:
+          row += sd::RealText(p.exc, 8, 2) + ",";
+          break;
+        case 12:
+          row += sd::RealText(p.def, 8, 2) + ",";
+          break;
+        case 13:
+          row += sd::RealText(p.isnh, 8, 2) + ",";
+          break;
+      }
+    }
+    if (j + 1 == pt.size() && sd::FlagSet(flags[14]))
+      row += sd::RealText(p.isnh, 8, 2);
+    r.csv += row + "\r\n";
+  }
+  return r;
+}
+
+}  // namespace sirvela::cropclim

@@ -1,0 +1,169 @@
+#include "cropclim/waterneed/waterneed.h"
+
+#include <gtest/gtest.h>
+
+#include "cropclim/common/calendar.h"
+#include "cropclim/common/choice_file.h"
+#include "testing/station_kit.h"
+
+namespace sirvela::cropclim {
+namespace {
+
+std::vector<NeedPoint> Points(std::vector<double> pe, std::vector<double> kc) {
+  std::vector<NeedPoint> pt;
+  for (size_t i = 0; i < pe.size(); ++i) {
+    NeedPoint p;
+    p.day = 100 + 30 * static_cast<int>(i);
+    p.pe = pe[i];
+    p.eto = 100;
+    p.kc = kc[i];
+    pt.push_back(p);
+  }
+  return pt;
+}
+
+TEST(NeedBalance, WorkedExamples) {
+  auto pt = Points({10, 50, 0}, {0.5, 1.0, 0.5});
+  RunNeedBalance(100, 0.5, &pt);
+  struct Want {
+    double nh, bh, rs, exc, def, isnh;
+  } want[] = {{50, -40, 10, 0, 0, 100},
+              {100, -50, 0, 0, 40, 80},
+              {50, -50, 0, 0, 50, 55}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(pt[i].nh, want[i].nh);
+    EXPECT_DOUBLE_EQ(pt[i].bh, want[i].bh);
+    EXPECT_DOUBLE_EQ(pt[i].rs, want[i].rs);
+    EXPECT_DOUBLE_EQ(pt[i].exc, want[i].exc);
+    EXPECT_DOUBLE_EQ(pt[i].def, want[i].def);
+    EXPECT_DOUBLE_EQ(pt[i].isnh, want[i].isnh);
+  }
+
+  pt = Points({300, 50, 0}, {0.5, 1.0, 0.4});
+  RunNeedBalance(100, 0.5, &pt);
+  EXPECT_DOUBLE_EQ(pt[0].rs, 100);
+  EXPECT_DOUBLE_EQ(pt[1].rs, 50);
+  EXPECT_DOUBLE_EQ(pt[2].rs, 10);
+  EXPECT_DOUBLE_EQ(pt[0].exc, 200);
+  for (const auto& p : pt) EXPECT_DOUBLE_EQ(p.isnh, 97);
+
+  pt =
+      Points({150, 120, 110}, {0.5, 1.0, 0.5});  // at capacity, no large excess
+  RunNeedBalance(100, 1.0, &pt);
+  for (const auto& p : pt) EXPECT_DOUBLE_EQ(p.isnh, 100);
+}
+
+std::vector<MonthEntry> Months() {
+  std::vector<MonthEntry> e;
+  for (int m = 0; m < 12; ++m)
+    e.push_back(
+        {kComputedMidMonthDay[m], 10.0 * (m + 1), 100.0 + m, kDaysInMonth[m]});
+  return e;
+}
+
+TEST(NeedPoints, ProratedSowingAndHarvest) {
+  std::vector<NeedPoint> pt;
+  ASSERT_TRUE(BuildNeedPoints(Months(), 79, 60, &pt));  // 20 March, harvest 139
+  ASSERT_EQ(pt.size(), 3u);
+  EXPECT_EQ(pt[0].day, 105);
+  EXPECT_DOUBLE_EQ(pt[0].pe, 27 * 40 / 30.0);
+  EXPECT_DOUBLE_EQ(pt[0].eto, 27 * 103 / 30.0);
+  EXPECT_EQ(pt[1].day, 136);
+  EXPECT_DOUBLE_EQ(pt[1].pe, 50);
+  EXPECT_EQ(pt[2].day, 139);  // June's point replaced by the harvest share
+  EXPECT_DOUBLE_EQ(pt[2].pe, (139 - 136) * 60 / 30.0);
+
+  ASSERT_TRUE(BuildNeedPoints(Months(), 79, 57, &pt));  // harvest on mid-May
+  EXPECT_EQ(pt.back().day, 136);
+  EXPECT_DOUBLE_EQ(pt.back().pe, 50);
+
+  std::array<MonthEntry, 12> a{};
+  auto v = Months();
+  std::copy(v.begin(), v.end(), a.begin());
+  ASSERT_TRUE(BuildNeedPoints(CycleEntries(a, 300, 150), 300, 150, &pt));
+  EXPECT_EQ(pt.front().day, 319);  // November's share
+  EXPECT_DOUBLE_EQ(pt.front().pe, (319 - 300 + 1) * 110 / 30.0);
+  EXPECT_EQ(pt.back().day, 450);
+  EXPECT_DOUBLE_EQ(pt.back().pe, (450 - 439) * 40 / 30.0);  // April's length
+
+  EXPECT_FALSE(
+      BuildNeedPoints(Months(), 2, 10, &pt));  // harvest within the first entry
+  EXPECT_FALSE(
+      BuildNeedPoints(Months(), 300, 60, &pt));  // harvest after the last entry
+}
+
+TEST(NeedStation, RowsAndIsnhtAlone) {
+  BalanceStation s;
+  s.name = PadRight("EST", 70);
+  for (int m = 0; m < 12; ++m)
+    s.months[m] = {kComputedMidMonthDay[m], 10.0, 120.0, kDaysInMonth[m]};
+  CropRecord crop;
+  crop.name = "FRIJOL";
+  crop.sowing_day = 166;
+  crop.cycle_length = 62;  // harvest on mid-August
+  crop.max_root_depth = 2.0;
+  crop.kc.fill(0.5);
+  SoilRecord soil;
+  soil.available_water = 100;
+  soil.initial_moisture = 50;
+  soil.depth = 1.0;  // D = 1.0, HA x D = 100
+  NeedFlags only14{};
+  only14[14] = 1;
+  NeedStationResult r = WaterNeedIndex(s, crop, soil, "s", only14);
+  // Points 166 (1/30 of June), 196 and 228 (whole months): NH 2, 60, 60
+  // (SNH 122); RS 48.33, then deficits 1.67 and 50: ISNH 100, 98.63, 57.65.
+  EXPECT_EQ(r.csv, "\r\n\r\n   57.65\r\n");
+  NeedFlags f{};
+  f[3] = f[4] = f[13] = 1;
+  r = WaterNeedIndex(s, crop, soil, "c:\\s.sue", f);
+  EXPECT_EQ(r.csv,
+            "   166,  100.00,\"c:\\s.sue\",\r\n"
+            "   196,   98.63,\"c:\\s.sue\",\r\n"
+            "   228,   57.65,\"c:\\s.sue\",\r\n");
+  EXPECT_EQ(NeedHeader(f), "04=DJUL, 13= ISNH,03= ARCHIVO DE SUELO,  ,\r\n");
+
+  // The estimate: BH = 40 - 0.3 x 120 = 4 a month from January, stopping
+  // after June (the first entry at or after the sowing day): 24 of 100.
+  std::vector<MonthEntry> e;
+  for (int m = 0; m < 12; ++m)
+    e.push_back({kComputedMidMonthDay[m], 40.0, 120.0, kDaysInMonth[m]});
+  EXPECT_DOUBLE_EQ(EstimatedInitialFraction(e, 166, 100), 0.24);
+  EXPECT_DOUBLE_EQ(EstimatedInitialFraction(e, 166, 0), 0);
+}
+
+TEST(WaterNeedProgram, HeadlessRun) {
+  testing::TempDrive drive;
+  testing::WriteRunConfig(drive, testing::RunConfigWithStates({15}));
+  testing::WriteStation(drive, "c:\\vnd\\sirv24\\mexico\\x01.cli",
+                        testing::SampleStationRecord("A"));
+  testing::WriteStateList(drive, "c:\\vnd\\sirv24\\MEXICO.li2",
+                          {"c:\\vnd\\sirv24\\mexico\\x01.cli,A"});
+  CropRecord crop;
+  crop.name = "MAIZ";
+  crop.sowing_day = 150;
+  crop.cycle_length = 120;
+  crop.max_root_depth = 1.0;
+  crop.kc.fill(0.8);
+  WriteCropRecord("c:\\vnd\\sirv24\\maiz.cul", crop);
+  SoilRecord soil;
+  soil.available_water = 150;
+  soil.initial_moisture = 999;
+  soil.depth = 1.2;
+  WriteSoilRecord("c:\\vnd\\sirv24\\franarc.sue", soil);
+  WriteChoiceFile(
+      {"c:\\vnd\\sirv24\\maiz.cul", "c:\\vnd\\sirv24\\franarc.sue"});
+  auto r = testing::RunProgram({std::string(SIRVELA_BIN_DIR) + "/waterneed"},
+                               {"SIRVELA_DRIVE_C=" + drive.root(),
+                                "SIRVELA_HEADLESS=1", "SIRVELA_FAST_TIMERS=1"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::string csv = drive.Read("c:\\vnd\\sirv24\\MEXICA.CSV");
+  EXPECT_NE(csv.find("14= ISNHT,\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("14 = ISNH TOTAL EN EL CICLO DEL CULTIVO"),
+            std::string::npos);
+  std::string log = drive.Read("c:\\vnd\\sirv24\\risnh1.txt");
+  EXPECT_NE(log.find("Proceso terminado \r\n"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace sirvela::cropclim
