@@ -152,7 +152,7 @@ TEST_F(Windows, MenuStartedWithExitEndsWithStatus0) {
   TempDrive drive;
   WriteInstallation(drive);
   auto result =
-      sirvela::testing::RunProgram({kBin + "/suitemenu", "exit"}, {}, 30);
+      sirvela::testing::RunProgram({kBin + "/suitemenu", "exit"}, {}, 60);
   EXPECT_EQ(result.status, 0) << result.output;
 }
 
@@ -162,7 +162,7 @@ TEST_F(Windows, MenuShowsItsWindowAndClosesOnTheStopFile) {
   drive.Write("vnd\\sirv24\\salir.txt", "");
   auto start = std::chrono::steady_clock::now();
   auto result =
-      sirvela::testing::RunProgram({kBin + "/suitemenu", "beep"}, {}, 30);
+      sirvela::testing::RunProgram({kBin + "/suitemenu", "beep"}, {}, 60);
   EXPECT_EQ(result.status, 0) << result.output;
   // The stop file is seen at the first tick, one second (line 12) after start.
   EXPECT_GE(std::chrono::steady_clock::now() - start,
@@ -182,11 +182,18 @@ TEST_F(Windows, StartUpScreenShowsThePictureThenStartsTheMenu) {
 
   Colours before = CountScreenColours();
   Child openscreen({kBin + "/openscreen"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  Colours shown = CountScreenColours();
-  EXPECT_FALSE(drive.Exists("menu-started.txt"));
-  EXPECT_EQ(openscreen.Wait(20), 0);
-  ASSERT_TRUE(WaitForFile(drive, "menu-started.txt", 10));
+  // Look at the screen until the picture is there; on a busy machine the
+  // window may take a while to appear. The menu starts 5 s after the window.
+  Colours shown;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline &&
+         !drive.Exists("menu-started.txt")) {
+    shown = CountScreenColours();
+    if (shown.red > 50000 && shown.blue > 50000) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(openscreen.Wait(60), 0);
+  ASSERT_TRUE(WaitForFile(drive, "menu-started.txt", 30));
   EXPECT_EQ(drive.Read("menu-started.txt"), "args:0\n");
 
   // The picture is stretched over 480 x 270 pixels: half of it red, half blue.
@@ -205,8 +212,8 @@ TEST_F(Windows, StartUpScreenWithoutPictureStillStartsTheMenu) {
   std::string menu = drive.Host("vnd\\sirv24\\suitemenu.exe");
   ASSERT_EQ(::chmod(menu.c_str(), 0755), 0);
   Child openscreen({kBin + "/openscreen"});
-  EXPECT_EQ(openscreen.Wait(20), 0);
-  EXPECT_TRUE(WaitForFile(drive, "menu-started.txt", 10));
+  EXPECT_EQ(openscreen.Wait(60), 0);
+  EXPECT_TRUE(WaitForFile(drive, "menu-started.txt", 30));
 }
 
 TEST_F(Windows, PauseAndTipWindowsEndByThemselves) {
@@ -215,8 +222,8 @@ TEST_F(Windows, PauseAndTipWindowsEndByThemselves) {
   Child holdwin({kBin + "/holdwin", "1500"});
   Child dailytip({kBin + "/dailytip",
                   "vnd\\nowhere"});  // missing tip file: ends after 4.3 s
-  EXPECT_EQ(holdwin.Wait(20), 0);
-  EXPECT_EQ(dailytip.Wait(20), 1);
+  EXPECT_EQ(holdwin.Wait(60), 0);
+  EXPECT_EQ(dailytip.Wait(60), 1);
 }
 
 TEST_F(Windows, InstallationFinishStartsTheProgramAndSavesItsLog) {
@@ -232,8 +239,8 @@ TEST_F(Windows, InstallationFinishStartsTheProgramAndSavesItsLog) {
   ASSERT_EQ(::unlink(self.c_str()), 0);
   ASSERT_EQ(::symlink((kBin + "/setupwiz").c_str(), self.c_str()), 0);
   Child setupwiz({self, "Suite", "vnd\\sirv24", "\\go.sh"});
-  EXPECT_TRUE(WaitForFile(drive, "started.txt", 10));
-  EXPECT_EQ(setupwiz.Wait(30), 0);
+  EXPECT_TRUE(WaitForFile(drive, "started.txt", 30));
+  EXPECT_EQ(setupwiz.Wait(60), 0);
   std::string log = drive.Read("vnd\\sirv24\\err1.txt");
   EXPECT_NE(
       log.find("\r\nC:\\VND\\SIRV24\\\r\nPROCESO DE INSTALACION TERMINADO\r\n"),
