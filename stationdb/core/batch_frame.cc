@@ -86,15 +86,23 @@ void BatchForm::Timer1Timer() {
 
 void BatchForm::Timer2Timer() { ui::Application::Instance().Halt(0); }
 
+BatchForm::StateNames BatchForm::StateNamesOf(
+    const std::string& list_path) const {
+  std::string csv = StateCsvPath(list_path, texts_.letter);
+  return {StateNameFromListPath(list_path), list_path, csv,
+          ResultPagePath(list_path, texts_.letter), csv};
+}
+
 void BatchForm::ProcessStateList(const std::string& list_path) {
-  state_name_ = StateNameFromListPath(list_path);
+  StateNames names = StateNamesOf(list_path);
+  state_name_ = names.state;
   Label2.Caption = state_name_;
   marker_ = "9999";
   ListStatus status = WalkStateList(
       list_path, ChecksListMagic(),
       [&] {
-        csv_path_ = StateCsvPath(list_path, texts_.letter);
-        page_path_ = ResultPagePath(list_path, texts_.letter);
+        csv_path_ = names.csv;
+        page_path_ = names.page;
         TextFile csv;
         csv.Rewrite(csv_path_);
         csv.Close();
@@ -102,15 +110,15 @@ void BatchForm::ProcessStateList(const std::string& list_path) {
       },
       [&](const std::string& station_path) { ProcessStation(station_path); });
   if (status == ListStatus::kMissing) {
-    Label3.Caption = "ERROR: No existe el Archivo Lista = " + list_path;
+    Label3.Caption = "ERROR: No existe el Archivo Lista = " + names.list;
     return;
   }
   if (status == ListStatus::kWrongMagic) {
-    Label3.Caption = "ERROR: en el archivo Lista = " + list_path;
+    Label3.Caption = "ERROR: en el archivo Lista = " + names.list;
     return;
   }
   AppendCsvToPage(page_path_, csv_path_);
-  WriteResultPageFooter(page_path_, texts_.page, csv_path_, flags_);
+  WriteResultPageFooter(page_path_, texts_.page, names.link, flags_);
 }
 
 }  // namespace sirvela::stationdb

@@ -61,6 +61,14 @@ class BatchForm : public ui::Form {
   virtual std::string ListPathOf(int k) const;
   // The state text of the page's state line (the state name by default).
   virtual std::string PageStateText() const { return state_name_; }
+  // What a state's run is called: the state name (Label2), the list as the
+  // list errors name it, the state CSV, the result page and the footer's CSV
+  // link. By default: the state name of the list path, the list path, and the
+  // names with the program's letter.
+  struct StateNames {
+    std::string state, list, csv, page, link;
+  };
+  virtual StateNames StateNamesOf(const std::string& list_path) const;
   // Whether the per-state run compares the list's first line with the magic.
   virtual bool ChecksListMagic() const { return true; }
 

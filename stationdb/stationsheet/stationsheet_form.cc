@@ -6,7 +6,6 @@
 #include "platform/files.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/core/station_file.h"
-#include "stationdb/core/text.h"
 #include "stationdb/stationsheet/stationsheet.h"
 
 namespace sirvela::stationdb {
@@ -41,37 +40,15 @@ std::string TForm1::ListPathOf(int k) const {
   return std::string(kInstallFolder) + kBatchOrder[k - 1].sheet_list;
 }
 
-void TForm1::ProcessStateList(const std::string& list_path) {
+BatchForm::StateNames TForm1::StateNamesOf(const std::string& list_path) const {
   // The list name below the install folder, and its display name.
   std::string list_name =
       list_path.substr(std::min(list_path.size(), std::strlen(kInstallFolder)));
   std::string display = list_name;
   for (const BatchEntry& entry : kBatchOrder)
     if (list_name == entry.sheet_list) display = entry.sheet_display;
-  state_name_ = display;
-  Label2.Caption = display;
-  ListStatus status = WalkStateList(
-      list_path, ChecksListMagic(),
-      [&] {
-        csv_path_ = SheetCsvPath(list_name);
-        page_path_ = SheetPagePath(list_name);
-        TextFile csv;
-        csv.Rewrite(csv_path_);
-        csv.Close();
-        WriteResultPageHead(page_path_, texts_.page, display);
-      },
-      [&](const std::string& station_path) { ProcessStation(station_path); });
-  if (status == ListStatus::kMissing) {
-    Label3.Caption = "ERROR: No existe el Archivo Lista = " + list_name;
-    return;
-  }
-  if (status == ListStatus::kWrongMagic) {
-    Label3.Caption = "ERROR: en el archivo Lista = " + list_name;
-    return;
-  }
-  AppendCsvToPage(page_path_, csv_path_);
-  WriteResultPageFooter(page_path_, texts_.page, SheetCsvLink(list_name),
-                        flags_);
+  return {display, list_name, SheetCsvPath(list_name), SheetPagePath(list_name),
+          SheetCsvLink(list_name)};
 }
 
 void TForm1::ProcessStation(const std::string& station_path) {

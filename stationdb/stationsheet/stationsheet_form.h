@@ -16,11 +16,11 @@ inline constexpr char kStationSheetHelpFile[] = "c:\\vnd\\sirv24\\index.hlp";
 class TForm1 : public BatchForm {
  public:
   TForm1();
-  void ProcessStateList(const std::string& list_path) override;
   void ProcessStation(const std::string& station_path) override;
 
  protected:
   std::string ListPathOf(int k) const override;
+  StateNames StateNamesOf(const std::string& list_path) const override;
 };
 
 }  // namespace sirvela::stationdb
