@@ -32,13 +32,9 @@ std::string ApplicationTitle() {
   return "Eficiencia Termica (Sirvela 2.4, " + stationdb::BuildStamp() + " )";
 }
 
-TForm1::TForm1() : CropToolForm(Texts()) {}
+TForm1::TForm1() : StationMonthsForm(Texts()) {}
 
 std::string TForm1::CsvHeader() const { return ThermalHeader(config_.flags); }
-
-void TForm1::ReadStation(const std::string& station_path) {
-  ReadStationMonths(station_path, &station_);
-}
 
 std::string TForm1::StationRows() {
   return WriteThermalRows(station_, crop_, config_.flags, config_.marker);

@@ -1,0 +1,82 @@
+#include "cropclim/chillhours/chill_hours.h"
+
+#include "stationdb/core/station_file.h"
+#include "stationdb/core/text.h"
+
+namespace sirvela::cropclim {
+
+using stationdb::IntText;
+using stationdb::PadText;
+using stationdb::RealText;
+
+WinterChill ComputeWinterChill(const StationMonths& station) {
+  const auto& tmed = station.record.real[stationdb::kTmed];
+  WinterChill w;
+  double hfr[13];
+  for (int m = 1; m <= 12; ++m) hfr[m] = DaMotaMonthlyChillHours(tmed[m]);
+  if (hfr[1] != 99 && hfr[2] != 99 && hfr[11] != 99 && hfr[12] != 99)
+    w.damota = hfr[1] + hfr[2] + hfr[11] + hfr[12];
+  if (tmed[1] != 99 && tmed[12] != 99) w.temde = (tmed[1] + tmed[12]) / 2;
+  if (w.temde != 99)
+    w.weinberger = 2170.44 - 132.79 * w.temde;  // hours, temde in C
+  if (w.damota != 99 && w.weinberger != 99)
+    w.romo = (w.damota + w.weinberger) / 2;
+  return w;
+}
+
+std::string ChillHoursHeader(const stationdb::VariableFlags& flags) {
+  return StationItemHeader(flags, false) +
+         " Temde,hfrCul,chillhoursda,compar1,cu,hrf2we,compar2,cu,hfr3ro,"
+         "compar3,cu," +
+         StationAndCropHeaderCells() + "\r\n";
+}
+
+std::string WriteChillHoursRow(const StationMonths& station,
+                               const CropRecord& crop,
+                               const stationdb::VariableFlags& flags,
+                               const std::string& marker) {
+  const WinterChill w = ComputeWinterChill(station);
+  const double required = crop.required_chill_units;
+  std::string out = StationItemCells(station, flags, marker, false);
+  out += (w.temde == 99 ? PadText(marker, 6) : RealText(w.temde, 6, 1)) + ",";
+  out += RealText(required, 6, 1) + ",";
+  for (double v : {w.damota, w.weinberger, w.romo}) {
+    if (v == 99) {
+      out += PadText(marker, 6) + "," + PadText(marker, 7) + ", 9,";
+    } else {
+      out += RealText(v, 6, 1) + "," + RealText(v - required, 7, 1) + "," +
+             IntText(v >= required ? 1 : 0, 2) + ",";
+    }
+  }
+  return out + "\"" + station.name + "\",\"" + crop.name + "\"\r\n";
+}
+
+std::string ChillHoursLegend(const stationdb::VariableFlags& flags) {
+  const std::string cu =
+      "cu     = Se cumplen los requerimientos de Horas Fr\xED"
+      "o del Cultivo? 0=no, 1=S\xED\r\n";
+  return ItemLegendLines(flags) +
+         "Temde  = Temperatura Promedio de Diciembre y Enero                   "
+         "     \r\n"
+         "hfrCul = Horas Fr\xED"
+         "o Requeridas por el Cultivo                             \r\n"
+         "chillhoursda = Horas Frio Total (Invierno) por el metodo de Damota   "
+         "           \r\n"
+         "compar1= Comparacion HfrDamota-HfrCultivo,                           "
+         "     \r\n" +
+         cu +
+         "hrf2we = Horas Frio Total (Invierno) por el metodo de Weinberger     "
+         "     \r\n"
+         "compar2= Comparacion HfrWeinberger-HfrCultivo,                       "
+         "     \r\n" +
+         cu +
+         "hfr3ro = Horas Frio Total (Invierno) por el metodo de Romo           "
+         "     \r\n"
+         "compar3= Comparacion HfrRomo-HfrCultivo,                             "
+         "     \r\n" +
+         cu +
+         "\"01 = Estaci\xA2"
+         "n (localidad)\"\r\n\"Cultivo\"\r\n";
+}
+
+}  // namespace sirvela::cropclim
