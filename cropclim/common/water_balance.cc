@@ -1,6 +1,7 @@
 #include "cropclim/common/water_balance.h"
 
 #include "cropclim/common/calendar.h"
+#include "stationdb/core/run_config.h"
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
@@ -11,6 +12,22 @@ namespace sd = stationdb;
 std::string PadRight(const std::string& text, size_t width) {
   return text.size() >= width ? text
                               : text + std::string(width - text.size(), ' ');
+}
+
+std::string FlagHeaderLine(std::span<const int> order, const std::string* cells,
+                           const int* flags) {
+  std::string line;
+  for (int f : order)
+    if (sd::FlagSet(flags[f])) line += cells[f];
+  return line + ",\r\n";
+}
+
+std::string FlagLegendLines(std::span<const int> order,
+                            const char* const* texts, const int* flags) {
+  std::string out;
+  for (int f : order)
+    if (sd::FlagSet(flags[f])) out += PadRight(texts[f], 66) + "\r\n";
+  return out;
 }
 
 std::string CropNameCell(const std::string& name) {

@@ -7,6 +7,7 @@
 // crop-coefficient interpolation between them.
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ double InterpolateOnMarks(const std::array<int, 12>& marks,
 
 // Text padded with blanks to `width` characters (never cut).
 std::string PadRight(const std::string& text, size_t width);
+
+// The header line of the water-balance tools: the stored cells of the selected
+// flags (flags[f] == 1) in `order`, then "," and CR LF.
+std::string FlagHeaderLine(std::span<const int> order, const std::string* cells,
+                           const int* flags);
+// One legend line per selected flag in `order`, padded to 66 characters.
+std::string FlagLegendLines(std::span<const int> order,
+                            const char* const* texts, const int* flags);
 
 // A crop name for a CSV cell: commas turned into blanks, padded to 20.
 std::string CropNameCell(const std::string& name);

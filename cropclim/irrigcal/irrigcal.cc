@@ -208,17 +208,11 @@ std::vector<Irrigation> FindIrrigations(const std::vector<double>& x,
 }
 
 std::string IrrigHeader(const IrrigFlags& flags) {
-  std::string line;
-  for (int f : kHeaderOrder)
-    if (sd::FlagSet(flags[f])) line += kHeaderCells[f];
-  return line + ",\r\n";
+  return FlagHeaderLine(kHeaderOrder, kHeaderCells, flags.data());
 }
 
 std::string IrrigLegend(const IrrigFlags& flags) {
-  std::string out;
-  for (int f : kLegendOrder)
-    if (sd::FlagSet(flags[f])) out += PadRight(kLegendTexts[f], 66) + "\r\n";
-  return out;
+  return FlagLegendLines(kLegendOrder, kLegendTexts, flags.data());
 }
 
 IrrigStationResult IrrigationCalendar(const BalanceStation& station,

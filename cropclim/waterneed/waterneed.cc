@@ -181,17 +181,11 @@ void RunNeedBalance(double capacity, double f, std::vector<NeedPoint>* points) {
 }
 
 std::string NeedHeader(const NeedFlags& flags) {
-  std::string line;
-  for (int f : kHeaderOrder)
-    if (sd::FlagSet(flags[f])) line += kHeaderCells[f];
-  return line + ",\r\n";
+  return FlagHeaderLine(kHeaderOrder, kHeaderCells, flags.data());
 }
 
 std::string NeedLegend(const NeedFlags& flags) {
-  std::string out;
-  for (int f : kHeaderOrder)
-    if (sd::FlagSet(flags[f])) out += PadRight(kLegendTexts[f], 66) + "\r\n";
-  return out;
+  return FlagLegendLines(kHeaderOrder, kLegendTexts, flags.data());
 }
 
 NeedStationResult WaterNeedIndex(const BalanceStation& station,
