@@ -11,6 +11,9 @@ namespace sirvela::platform {
 // false, leaving *picture empty, when the file is missing or damaged.
 bool LoadJpeg(const std::string& path, ui::Picture* picture);
 
+// The bytes of a baseline JPEG file of an 8-bit RGB picture.
+std::string EncodeJpeg(const ui::Picture& picture, int quality = 95);
+
 }  // namespace sirvela::platform
 
 #endif  // SIRVELA_PLATFORM_JPEG_H_

@@ -28,10 +28,6 @@ void WriteSamplePages(const std::vector<StateStations>& states);
 // picture of the start-up screen and the pause window).
 void WriteSamplePictures();
 
-// Encodes 8-bit RGB pixels (width x height x 3 bytes) as a baseline JPEG.
-std::string EncodeJpeg(int width, int height, const std::string& rgb,
-                       int quality);
-
 }  // namespace sirvela::tools
 
 #endif  // SIRVELA_TOOLS_SAMPLE_PAGES_H_
