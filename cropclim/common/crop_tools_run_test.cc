@@ -10,6 +10,7 @@
 
 #include "cropclim/common/crop_record.h"
 #include "testing/station_kit.h"
+#include "tools/sample_install.h"
 
 namespace sirvela::cropclim {
 namespace {
@@ -199,6 +200,58 @@ TEST_F(CropToolsRun, MissingRunConfigurationFails) {
   }
   EXPECT_FALSE(drive.Exists("c:\\vnd\\sirv24\\rthermeff1.txt"));
   EXPECT_FALSE(drive.Exists("c:\\vnd\\sirv24\\rpecr1.txt"));
+}
+
+// Counts the places where `part` occurs in `text`.
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t p = 0; (p = text.find(part, p)) != std::string::npos;
+       p += part.size())
+    ++n;
+  return n;
+}
+
+// The three tools over a generated installation of two states, with the
+// installation's own run configuration, choice file and crop record.
+TEST(CropToolsGenerated, RunOverASampleInstallation) {
+  testing::TempDrive drive;
+  tools::SampleOptions options;
+  options.states = {1, 22};
+  options.max_per_state = 4;
+  tools::GenerateSampleInstall(options);
+  struct Tool {
+    const char* program;
+    const char* log;
+    char letter;
+    int rows_per_station;
+  } tools[] = {{"thermeff", "rthermeff1.txt", 'F', 12},
+               {"chillhours", "rthermeff1.txt", 'J', 1},
+               {"growperiod", "rpecr1.txt", 'D', 1}};
+  for (const Tool& tool : tools) {
+    SCOPED_TRACE(tool.program);
+    auto result =
+        testing::RunProgram({std::string(SIRVELA_BIN_DIR) + "/" + tool.program},
+                            {"SIRVELA_DRIVE_C=" + drive.root(),
+                             "SIRVELA_HEADLESS=1", "SIRVELA_FAST_TIMERS=1"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    std::string log = drive.Read(std::string("c:\\vnd\\sirv24\\") + tool.log);
+    EXPECT_EQ(log.substr(log.size() - 12), "100% Hecho\r\n");
+    EXPECT_EQ(Count(log, "% Hecho\r\n"), 33);
+    EXPECT_EQ(Count(log, "ERROR"), 0) << log;
+    int stations = 0;
+    for (const char* stem :
+         {"c:\\vnd\\sirv24\\Aguasca", "c:\\vnd\\sirv24\\QRO"}) {
+      std::string csv = drive.Read(stem + std::string(1, tool.letter) + ".CSV");
+      std::string page =
+          drive.Read(stem + std::string(1, tool.letter) + ".HTM");
+      EXPECT_NE(page.find("<pre>\r\n" + csv + "</pre>\r\n"), std::string::npos);
+      EXPECT_EQ(page.substr(page.size() - 11), "  </html>\r\n");
+      stations += Count(csv, "\"MAIZ\"") / tool.rows_per_station;
+      EXPECT_EQ(Count(csv, "\"MAIZ\"") % tool.rows_per_station, 0);
+    }
+    EXPECT_GT(stations, 0);
+    EXPECT_EQ(Count(log, "Proceso terminado "), stations);
+  }
 }
 
 }  // namespace
