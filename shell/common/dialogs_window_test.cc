@@ -86,5 +86,45 @@ TEST_F(WindowTest, SoilEditSavesTheTypedDensityAndCloses) {
                   "30.0", "20.0", " 0"}));
 }
 
+TEST_F(WindowTest, CropEditSavesTheTypedNameAndCloses) {
+  const std::string crop = "c:\\vnd\\sirv24\\trigo.cul";
+  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt",
+               crop + "\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
+  // Every value within its range and with the decimals of its field, so a
+  // save changes only what was typed.
+  auto record = [](const std::string& name) {
+    return CrLf({"VAND_SIRV1_CUL",
+                 name,
+                 "    80   150    1.50    30     3     0    0.30",
+                 "   30.0   10.0   30.0    6.0    10.0  1500.0   850.0   600.0",
+                 "    0.21    0.85    0.50",
+                 "    0.27    0.82    1.00",
+                 "    0.50    0.80    1.50",
+                 "    0.70    0.71    2.00",
+                 "    0.86    0.65    2.50",
+                 "    0.95    0.55    2.80",
+                 "    0.99    0.45    2.90",
+                 "    0.96    0.43    3.00",
+                 "    0.84    0.45    3.00",
+                 "    0.67    0.65    3.00",
+                 "    0.46    0.70    3.00",
+                 "   18.00   -2.00  100.00",
+                 "   21.00   12.00  200.00",
+                 "   24.00   15.00  450.00",
+                 "   27.00   16.00  700.00",
+                 "   29.00   17.00  850.00",
+                 "   32.00   19.00 1000.00",
+                 "   34.00   20.00 1300.00",
+                 "   34.00   21.00 1450.00",
+                 "   36.00   21.00 1600.00",
+                 "   38.00   22.00 1800.00",
+                 "     0     2     3"});
+  };
+  drive_.Write(crop, record("MAIZ"));
+  RunDialog("cropedit",
+            {"type ECultivo TRIGO \xC3\xB1", "click BGuardar", "close"});
+  EXPECT_EQ(drive_.Read(crop), record("TRIGO \xF1"));
+}
+
 }  // namespace
 }  // namespace sirvela::testing
