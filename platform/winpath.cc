@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
 
 namespace sirvela::platform {
 namespace {
@@ -40,6 +41,26 @@ bool FindEntryIgnoringCase(const std::string& folder, const std::string& name,
   }
   ::closedir(dir);
   return ok;
+}
+
+// The spelling found last time for a folder and a name in another case
+// ("<folder>/<name in lower case>"). A batch run resolves the same upper-cased
+// folders for every station, so a hit saves a folder scan; a hit is used only
+// while it still exists, so a stale entry just falls back to the scan.
+bool FindEntryRemembered(const std::string& folder, const std::string& name,
+                         std::string* found) {
+  static std::unordered_map<std::string, std::string> remembered;
+  std::string key = folder + '/';
+  for (char c : name) key += AsciiLower(c);
+  auto it = remembered.find(key);
+  if (it != remembered.end() &&
+      PathExists(folder.empty() ? it->second : folder + "/" + it->second)) {
+    *found = it->second;
+    return true;
+  }
+  if (!FindEntryIgnoringCase(folder, name, found)) return false;
+  remembered[key] = *found;
+  return true;
 }
 
 }  // namespace
@@ -93,7 +114,7 @@ std::string HostPath(const std::string& windows_path) {
     std::string candidate = out.empty() ? comp : out + "/" + comp;
     if (resolving && comp != "." && comp != ".." && !PathExists(candidate)) {
       std::string found;
-      if (FindEntryIgnoringCase(out, comp, &found)) {
+      if (FindEntryRemembered(out, comp, &found)) {
         candidate = out.empty() ? found : out + "/" + found;
       } else {
         resolving = false;

@@ -39,6 +39,18 @@ TEST(WinPath, ExactNameWinsOverCaseVariant) {
   EXPECT_EQ(HostPath("c:\\a\\File.txt"), drive.root() + "/a/File.txt");
 }
 
+TEST(WinPath, RememberedSpellingFollowsARename) {
+  testing::TempDrive drive;
+  drive.Write("c:\\vnd\\Mexico\\x01.cli", "data");
+  const std::string root = drive.root();
+  EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\X01.CLI"), root + "/vnd/Mexico/x01.cli");
+  ASSERT_EQ(std::rename((root + "/vnd/Mexico").c_str(),
+                        (root + "/vnd/mexicO").c_str()),
+            0);
+  EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\X01.CLI"), root + "/vnd/mexicO/x01.cli");
+  EXPECT_TRUE(FileExists("c:\\vnd\\MEXICO\\X01.CLI"));
+}
+
 TEST(Files, CopyCreateListAndMask) {
   testing::TempDrive drive;
   drive.Write("c:\\src.txt", "abc");
