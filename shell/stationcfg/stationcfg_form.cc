@@ -89,6 +89,7 @@ TForm1::TForm1() {
   Height = 640;
   Border = ui::BorderStyle::kToolWindow;
   BackColor = ui::clSkyBlue;
+  HelpFile = "c:\\vnda29\\index.hlp";  // help context 10
   RGMetPe.Caption = "Met. Prec. Efectiva";
   RGMetPe.Items = EditorItems(sd::kPeMethods);
   RGMetPe.SetBounds(10, 10, 210, 170);
