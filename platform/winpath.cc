@@ -98,6 +98,12 @@ std::string HostPath(const std::string& windows_path) {
   } else {
     rest = p;
   }
+  // The common case costs one stat: the whole path exists as written.
+  if (!rest.empty() && rest.back() != '/' && rest.find("//") == std::string::npos &&
+      rest.find("/.") == std::string::npos && rest[0] != '.') {
+    std::string direct = root.empty() ? rest : root + (rest[0] == '/' ? "" : "/") + rest;
+    if (PathExists(direct)) return direct;
+  }
   // Walk the components, keeping the exact spelling when it exists.
   std::string out = root;
   bool resolving = true;
