@@ -94,16 +94,22 @@ std::string RealCell(double value, int width, int decimals, double code,
          ",";
 }
 
-std::string MonthItemCells(const stationdb::StationRecord& r, int m,
-                           const stationdb::VariableFlags& flags,
-                           const std::string& marker) {
-  std::string out;
+// Appends the selected month cells of month m to *out; the reals, the bulk of
+// a station's twelve rows, are formatted in place.
+void AppendMonthItemCells(std::string& out, const stationdb::StationRecord& r,
+                          int m, const stationdb::VariableFlags& flags,
+                          const std::string& marker) {
   for (const MonthItem& item : kMonthItems) {
     if (!FlagSet(flags[item.item])) continue;
     switch (item.kind) {
       case CellKind::kReal:
-        out += RealCell(r.real[item.index][m], 6, item.decimals, item.code,
-                        marker);
+        if (r.real[item.index][m] == item.code) {
+          out += PadText(marker, 6);
+        } else {
+          stationdb::AppendRealText(&out, r.real[item.index][m], 6,
+                                    item.decimals);
+        }
+        out += ',';
         break;
       case CellKind::kYear:
         out += IntCell(r.integer[item.index][m], 4, item.code, marker);
@@ -114,7 +120,6 @@ std::string MonthItemCells(const stationdb::StationRecord& r, int m,
         break;
     }
   }
-  return out;
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -235,8 +240,12 @@ std::string WriteThermalRows(const StationMonths& station,
       ",\"" + station.name + "\",\"" + crop.name + "\"\r\n";
   const std::string missing = PadText(marker, 6);
   std::string out;
+  out.reserve(12 * (items.size() + tail.size() + 400));
   for (int m = 1; m <= 12; ++m) {
-    out += items + IntText(m, 6) + "," + MonthItemCells(r, m, flags, marker);
+    out += items;
+    out += IntText(m, 6);
+    out += ',';
+    AppendMonthItemCells(out, r, m, flags, marker);
     const double tmax = r.real[stationdb::kTmax][m];
     const double tmin = r.real[stationdb::kTmin][m];
     const double tmed = r.real[stationdb::kTmed][m];

@@ -126,5 +126,13 @@ TEST_F(WindowTest, CropEditSavesTheTypedNameAndCloses) {
   EXPECT_EQ(drive_.Read(crop), record("TRIGO \xF1"));
 }
 
+TEST_F(WindowTest, StationCfgSavesTheTypedPanFactorAndCloses) {
+  drive_.Write("c:\\vnd\\sirv24\\index.htm", "");
+  RunDialog("stationcfg", {"radio RGmeto2 3", "type ECoef 1.5",
+                           "radio RGMetPe 4", "click BGuardar", "close"});
+  EXPECT_EQ(drive_.Read("c:\\vnd\\sirv24\\conf05a.txt"),
+            CrLf({"4", "1", "3", "0", "1.50", "0.22", "0.54"}));
+}
+
 }  // namespace
 }  // namespace sirvela::testing

@@ -25,6 +25,7 @@ TForm1::TForm1() {
   Height = 400;
   Border = ui::BorderStyle::kToolWindow;
   BackColor = ui::clGradientInactiveCaption;
+  HelpFile = "c:\\sirv24\\index.hlp";  // help context 10
   Label1.SetBounds(10, 10, 500, 22);
   Label2.SetBounds(10, 36, 500, 22);
   Lcultivo.SetBounds(10, 62, 500, 22);

@@ -6,6 +6,7 @@
 
 #include "shell/common/build_texts.h"
 #include "shell/dailytip/dailytip_form.h"
+#include "testing/run_until_halt.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::shell::dailytip {
@@ -21,18 +22,6 @@ class DailyTip : public ::testing::Test {
     form->Random.seed(2024);
     form->ReseedFromClock = false;
     return form;
-  }
-  // Runs the timers until the program ends; returns the exit status.
-  int RunToEnd(long long* when) {
-    auto& app = ui::Application::Instance();
-    try {
-      app.RunTimersUntilIdle(3600 * 1000);
-    } catch (const ui::HaltRequested& halt) {
-      *when = app.NowMs();
-      return halt.code;
-    }
-    *when = -1;
-    return -1;
   }
   const std::vector<std::string>& Shown(TForm1* form) {
     return form->RichEdit1.Lines.items();
@@ -128,9 +117,9 @@ TEST_F(DailyTip, MissingTipFileShowsTheErrorAndEndsAfterFourSeconds) {
   EXPECT_FALSE(form->Bsuger.Enabled);
   EXPECT_FALSE(form->RichEdit1.Enabled);
   EXPECT_FALSE(form->Timer1.Enabled());
-  long long when = 0;
-  EXPECT_EQ(RunToEnd(&when), 1);
-  EXPECT_EQ(when, 4300);
+  sirvela::testing::HaltResult end = sirvela::testing::RunTimersUntilHalt();
+  EXPECT_EQ(end.code, 1);
+  EXPECT_EQ(end.when_ms, 4300);
 }
 
 TEST_F(DailyTip, WithoutArgumentLooksAtTheDriveRootAndEnds) {
@@ -140,9 +129,9 @@ TEST_F(DailyTip, WithoutArgumentLooksAtTheDriveRootAndEnds) {
   EXPECT_EQ(form->Label1.Caption, "ERROR 01: El programa debe cerrar.");
   EXPECT_EQ(Shown(form)[0], "ERROR:Falta el archivo c:\\\\tips1.txt");
   EXPECT_FALSE(form->Bsuger.Enabled);
-  long long when = 0;
-  EXPECT_EQ(RunToEnd(&when), 1);
-  EXPECT_EQ(when, 4300);
+  sirvela::testing::HaltResult end = sirvela::testing::RunTimersUntilHalt();
+  EXPECT_EQ(end.code, 1);
+  EXPECT_EQ(end.when_ms, 4300);
 }
 
 TEST_F(DailyTip, WithoutArgumentATipAtTheDriveRootIsShownBeforeTheEnd) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/holdwin/holdwin_form.h"
+#include "testing/run_until_halt.h"
 #include "testing/test_drive.h"
 #include "testing/test_jpeg.h"
 
@@ -14,18 +15,6 @@ class HoldWin : public ::testing::Test {
  protected:
   TForm1* Start(std::vector<std::string> args) {
     return ui::Application::ResetForTest(std::move(args)).CreateForm<TForm1>();
-  }
-  // Runs the timers for up to a day; returns the exit status and sets *when.
-  int RunToEnd(long long* when) {
-    auto& app = ui::Application::Instance();
-    try {
-      app.RunTimersUntilIdle();
-    } catch (const ui::HaltRequested& halt) {
-      *when = app.NowMs();
-      return halt.code;
-    }
-    *when = -1;
-    return -1;
   }
   sirvela::testing::TempDrive drive_;
 };
@@ -45,11 +34,10 @@ TEST_F(HoldWin, PauseFromTheArgument) {
               std::string("Se ha establecido una pausa de ") + c.argument +
                   " mili-segundos ");
     EXPECT_EQ(form->Label1.Caption, "");
-    long long when = 0;
-    int code = RunToEnd(&when);
-    EXPECT_EQ(when, c.ends_at);
+    sirvela::testing::HaltResult end = sirvela::testing::RunTimersUntilHalt();
+    EXPECT_EQ(end.when_ms, c.ends_at);
     if (c.ends_at >= 0) {
-      EXPECT_EQ(code, 0);
+      EXPECT_EQ(end.code, 0);
     }
   }
 }
@@ -66,9 +54,9 @@ TEST_F(HoldWin, WithoutArgumentShowsTheErrorAndEndsAfterEightSeconds) {
   EXPECT_EQ(form->Label1.Caption, "ERROR. El programa debe cerrarse");
   EXPECT_EQ(form->Label2.Caption, "");
   EXPECT_FALSE(form->Timer1.Enabled());
-  long long when = 0;
-  EXPECT_EQ(RunToEnd(&when), 1);
-  EXPECT_EQ(when, 8000);
+  sirvela::testing::HaltResult end = sirvela::testing::RunTimersUntilHalt();
+  EXPECT_EQ(end.code, 1);
+  EXPECT_EQ(end.when_ms, 8000);
 }
 
 TEST_F(HoldWin, ShowsTheProductPicture) {

@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "shell/common/build_texts.h"
 #include "shell/openscreen/openscreen_form.h"
+#include "testing/run_until_halt.h"
 #include "testing/test_drive.h"
 #include "testing/test_jpeg.h"
 
@@ -20,17 +21,12 @@ class OpenScreen : public ::testing::Test {
   TForm1* Start() {
     return ui::Application::ResetForTest({"openscreen"}).CreateForm<TForm1>();
   }
-  // Advances the clock until the program ends; returns when (in ms) it ended.
+
+  // Runs until the program ends (status 0); returns when it ended.
   long long RunToEnd() {
-    auto& app = ui::Application::Instance();
-    try {
-      app.RunTimersUntilIdle();
-    } catch (const ui::HaltRequested& halt) {
-      EXPECT_EQ(halt.code, 0);
-      return app.NowMs();
-    }
-    ADD_FAILURE() << "did not end";
-    return -1;
+    sirvela::testing::HaltResult end = sirvela::testing::RunTimersUntilHalt();
+    EXPECT_EQ(end.code, 0);
+    return end.when_ms;
   }
 
   sirvela::testing::TempDrive drive_;

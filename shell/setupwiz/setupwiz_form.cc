@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 
 #include "platform/build_stamp.h"
@@ -11,22 +10,13 @@
 #include "platform/process.h"
 #include "platform/winpath.h"
 #include "shell/common/build_texts.h"
+#include "stationdb/core/result_page.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::shell::setupwiz {
 namespace {
 
 constexpr char kLogFile[] = "err1.txt";
-
-// dd/mm/yyyy hh:mm:ss of the local time.
-std::string DateAndTime() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-  return text;
-}
 
 }  // namespace
 
@@ -128,7 +118,9 @@ void TForm1::FormCreate() {
   Memo1.Lines.Add("Parametros " + Folder + "*" + Program);
   LCorreo.Caption = kSupportContact;
   HelpFile = "c:\\" + Folder + "\\inst1.hlp";
-  Memo1.Lines.Add("Fecha y Hora " + DateAndTime());
+  // dd/mm/yyyy and the time as hh:mm:ss.
+  Memo1.Lines.Add("Fecha y Hora " + stationdb::FooterDate() + " " +
+                  stationdb::FooterTime());
   Timer2.SetEnabled(false);
 }
 

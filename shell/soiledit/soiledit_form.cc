@@ -43,6 +43,7 @@ TForm1::TForm1() {
   Height = 420;
   Border = ui::BorderStyle::kToolWindow;
   BackColor = ui::clAqua;
+  HelpFile = "c:\\vnda29\\index.hlp";  // help context 10
   struct Row {
     ui::Label* label;
     const char* caption;

@@ -124,7 +124,7 @@ TForm1::TForm1() {
   Border = ui::BorderStyle::kToolWindow;
   Position = ui::FormPosition::kScreenCenter;
   Width = 380;
-  Height = 70;
+  Height = 85;
   Menu = &MainMenu1;
   Lconta1.Caption = "Sirvela 2.4.0.3";
   Lconta1.SetBounds(10, 8, 360, 20);

@@ -148,4 +148,12 @@ double EtoThornthwaite(double tmed, double length_factor, double heat_index) {
   return g * length_factor * 10;
 }
 
+double ReddyCoefficient(int location, int month) {
+  static constexpr double kContinental[12] = {
+      1.28, 1.38, 1.54, 1.77, 2.05, 2.30, 2.48, 2.41, 2.36, 1.73, 1.38, 1.17};
+  static constexpr double kCoast[12] = {1.46, 1.77, 2.03, 2.15, 2.05, 2.05,
+                                        2.10, 2.17, 2.14, 1.96, 1.60, 1.43};
+  return location == 0 ? kContinental[month - 1] : kCoast[month - 1];
+}
+
 }  // namespace sirvela::stationdb

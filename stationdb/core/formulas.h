@@ -54,6 +54,10 @@ double EtoHargreaves(double ra, double tmed, double hr, double altitude);
 // `heat_index` = sum over the months of Power(tmed / 5, 1.514).
 double EtoThornthwaite(double tmed, double length_factor, double heat_index);
 
+// Reddy's monthly coefficient K of the Rg estimate for month 1..12: location 0
+// continental, any other value the coast.
+double ReddyCoefficient(int location, int month);
+
 }  // namespace sirvela::stationdb
 
 #endif  // SIRVELA_STATIONDB_CORE_FORMULAS_H_

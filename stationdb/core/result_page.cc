@@ -14,7 +14,7 @@ namespace {
 // The wording of these lines is this project's own.
 constexpr char kRightsLine[] =
     "Resultados generados con Sirvela, programa libre para el estudio del "
-    "clima agr\xEDcola<br>";
+    "clima agr\xED" "cola<br>";
 constexpr char kCreditLine1[] = "Elaborado con Sirvela. Comentarios y dudas:";
 constexpr char kCreditLine2[] =
     "<a href=\"mailto:sirvela@example.org\">sirvela@example.org</a>";

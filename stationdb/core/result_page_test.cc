@@ -63,7 +63,7 @@ TEST(ResultPage, ExportPageWithEmptyCsv) {
       "<font color=\"#0000FF\" size=\"5\"><b>PARA EL ESTADO DE SLP "
       "</b></font><h2 <br></h2>",
       "Resultados generados con Sirvela, programa libre para el estudio del "
-      "clima agr\xEDcola<br>",
+      "clima agr\xED" "cola<br>",
       "<pre>",
       "",
       "Las variables procesadas corresponden a ",

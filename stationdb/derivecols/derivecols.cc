@@ -16,12 +16,6 @@ using cropclim::kDaysInMonth;
 using cropclim::kFixedMidMonthDay;
 using Column = std::array<double, 14>;  // 1..12 months, 13 the year
 
-// Reddy's monthly coefficient, continental and coastal.
-constexpr double kReddyContinental[12] = {1.28, 1.38, 1.54, 1.77, 2.05, 2.30,
-                                          2.48, 2.41, 2.36, 1.73, 1.38, 1.17};
-constexpr double kReddyCoast[12] = {1.46, 1.77, 2.03, 2.15, 2.05, 2.05,
-                                    2.10, 2.17, 2.14, 1.96, 1.60, 1.43};
-
 constexpr double kNoValue = NAN;
 
 // Stores an estimate unless it could not be made: nothing but a finite number
@@ -155,8 +149,7 @@ double RgOfMonth(const StationRecord& r, const DeriveSettings& s,
       return ra * (0.29 * CosDeg(latitude) + 0.52 * sun / day_length);
     case 2: {  // Reddy; a missing or zero humidity is outside the formula
       if (hbs == 9999 || ndlla == 99 || hrm == 999 || hrm <= 0) return kNoValue;
-      double k =
-          s.reddy_location == 0 ? kReddyContinental[m - 1] : kReddyCoast[m - 1];
+      double k = ReddyCoefficient(s.reddy_location, m);
       return (1 - 0.2 * ndlla / d) * (1 + 0.8 * sun / day_length) * 100 *
              (0.2 * day_length / (1 + 0.1 * latitude) + k * CosDeg(latitude)) /
              Power(hrm / 100, 0.5);

@@ -1,0 +1,252 @@
+// The shell programs with real windows: run under a private X server
+// (testing/with_xvfb.sh), never headless.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/test_drive.h"
+#include "testing/test_jpeg.h"
+
+// Last: Xlib's macros clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+#undef Bool
+#undef Status
+
+extern char** environ;
+
+namespace sirvela::shell {
+namespace {
+
+using sirvela::testing::CrLf;
+using sirvela::testing::TempDrive;
+
+const std::string kBin = SIRVELA_BIN_DIR;
+
+// Red-ish and blue-ish pixels on the whole screen.
+struct Colours {
+  long red = 0, blue = 0, other = 0;
+};
+
+Colours CountScreenColours() {
+  Colours c;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return c;
+  Window root = DefaultRootWindow(display);
+  XWindowAttributes attrs;
+  XGetWindowAttributes(display, root, &attrs);
+  XImage* image =
+      XGetImage(display, root, 0, 0, static_cast<unsigned>(attrs.width),
+                static_cast<unsigned>(attrs.height), AllPlanes, ZPixmap);
+  if (image != nullptr) {
+    auto shift_of = [](unsigned long mask) {
+      int s = 0;
+      while (mask != 0 && (mask & 1) == 0) mask >>= 1, ++s;
+      return s;
+    };
+    int rs = shift_of(image->red_mask), gs = shift_of(image->green_mask),
+        bs = shift_of(image->blue_mask);
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        unsigned long p = XGetPixel(image, x, y);
+        int r = static_cast<int>((p & image->red_mask) >> rs);
+        int g = static_cast<int>((p & image->green_mask) >> gs);
+        int b = static_cast<int>((p & image->blue_mask) >> bs);
+        if (r > 160 && g < 90 && b < 90) {
+          ++c.red;
+        } else if (b > 160 && r < 90 && g < 110) {
+          ++c.blue;
+        } else {
+          ++c.other;
+        }
+      }
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return c;
+}
+
+// A child started without waiting for it; Wait collects its exit status.
+class Child {
+ public:
+  explicit Child(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    if (posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), environ) !=
+        0)
+      pid_ = -1;
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // Exit status, or -1 when it did not end within `seconds`.
+  int Wait(int seconds) {
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (pid_ > 0) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+bool WaitForFile(const TempDrive& drive, const std::string& path, int seconds) {
+  for (int i = 0; i < seconds * 50; ++i) {
+    if (drive.Exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+class Windows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == 0) GTEST_SKIP() << "needs a display";
+    ::unsetenv("SIRVELA_HEADLESS");
+    ::unsetenv("SIRVELA_FAST_TIMERS");
+    ::unsetenv("SIRVELA_SHOW");
+  }
+  // A small installation: run configuration with a 1 s pause, links, tips,
+  // the product picture (left half red, right half blue) and one program.
+  void WriteInstallation(const TempDrive& drive) {
+    drive.Write("vnd\\sirv24\\conf01.txt",
+                CrLf({"CONF01_SIRV2", "*", "9", "   2   8", "  1", "  0", "  1",
+                      "  1", "  1", " 1", "  1", "1"}));
+    drive.Write("vnd\\sirv24\\sites.txt",
+                CrLf({"http://a.example/", "", "", ""}));
+    drive.Write("vnd\\sirv24\\tips1.txt", CrLf({"Una sugerencia."}));
+    drive.Write("vnd\\sirv24\\portada.jpg",
+                sirvela::testing::EncodeJpeg(sirvela::testing::TwoColourPicture(
+                    200, 120, 0xE01010, 0x1010E0)));
+    drive.Write("vnd\\sirv24\\YEARDATA.EXE", "");
+  }
+};
+
+TEST_F(Windows, MenuStartedWithExitEndsWithStatus0) {
+  TempDrive drive;
+  WriteInstallation(drive);
+  auto result =
+      sirvela::testing::RunProgram({kBin + "/suitemenu", "exit"}, {}, 60);
+  EXPECT_EQ(result.status, 0) << result.output;
+}
+
+TEST_F(Windows, MenuShowsItsWindowAndClosesOnTheStopFile) {
+  TempDrive drive;
+  WriteInstallation(drive);
+  drive.Write("vnd\\sirv24\\salir.txt", "");
+  auto start = std::chrono::steady_clock::now();
+  auto result =
+      sirvela::testing::RunProgram({kBin + "/suitemenu", "beep"}, {}, 60);
+  EXPECT_EQ(result.status, 0) << result.output;
+  // The stop file is seen at the first tick, one second (line 12) after start.
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(900));
+}
+
+TEST_F(Windows, StartUpScreenShowsThePictureThenStartsTheMenu) {
+  TempDrive drive;
+  WriteInstallation(drive);
+  // The installed menu: records that it was started, then runs the real one.
+  std::string menu = drive.Host("vnd\\sirv24\\suitemenu.exe");
+  drive.Write("vnd\\sirv24\\suitemenu.exe",
+              "#!/bin/sh\necho \"args:$#\" > "
+              "\"$SIRVELA_DRIVE_C/menu-started.txt\"\nexec " +
+                  kBin + "/suitemenu exit\n");
+  ASSERT_EQ(::chmod(menu.c_str(), 0755), 0);
+
+  Colours before = CountScreenColours();
+  Child openscreen({kBin + "/openscreen"});
+  // Look at the screen until the picture is there; on a busy machine the
+  // window may take a while to appear. The menu starts 5 s after the window.
+  Colours shown;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline &&
+         !drive.Exists("menu-started.txt")) {
+    shown = CountScreenColours();
+    if (shown.red > 50000 && shown.blue > 50000) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(openscreen.Wait(60), 0);
+  ASSERT_TRUE(WaitForFile(drive, "menu-started.txt", 30));
+  EXPECT_EQ(drive.Read("menu-started.txt"), "args:0\n");
+
+  // The picture is stretched over 480 x 270 pixels: half of it red, half blue.
+  EXPECT_EQ(before.red, 0);
+  EXPECT_GT(shown.red, 50000);
+  EXPECT_GT(shown.blue, 50000);
+}
+
+TEST_F(Windows, StartUpScreenWithoutPictureStillStartsTheMenu) {
+  TempDrive drive;
+  WriteInstallation(drive);
+  drive.Write("vnd\\sirv24\\portada.jpg", "damaged");
+  drive.Write(
+      "vnd\\sirv24\\suitemenu.exe",
+      "#!/bin/sh\necho started > \"$SIRVELA_DRIVE_C/menu-started.txt\"\n");
+  std::string menu = drive.Host("vnd\\sirv24\\suitemenu.exe");
+  ASSERT_EQ(::chmod(menu.c_str(), 0755), 0);
+  Child openscreen({kBin + "/openscreen"});
+  EXPECT_EQ(openscreen.Wait(60), 0);
+  EXPECT_TRUE(WaitForFile(drive, "menu-started.txt", 30));
+}
+
+TEST_F(Windows, PauseAndTipWindowsEndByThemselves) {
+  TempDrive drive;
+  WriteInstallation(drive);
+  Child holdwin({kBin + "/holdwin", "1500"});
+  Child dailytip({kBin + "/dailytip",
+                  "vnd\\nowhere"});  // missing tip file: ends after 4.3 s
+  EXPECT_EQ(holdwin.Wait(60), 0);
+  EXPECT_EQ(dailytip.Wait(60), 1);
+}
+
+TEST_F(Windows, InstallationFinishStartsTheProgramAndSavesItsLog) {
+  TempDrive drive;
+  WriteInstallation(drive);
+  drive.Write("vnd\\sirv24\\SETUPWIZ.exe", "");
+  drive.Write("vnd\\sirv24\\go.sh",
+              "#!/bin/sh\necho go > \"$SIRVELA_DRIVE_C/started.txt\"\n");
+  std::string go = drive.Host("vnd\\sirv24\\go.sh");
+  ASSERT_EQ(::chmod(go.c_str(), 0755), 0);
+  // Started by its path below the drive, as an installer would.
+  std::string self = drive.Host("vnd\\sirv24\\SETUPWIZ.exe");
+  ASSERT_EQ(::unlink(self.c_str()), 0);
+  ASSERT_EQ(::symlink((kBin + "/setupwiz").c_str(), self.c_str()), 0);
+  Child setupwiz({self, "Suite", "vnd\\sirv24", "\\go.sh"});
+  EXPECT_TRUE(WaitForFile(drive, "started.txt", 30));
+  EXPECT_EQ(setupwiz.Wait(60), 0);
+  std::string log = drive.Read("vnd\\sirv24\\err1.txt");
+  EXPECT_NE(
+      log.find("\r\nC:\\VND\\SIRV24\\\r\nPROCESO DE INSTALACION TERMINADO\r\n"),
+      std::string::npos)
+      << log;
+}
+
+}  // namespace
+}  // namespace sirvela::shell
