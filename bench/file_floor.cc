@@ -60,13 +60,24 @@ std::string Quoted(const std::string& s, size_t* i) {
   return out;
 }
 
+// Where the call's closing ")" stands before " = result". strace pads a
+// short call with blanks before the "=" ("write(3, "x", 1)      = 1").
+size_t CallEnd(const std::string& line) {
+  size_t eq = line.rfind(" = ");
+  if (eq == std::string::npos) return std::string::npos;
+  size_t close = line.find_last_not_of(' ', eq);
+  if (close == std::string::npos || line[close] != ')')
+    return std::string::npos;
+  return close;
+}
+
 // The quoted strings of a call's arguments, in order.
 std::vector<std::string> Strings(const std::string& line) {
   std::vector<std::string> out;
   size_t i = line.find('(');
   while (i != std::string::npos && i < line.size()) {
     size_t q = line.find('"', i);
-    size_t end = line.rfind(") = ");
+    size_t end = CallEnd(line);
     if (q == std::string::npos || q > end) break;
     out.push_back(Quoted(line, &q));
     i = q;
@@ -75,9 +86,9 @@ std::vector<std::string> Strings(const std::string& line) {
 }
 
 long long Result(const std::string& line) {
-  size_t eq = line.rfind(") = ");
-  if (eq == std::string::npos) return -2;  // unfinished or odd line
-  return std::strtoll(line.c_str() + eq + 4, nullptr, 10);
+  size_t end = CallEnd(line);
+  if (end == std::string::npos) return -2;  // unfinished or odd line
+  return std::strtoll(line.c_str() + line.find('=', end) + 1, nullptr, 10);
 }
 
 int FirstInt(const std::string& line) {
