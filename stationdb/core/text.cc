@@ -304,13 +304,29 @@ double TextFile::ReadReal() {
   }
   // sign? digits ["." digits] [("e"|"E") sign? digits], at least one mantissa
   // digit.
-  size_t i = 0, mantissa_digits = 0;
-  while (i < s.size() && IsDigit(s[i])) ++i, ++mantissa_digits;
+  size_t i = 0, mantissa_digits = 0, fraction_digits = 0;
+  unsigned long long mantissa = 0;  // exact while mantissa_digits <= 15
+  while (i < s.size() && IsDigit(s[i])) {
+    mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+    ++i, ++mantissa_digits;
+  }
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissa_digits;
+    while (i < s.size() && IsDigit(s[i])) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+      ++i, ++mantissa_digits, ++fraction_digits;
+    }
   }
   bool ok = mantissa_digits > 0;
+  if (ok && i == s.size() && mantissa_digits <= 15) {
+    // Both operands are exact doubles, so one correctly rounded division gives
+    // the same value as a full conversion of the text.
+    static constexpr double kScale[16] = {1e0,  1e1,  1e2,  1e3, 1e4,  1e5,
+                                          1e6,  1e7,  1e8,  1e9, 1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15};
+    double value = static_cast<double>(mantissa) / kScale[fraction_digits];
+    return negative ? -value : value;
+  }
   if (ok && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstring>
 
 #include "platform/io_error.h"
 #include "testing/test_drive.h"
@@ -183,6 +184,48 @@ TEST(NumberText, FastPathMatchesExactRounding) {
   EXPECT_EQ(RealText(-0.04, 6, 1), "  -0.0");
   EXPECT_EQ(RealText(0.0, 4, 0), "   0");
   EXPECT_EQ(RealText(9999.0, 8, 1), "  9999.0");
+}
+
+}  // namespace
+}  // namespace sirvela::stationdb
+
+namespace sirvela::stationdb {
+namespace {
+
+// The quick path for short decimals must read exactly what a full conversion
+// reads.
+TEST(TextFileReal, ShortDecimalsReadExactly) {
+  testing::TempDrive drive;
+  std::string text;
+  std::vector<double> want;
+  unsigned seed = 777;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    int digits = 1 + static_cast<int>(seed % 15);
+    int frac = static_cast<int>((seed >> 8) % (digits + 1));
+    std::string tok = (seed >> 20) % 2 ? "-" : "";
+    unsigned s2 = seed;
+    for (int d = 0; d < digits; ++d) {
+      if (d == digits - frac) tok += '.';
+      s2 = s2 * 1664525u + 1013904223u;
+      tok += static_cast<char>('0' + (s2 >> 24) % 10);
+    }
+    double v = 0;
+    std::string_view body(tok);
+    bool neg = !body.empty() && body[0] == '-';
+    if (neg) body.remove_prefix(1);
+    std::from_chars(body.data(), body.data() + body.size(), v);
+    want.push_back(neg ? -v : v);
+    text += tok + " ";
+  }
+  drive.Write("c:\\r.txt", text);
+  TextFile f;
+  f.Reset("c:\\r.txt");
+  for (size_t i = 0; i < want.size(); ++i) {
+    double got = f.ReadReal();
+    ASSERT_EQ(std::memcmp(&got, &want[i], sizeof got), 0)
+        << i << " " << got << " " << want[i];
+  }
 }
 
 }  // namespace
