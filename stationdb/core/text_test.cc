@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <charconv>
 #include <cstring>
 
@@ -59,6 +61,11 @@ TEST(NumberText, WidthsAreMinimumsAndNeverCut) {
       {IntText(123456, 3), "123456"},
       {RealText(0.5, 1, 2), "0.50"},
       {RealText(1e20, 4, 1), "100000000000000000000.0"},
+      // No number to write: the missing-value marker, "9999" unless given.
+      {RealText(NAN, 6, 1), "  9999"},
+      {RealText(-INFINITY, 8, 2), "    9999"},
+      {RealText(INFINITY, 6, 1, "****"), "  ****"},
+      {RealText(1e308 * 10, 2, 0, "-"), " -"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
