@@ -146,14 +146,26 @@ CropRecord TestCrop() {
   return c;
 }
 
-TEST(IrrigationCalendar, RowsCalendarAndFlag12) {
+// Pe 5 and ETo 150 every month.
+BalanceStation DryStation() {
   BalanceStation s;
   s.name = PadRight("LA ESTACION", 70);
   for (int m = 0; m < 12; ++m)
     s.months[m] = {kComputedMidMonthDay[m], 5.0, 150.0, kDaysInMonth[m]};
+  return s;
+}
+
+// HA 150 mm/m, full at sowing.
+SoilRecord FullSoil() {
   SoilRecord soil;
   soil.available_water = 150;
   soil.initial_moisture = 100;
+  return soil;
+}
+
+TEST(IrrigationCalendar, RowsCalendarAndFlag12) {
+  BalanceStation s = DryStation();
+  SoilRecord soil = FullSoil();
   IrrigFlags flags{};
   flags[4] = flags[9] = flags[12] = 1;
   IrrigStationResult r = IrrigationCalendar(
@@ -200,13 +212,8 @@ TEST(IrrigationCalendar, RowsCalendarAndFlag12) {
 // fall outside the days of a year is reported as one that cannot be
 // calculated, never as a row of month 0, day 0.
 TEST(IrrigationCalendar, ExtremeCropRecords) {
-  BalanceStation s;
-  s.name = PadRight("LA ESTACION", 70);
-  for (int m = 0; m < 12; ++m)
-    s.months[m] = {kComputedMidMonthDay[m], 5.0, 150.0, kDaysInMonth[m]};
-  SoilRecord soil;
-  soil.available_water = 150;
-  soil.initial_moisture = 100;
+  BalanceStation s = DryStation();
+  SoilRecord soil = FullSoil();
   IrrigFlags flags{};
   flags.fill(1);
   const std::string cannot =

@@ -95,21 +95,33 @@ TEST(NeedPoints, ProratedSowingAndHarvest) {
       BuildNeedPoints(Months(), 300, 60, &pt));  // harvest after the last entry
 }
 
-TEST(NeedStation, RowsAndIsnhtAlone) {
+// Pe 10 and ETo 120 every month.
+BalanceStation DryStation() {
   BalanceStation s;
   s.name = PadRight("EST", 70);
   for (int m = 0; m < 12; ++m)
     s.months[m] = {kComputedMidMonthDay[m], 10.0, 120.0, kDaysInMonth[m]};
+  return s;
+}
+
+// HA 100 mm/m over 1 m of soil (HA x D = 100 with deeper roots), half full.
+SoilRecord HalfFullSoil() {
+  SoilRecord soil;
+  soil.available_water = 100;
+  soil.initial_moisture = 50;
+  soil.depth = 1.0;
+  return soil;
+}
+
+TEST(NeedStation, RowsAndIsnhtAlone) {
+  BalanceStation s = DryStation();
   CropRecord crop;
   crop.name = "FRIJOL";
   crop.sowing_day = 166;
   crop.cycle_length = 62;  // harvest on mid-August
   crop.max_root_depth = 2.0;
   crop.kc.fill(0.5);
-  SoilRecord soil;
-  soil.available_water = 100;
-  soil.initial_moisture = 50;
-  soil.depth = 1.0;  // D = 1.0, HA x D = 100
+  SoilRecord soil = HalfFullSoil();  // D = 1.0, HA x D = 100
   NeedFlags only14{};
   only14[14] = 1;
   NeedStationResult r = WaterNeedIndex(s, crop, soil, "s", only14);
@@ -138,14 +150,8 @@ TEST(NeedStation, RowsAndIsnhtAlone) {
 // (the sanitizer build checks it), and a need too large for a double is
 // written as the missing-value marker "9999", never as "Inf" or "Nan".
 TEST(NeedStation, ExtremeCropRecords) {
-  BalanceStation s;
-  s.name = PadRight("EST", 70);
-  for (int m = 0; m < 12; ++m)
-    s.months[m] = {kComputedMidMonthDay[m], 10.0, 120.0, kDaysInMonth[m]};
-  SoilRecord soil;
-  soil.available_water = 100;
-  soil.initial_moisture = 50;
-  soil.depth = 1.0;
+  BalanceStation s = DryStation();
+  SoilRecord soil = HalfFullSoil();
   NeedFlags all{};
   all.fill(1);
   struct Case {
