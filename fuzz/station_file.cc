@@ -1,16 +1,23 @@
-// The station file readers on any bytes, and the writer's promise: what it
-// writes for a record read reads back to the same text, and derivecols'
-// estimates of a writable record stay writable.
+// The station file readers on any bytes and the results computed from what
+// they read, and the writer's promise: what it writes for a record read reads
+// back to the same text, and derivecols' estimates of a writable record stay
+// writable.
 
 #include "stationdb/core/station_file.h"
 
 #include <string>
 
+#include "cropclim/chillhours/chill_hours.h"
 #include "cropclim/common/water_balance.h"
+#include "cropclim/growperiod/growing.h"
+#include "cropclim/irrigcal/irrigcal.h"
+#include "cropclim/thermeff/thermal.h"
+#include "cropclim/waterneed/waterneed.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/io_error.h"
 #include "stationdb/core/month_lines.h"
 #include "stationdb/derivecols/derivecols.h"
+#include "stationdb/monthmeans/monthmeans.h"
 
 namespace sirvela::fuzz {
 
@@ -31,15 +38,35 @@ bool Writable(const sd::StationRecord& r) {
   return true;
 }
 
-// The other readers of a station file: whatever they make of the bytes, an
-// input error is the only way they may refuse them.
-void OtherReaders() {
+// The other readers of a station file, and what the programs compute from
+// what they read: an input error is the only way to refuse the bytes, and no
+// value, however extreme, makes the arithmetic undefined.
+void OtherReadersAndResults() {
+  namespace cc = cropclim;
+  const cc::CropRecord crop = cc::NewCropRecord();
+  const cc::SoilRecord soil = cc::NewSoilRecord();
+  sd::VariableFlags all{};
+  all.fill(1);
   try {
-    sd::ReadStationMonthLines(kInput);
+    sd::StationMonthLines lines = sd::ReadStationMonthLines(kInput);
+    sd::MonthMeansRow(lines, "****", 11, 3, all);
+    cc::StationMonths months;
+    months.record = lines.record;
+    months.latitude = lines.lat_decimal;
+    months.longitude = lines.lon_decimal;
+    cc::WriteThermalRows(months, crop, all, "****");
+    cc::WriteChillHoursRow(months, crop, all, "****");
+    cc::WriteGrowingPeriodRow(months, crop, "****");
   } catch (const platform::IoError&) {
   }
   try {
-    cropclim::ReadBalanceStation(kInput);
+    cc::BalanceStation balance = cc::ReadBalanceStation(kInput);
+    cc::IrrigFlags irrig{};
+    irrig.fill(1);
+    cc::IrrigationCalendar(balance, crop, soil, "s", irrig);
+    cc::NeedFlags need{};
+    need.fill(1);
+    cc::WaterNeedIndex(balance, crop, soil, "s", need);
   } catch (const platform::IoError&) {
   }
 }
@@ -48,7 +75,7 @@ void OtherReaders() {
 
 void StationFileTarget(const std::uint8_t* data, std::size_t size) {
   WriteDriveFile(kInput, {reinterpret_cast<const char*>(data), size});
-  OtherReaders();
+  OtherReadersAndResults();
   sd::StationRecord record;
   sd::PresetStationRecord(&record);
   try {
