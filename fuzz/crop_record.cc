@@ -9,6 +9,7 @@
 #include "cropclim/waterneed/waterneed.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/io_error.h"
+#include "testing/station_kit.h"
 
 namespace sirvela::fuzz {
 
@@ -30,7 +31,7 @@ void CropRecordTarget(const std::uint8_t* data, std::size_t size) {
     cc::SoilRecord soil = cc::NewSoilRecord();
     cc::BalanceStation balance = SeedBalanceStation();
     cc::StationMonths station;
-    station.record = SeedStationRecord();
+    station.record = testing::SampleStationRecord();
     station.name = balance.name;
     switch (reader) {
       case cc::CropReader::kIrrigCal: {

@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_target.h"
 #include "platform/io_error.h"
 #include "stationdb/derivecols/derivecols.h"
+#include "testing/station_kit.h"
 
 namespace sirvela::fuzz {
 
@@ -21,7 +22,7 @@ void EstSettingsTarget(const std::uint8_t* data, std::size_t size) {
   } catch (const platform::IoError&) {
     return;
   }
-  sd::StationRecord record = SeedStationRecord();
+  sd::StationRecord record = testing::SampleStationRecord();
   sd::EstimateRecord(&record, &settings);
   for (int series : {sd::kPe, sd::kEto, sd::kRg})
     for (int m = 1; m <= 13; ++m)

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "cropclim/common/water_balance.h"
-#include "stationdb/core/station_file.h"
 
 namespace sirvela::fuzz {
 
@@ -33,9 +32,8 @@ const std::vector<std::pair<std::string, TargetFunction>>& Targets();
 // folder of this process, made once and removed at exit.
 void WriteDriveFile(const std::string& windows_path, std::string_view bytes);
 
-// A plausible station (normals of a warm, rainy place) for the targets that
-// feed what they read into the crop tools and derivecols.
-stationdb::StationRecord SeedStationRecord();
+// The tests' sample station, as the water-balance tools read it, for the
+// targets that feed what they read into the crop tools.
 cropclim::BalanceStation SeedBalanceStation();
 
 // An invariant failed: says what on standard error and aborts, so libFuzzer
