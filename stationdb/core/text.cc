@@ -309,12 +309,18 @@ long long TextFile::ReadInteger(long long min, long long max) {
   if (!ok)
     ThrowIoError(path_, "invalid numeric format (integer expected): '" +
                             Printable(tok) + "'");
-  // Parsed with its sign, so the most negative value of the range reads too.
-  std::string text(digits);
-  if (negative) text.insert(0, 1, '-');
+  // The magnitude, then the sign, so that the most negative value reads too.
+  unsigned long long magnitude = 0;
+  auto r =
+      std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  constexpr unsigned long long kMaxMagnitude = 1ULL << 63;
+  bool in_range = r.ec == std::errc() &&
+                  magnitude <= (negative ? kMaxMagnitude : kMaxMagnitude - 1);
   long long value = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec != std::errc() || value < min || value > max)
+  if (in_range)
+    value = negative ? static_cast<long long>(0ULL - magnitude)
+                     : static_cast<long long>(magnitude);
+  if (!in_range || value < min || value > max)
     ThrowIoError(path_, "number out of range (integer expected): '" +
                             Printable(tok) + "'");
   return value;
