@@ -1,8 +1,6 @@
 #include "testing/x_desktop.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,34 +15,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-extern char** environ;
-
 namespace sirvela::testing {
 namespace {
-
-pid_t Spawn(const std::vector<std::string>& argv,
-            const std::vector<std::string>& extra_env, bool quiet = false) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  for (const auto& e : extra_env) env.push_back(e);
-  std::vector<char*> args, envp;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (quiet)
-    for (int fd : {1, 2})
-      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(),
-                   envp.data()) != 0)
-    pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
 
 std::vector<std::string> AtomList(Display* d, Window w, const char* property) {
   std::vector<std::string> names;
@@ -124,7 +96,7 @@ void Collect(Display* d, Window w, bool parents_mapped,
 
 Child::Child(const std::vector<std::string>& argv,
              const std::vector<std::string>& extra_env)
-    : pid_(Spawn(argv, extra_env)) {}
+    : pid_(StartProgram(argv, extra_env)) {}
 
 Child::~Child() {
   if (pid_ > 0) {
@@ -181,26 +153,32 @@ bool HaveProgram(const std::string& name) {
 
 WindowManager::WindowManager() {
   if (!HaveProgram("openbox")) return;
-  pid_ = Spawn({"openbox", "--sm-disable"}, {}, true);
+  pid_ = StartProgram({"openbox", "--sm-disable"}, {}, "/dev/null");
   if (pid_ <= 0) return;
-  // Up when it has claimed the screen: the supporting-WM window is set.
+  // Up when it manages windows: a probe window, mapped until it is framed.
+  // (Having claimed the screen is not enough: a window mapped while it still
+  // starts up can stay unmapped.)
   Display* d = XOpenDisplay(nullptr);
   if (d == nullptr) return;
-  Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-  for (int i = 0; i < 200 && !running_; ++i) {
-    Atom type;
-    int format;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr) {
-      running_ = count == 1;
-      XFree(data);
+  Window root = DefaultRootWindow(d);
+  Window probe = XCreateSimpleWindow(d, root, 0, 0, 10, 10, 0, 0, 0);
+  for (int i = 0; i < 400 && !running_; ++i) {
+    if (i % 20 == 0) {
+      XMapWindow(d, probe);
+      XSync(d, False);
     }
-    if (!running_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    XWindowAttributes attrs;
+    Window r, parent, *children = nullptr;
+    unsigned int n = 0;
+    if (XGetWindowAttributes(d, probe, &attrs) &&
+        attrs.map_state == IsViewable &&
+        XQueryTree(d, probe, &r, &parent, &children, &n)) {
+      running_ = parent != root;
+      if (children != nullptr) XFree(children);
+    }
   }
+  XDestroyWindow(d, probe);
   XCloseDisplay(d);
 }
 

@@ -56,6 +56,7 @@ class WindowManager {
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
   bool running() const { return running_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

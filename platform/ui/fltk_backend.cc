@@ -56,12 +56,22 @@ void Run(const std::function<void()>& handler) {
 
 // Test hook: with SIRVELA_UI_TRACE naming a file, every move of the focus
 // between the controls of a window, every leave check run and every message
-// box opened is appended to it, one line each.
+// box opened is appended to it, one line each. The test hooks belong to this
+// process alone: they are taken out of the environment that the programs it
+// starts inherit.
+std::FILE*& TraceFile() {
+  static std::FILE* file = nullptr;
+  return file;
+}
+
+void OpenTrace() {
+  const char* path = std::getenv("SIRVELA_UI_TRACE");
+  if (path != nullptr && *path != 0) TraceFile() = std::fopen(path, "a");
+  ::unsetenv("SIRVELA_UI_TRACE");
+}
+
 void Trace(const std::string& what) {
-  static std::FILE* file = [] {
-    const char* path = std::getenv("SIRVELA_UI_TRACE");
-    return path != nullptr && *path != 0 ? std::fopen(path, "a") : nullptr;
-  }();
+  std::FILE* file = TraceFile();
   if (file == nullptr) return;
   std::fprintf(file, "%s\n", what.c_str());
   std::fflush(file);
@@ -463,6 +473,7 @@ class FltkBackend : public Backend {
     Fl::set_labeltype(kPlainLabel, DrawPlainLabel, MeasurePlainLabel);
     fl_message_hotspot(0);
     LoadScript();
+    OpenTrace();
   }
   bool HasDisplay() const override { return true; }
 
@@ -954,8 +965,10 @@ class FltkBackend : public Backend {
   //   layout            check the layout of every shown window (CheckLayout)
   //   halt              end the program at once (Application::Halt(0))
   void LoadScript() {
-    const char* path = std::getenv("SIRVELA_UI_SCRIPT");
-    if (path == nullptr || *path == 0) return;
+    const char* env = std::getenv("SIRVELA_UI_SCRIPT");
+    std::string path = env != nullptr ? env : "";
+    ::unsetenv("SIRVELA_UI_SCRIPT");
+    if (path.empty()) return;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line))

@@ -70,7 +70,14 @@ class LeaveCheck : public ::testing::Test {
       else
         std::this_thread::sleep_for(milliseconds(50));
     }
-    EXPECT_FALSE(id.empty()) << "no window " << title;
+    if (id.empty()) {
+      std::string seen;
+      for (const ClientWindow& c : ClientWindows())
+        seen += " [" + c.name + (c.viewable ? " shown" : "") + "]";
+      ADD_FAILURE() << "no window " << title << "; status " << dialog_->Wait(0)
+                    << "; window manager alive " << ProcessAlive(wm_->pid())
+                    << "; windows:" << seen;
+    }
     for (int i = 0; i < 600 && Focused() != id; ++i) {
       if (i % 20 == 0) Xdotool({"windowactivate", id});
       std::this_thread::sleep_for(milliseconds(50));

@@ -218,7 +218,7 @@ TEST_F(Windows, MenuHiddenStartHidesTheStartedProgramOnly) {
   drive.Write("vnd\\sirv24\\cropsoilsel.EXE", "");
   drive.Write("vnd\\sirv24\\conf01.bat",
               "\"" + kBin +
-                  "/holdwin\" 20000 &\n"
+                  "/holdwin\" 20000 2>\"$SIRVELA_DRIVE_C/shown.err\" &\n"
                   "echo $! > \"$SIRVELA_DRIVE_C/shown.pid\"\nwait\n");
   drive.Write("vnd\\sirv24\\STATIONSHEET.EXE",
               "#!/bin/sh\necho $$ > \"$SIRVELA_DRIVE_C/hidden.pid\"\n"
@@ -237,7 +237,10 @@ TEST_F(Windows, MenuHiddenStartHidesTheStartedProgramOnly) {
   ASSERT_GT(shown, 0);
   ASSERT_GT(hidden, 0);
   ClientWindow window = WindowOf(shown, 30, true);
-  EXPECT_TRUE(window.viewable) << "the program the batch file started";
+  EXPECT_TRUE(window.viewable)
+      << "the program the batch file started; running "
+      << sirvela::testing::ProcessAlive(shown) << "; menu: " << result.output
+      << "; program: " << drive.Read("shown.err");
   // The hidden program runs, with no window on the screen.
   EXPECT_TRUE(sirvela::testing::ProcessAlive(hidden));
   EXPECT_FALSE(WindowOf(hidden, 3, true).viewable);
