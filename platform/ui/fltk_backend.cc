@@ -500,8 +500,10 @@ class FltkBackend : public Backend {
     FormWindow* win = d.window.get();
     std::string cap = ToScreenText(form.Caption);
     if (win->label() == nullptr || cap != win->label()) {
+      // The icon is named by the caption too (else FLTK takes the text after
+      // its last "/"); it points into the caption, which a new caption frees.
+      win->iconlabel(nullptr);
       win->copy_label(cap.c_str());
-      // Else FLTK names the icon after the caption's last "/".
       win->iconlabel(win->label());
     }
     win->color(ToFl(form.BackColor, FL_BACKGROUND_COLOR));
