@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/system_text.h"
 #include "platform/winpath.h"
 
 namespace sirvela::platform {
@@ -118,7 +119,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
 std::string GetCurrentDir() {
   char buf[4096];
   if (::getcwd(buf, sizeof buf) == nullptr) return ".";
-  return buf;
+  return FromSystemText(buf);
 }
 
 bool SetCurrentDir(const std::string& path) { return ::chdir(HostPath(path).c_str()) == 0; }
@@ -135,11 +136,13 @@ std::vector<std::string> ListFiles(const std::string& folder,
   DIR* dir = ::opendir(host.empty() ? "." : host.c_str());
   if (dir == nullptr) return names;
   while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
+    std::string host_name = e->d_name;
+    if (host_name == "." || host_name == "..") continue;
     struct stat st;
-    if (::stat((host + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat((host + "/" + host_name).c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
       continue;
+    std::string name = FromSystemText(host_name);
     if (MatchesMask(name, mask)) names.push_back(name);
   }
   ::closedir(dir);

@@ -26,13 +26,14 @@ bool DeleteFile(const std::string& path);
 // Renames over an existing target in one step (same folder).
 bool RenameFile(const std::string& from, const std::string& to);
 
-// Current folder as a host path.
+// Current folder as a host path, in suite text.
 std::string GetCurrentDir();
 // Makes a folder the current folder. False when it cannot.
 bool SetCurrentDir(const std::string& path);
 
 // Names (not paths) of the regular files of a folder whose names match a
 // Windows mask such as "*.cul" (ASCII case ignored), sorted ignoring case.
+// Names are suite text.
 std::vector<std::string> ListFiles(const std::string& folder,
                                    const std::string& mask);
 

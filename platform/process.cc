@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/system_text.h"
 #include "platform/winpath.h"
 
 extern char** environ;
@@ -59,7 +60,11 @@ void SpawnDetached(const std::vector<std::string>& argv, bool hidden) {
 class RealLauncher : public Launcher {
  public:
   void WinExec(const std::string& command_line, ShowMode mode) override {
-    SpawnDetached(HostArgv(command_line), mode == ShowMode::kHidden);
+    // The show mode belongs to the started program alone. A batch file has no
+    // window of its own, and whatever it starts must not inherit the mode.
+    std::vector<std::string> argv = SplitCommandLine(command_line);
+    bool batch = !argv.empty() && EndsWithIgnoreCase(argv[0], ".bat");
+    SpawnDetached(HostArgv(command_line), mode == ShowMode::kHidden && !batch);
   }
   void ShellOpen(const std::string& path_or_link) override {
     const char* display = std::getenv("DISPLAY");
@@ -67,7 +72,7 @@ class RealLauncher : public Launcher {
     std::string target = path_or_link;
     bool is_link = target.find("://") != std::string::npos ||
                    target.rfind("mailto:", 0) == 0;
-    if (!is_link) target = HostPath(target);
+    target = is_link ? ToSystemText(target) : HostPath(target);
     SpawnDetached({"/usr/bin/xdg-open", target}, false);
   }
   void MessageBeep() override {
@@ -131,6 +136,7 @@ std::vector<std::string> HostArgv(const std::string& command_line) {
   std::vector<std::string> argv = SplitCommandLine(command_line);
   if (argv.empty()) return argv;
   std::string program = HostPath(argv[0]);
+  for (size_t i = 1; i < argv.size(); ++i) argv[i] = ToSystemText(argv[i]);
   if (EndsWithIgnoreCase(argv[0], ".bat")) {
     argv[0] = program;
     argv.insert(argv.begin(), "/bin/sh");

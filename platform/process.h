@@ -20,8 +20,10 @@ class Launcher {
  public:
   virtual ~Launcher() = default;
   // Starts a command line and returns at once. The program path is mapped as a
-  // Windows path; ".bat" files run through /bin/sh; a hidden show mode reaches
-  // the child as SIRVELA_SHOW=hidden. Never runs a shell command string.
+  // Windows path and the arguments go to the system as UTF-8; ".bat" files run
+  // through /bin/sh; a hidden show mode reaches the started program (not a
+  // batch file, which has no window) as SIRVELA_SHOW=hidden, and nothing that
+  // program starts in turn. Never runs a shell command string.
   virtual void WinExec(const std::string& command_line, ShowMode mode) = 0;
   // Opens a document or link with the desktop's default program (only with a
   // display).

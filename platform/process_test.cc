@@ -1,6 +1,8 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "testing/test_drive.h"
 
@@ -41,15 +43,25 @@ TEST(CommandLine, HostArgvMapsProgramAndRunsBatchFilesThroughSh) {
                 "/bin/sh", drive.root() + "/vnd/sirv24/conf01.bat", "x"}));
 }
 
-TEST(Launcher, RealStartOfAProgramWithHiddenMode) {
+TEST(Launcher, HiddenModeReachesTheStartedProgramOnly) {
   testing::TempDrive drive;
-  // A batch file that records its argument and show mode.
-  drive.Write("c:\\run.bat",
-              "echo \"$1 $SIRVELA_SHOW\" > \"$(dirname \"$0\")/out.txt\"\n");
-  CurrentLauncher().WinExec("c:\\run.bat hello", ShowMode::kHidden);
-  for (int i = 0; i < 200 && drive.Read("c:\\out.txt").empty(); ++i)
-    usleep(10000);
-  EXPECT_EQ(drive.Read("c:\\out.txt"), "hello hidden\n");
+  // Each records its argument and the show mode it was given.
+  const std::string record =
+      "echo \"$1 $SIRVELA_SHOW\" > \"$(dirname \"$0\")/$2.txt\"\n";
+  drive.Write("c:\\run.bat", record);
+  drive.Write("c:\\run.exe", "#!/bin/sh\n" + record);
+  ASSERT_EQ(::chmod(drive.Host("c:\\run.exe").c_str(), 0755), 0);
+  auto wait_for = [&](const std::string& path) {
+    for (int i = 0; i < 300 && drive.Read(path).empty(); ++i) usleep(10000);
+    return drive.Read(path);
+  };
+  // A program started hidden is told so.
+  CurrentLauncher().WinExec("c:\\run.exe hello exe", ShowMode::kHidden);
+  EXPECT_EQ(wait_for("c:\\exe.txt"), "hello hidden\n");
+  // A batch file has no window: what it starts is not hidden. Its argument
+  // reaches it as UTF-8.
+  CurrentLauncher().WinExec("c:\\run.bat A\xF1o bat", ShowMode::kHidden);
+  EXPECT_EQ(wait_for("c:\\bat.txt"), "A\xC3\xB1o \n");
   // A program that cannot be started gives no error.
   CurrentLauncher().WinExec("c:\\missing.exe", ShowMode::kNormal);
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/system_text.h"
+
 namespace sirvela::platform {
 namespace {
 
@@ -26,14 +28,15 @@ bool PathExists(const std::string& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-// Finds the entry of `folder` that equals `name` ignoring ASCII case.
+// Finds the entry of the host folder `folder` whose name, as suite text,
+// equals `name` ignoring ASCII case; *found is the entry's host spelling.
 bool FindEntryIgnoringCase(const std::string& folder, const std::string& name,
                            std::string* found) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return false;
   bool ok = false;
   while (dirent* e = ::readdir(dir)) {
-    if (EqualsIgnoreAsciiCase(e->d_name, name)) {
+    if (EqualsIgnoreAsciiCase(FromSystemText(e->d_name), name)) {
       *found = e->d_name;
       ok = true;
       break;
@@ -94,14 +97,17 @@ std::string HostPath(const std::string& windows_path) {
     rest = p.substr(2);
   } else if (!p.empty() && p[0] == '/') {
     // A host path from a test or a command line; resolved as it stands.
-    return p;
+    return ToSystemText(p);
   } else {
     rest = p;
   }
   // The common case costs one stat: the whole path exists as written.
   if (!rest.empty() && rest.back() != '/' && rest.find("//") == std::string::npos &&
       rest.find("/.") == std::string::npos && rest[0] != '.') {
-    std::string direct = root.empty() ? rest : root + (rest[0] == '/' ? "" : "/") + rest;
+    std::string host_rest = ToSystemText(rest);
+    std::string direct = root.empty()
+                             ? host_rest
+                             : root + (rest[0] == '/' ? "" : "/") + host_rest;
     if (PathExists(direct)) return direct;
   }
   // Walk the components, keeping the exact spelling when it exists.
@@ -117,7 +123,8 @@ std::string HostPath(const std::string& windows_path) {
       if (j == rest.size()) break;
       continue;
     }
-    std::string candidate = out.empty() ? comp : out + "/" + comp;
+    std::string host_comp = ToSystemText(comp);
+    std::string candidate = out.empty() ? host_comp : out + "/" + host_comp;
     if (resolving && comp != "." && comp != ".." && !PathExists(candidate)) {
       std::string found;
       if (FindEntryRemembered(out, comp, &found)) {

@@ -51,6 +51,33 @@ TEST(WinPath, RememberedSpellingFollowsARename) {
   EXPECT_TRUE(FileExists("c:\\vnd\\MEXICO\\X01.CLI"));
 }
 
+// File names are UTF-8 on the system and single bytes in the suite.
+TEST(WinPath, FileNamesAreConvertedAtTheSystemBoundary) {
+  testing::TempDrive drive;
+  drive.Write("c:\\d\\x.txt", "");
+  auto touch = [&](const std::string& host_name) {
+    std::FILE* f = std::fopen((drive.root() + "/d/" + host_name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  };
+  touch("A\xC3\xB1o.cul");     // "Año.cul" as the system writes it
+  touch("raw\xF1.cul");        // a name in single bytes, not UTF-8
+  touch("x\xE2\x82\xAC.cul");  // "x€.cul"
+  EXPECT_EQ(ListFiles("c:\\d", "*.cul"),
+            (std::vector<std::string>{"A\xF1o.cul", "raw\xF1.cul",
+                                      "x\xE2\x82\xAC.cul"}));
+  EXPECT_EQ(HostPath("c:\\d\\A\xF1o.cul"), drive.root() + "/d/A\xC3\xB1o.cul");
+  EXPECT_EQ(HostPath("c:\\D\\a\xF1O.CUL"), drive.root() + "/d/A\xC3\xB1o.cul");
+  EXPECT_EQ(HostPath("c:\\d\\RAW\xF1.cul"), drive.root() + "/d/raw\xF1.cul");
+  for (const std::string& name : ListFiles("c:\\d", "*.cul")) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(FileExists("c:\\d\\" + name));
+  }
+  // A new file is created under its UTF-8 name.
+  EXPECT_EQ(HostPath("c:\\d\\Nueva \xF1.txt"),
+            drive.root() + "/d/Nueva \xC3\xB1.txt");
+}
+
 TEST(Files, CopyCreateListAndMask) {
   testing::TempDrive drive;
   drive.Write("c:\\src.txt", "abc");

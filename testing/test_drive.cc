@@ -79,14 +79,9 @@ std::string CrLf(const std::vector<std::string>& lines) {
   return out;
 }
 
-ProcessResult RunProgram(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& extra_env,
-                         int timeout_seconds) {
-  ProcessResult result;
-  std::string out_path = (fs::temp_directory_path() /
-                          ("sirvela-out-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(std::rand())))
-                             .string();
+pid_t StartProgram(const std::vector<std::string>& argv,
+                   const std::vector<std::string>& extra_env,
+                   const std::string& output_path) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   for (const auto& e : extra_env) env.push_back(e);
@@ -97,17 +92,30 @@ ProcessResult RunProgram(const std::vector<std::string>& argv,
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (!output_path.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid;
   int rc =
-      posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+      posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    result.output =
-        std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+  return rc == 0 ? pid : -1;
+}
+
+ProcessResult RunProgram(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& extra_env,
+                         int timeout_seconds) {
+  ProcessResult result;
+  std::string out_path = (fs::temp_directory_path() /
+                          ("sirvela-out-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(std::rand())))
+                             .string();
+  pid_t pid = StartProgram(argv, extra_env, out_path);
+  if (pid < 0) {
+    result.output = std::string("cannot start ") + argv[0];
     return result;
   }
   auto deadline =

@@ -1,6 +1,8 @@
 #ifndef SIRVELA_TESTING_TEST_DRIVE_H_
 #define SIRVELA_TESTING_TEST_DRIVE_H_
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,14 @@ class TempDrive {
 
 // Joins lines, each ended by CR LF.
 std::string CrLf(const std::vector<std::string>& lines);
+
+// Starts a program (found on the PATH when not a path) with arguments and
+// extra environment, standard input from /dev/null and, when `output_path`
+// is given, standard output and error into that file; does not wait for it.
+// Returns its process id, -1 when it cannot be started.
+pid_t StartProgram(const std::vector<std::string>& argv,
+                   const std::vector<std::string>& extra_env,
+                   const std::string& output_path = "");
 
 // Runs a program with arguments and extra environment; returns its exit status
 // and collects standard output and error.

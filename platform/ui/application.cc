@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/system_text.h"
 #include "platform/ui/backends.h"
 
 namespace sirvela::platform::ui {
@@ -44,7 +45,8 @@ Application& Application::Instance() {
 
 Application& Application::Instance(int argc, char** argv) {
   Application& app = Instance();
-  app.args_.assign(argv, argv + argc);
+  app.args_.clear();
+  for (int i = 0; i < argc; ++i) app.args_.push_back(FromSystemText(argv[i]));
   return app;
 }
 

@@ -85,7 +85,7 @@ class Application {
   void ShowMessage(const std::string& text) { MessageBox(text, Title, kMbOk); }
   void Beep();
 
-  // Command-line arguments: ParamStr(0) is the program.
+  // Command-line arguments as suite text: ParamStr(0) is the program.
   int ParamCount() const { return static_cast<int>(args_.size()) - 1; }
   std::string ParamStr(int i) const;
 

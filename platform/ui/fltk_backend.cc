@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Browser_.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Check_Button.H>
@@ -11,17 +12,19 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Progress.H>
 #include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Text_Editor.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,8 +37,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/system_text.h"
 #include "platform/ui/backends.h"
-#include "platform/ui/latin1.h"
 
 namespace sirvela::platform::ui {
 namespace {
@@ -51,26 +54,66 @@ void Run(const std::function<void()>& handler) {
   if (handler) Application::Instance().Dispatch(handler);
 }
 
-// An input that reports focus leaving it.
-class ExitInput : public Fl_Input {
- public:
-  ExitInput(int x, int y, int w, int h) : Fl_Input(x, y, w, h) {}
-  std::function<void()> on_unfocus;
-  int handle(int e) override {
-    int r = Fl_Input::handle(e);
-    if (e == FL_UNFOCUS && on_unfocus) on_unfocus();
-    return r;
-  }
-};
+// Test hook: with SIRVELA_UI_TRACE naming a file, every move of the focus
+// between the controls of a window, every leave check run and every message
+// box opened is appended to it, one line each. The test hooks belong to this
+// process alone: they are taken out of the environment that the programs it
+// starts inherit.
+std::FILE*& TraceFile() {
+  static std::FILE* file = nullptr;
+  return file;
+}
 
-class ExitCheckBrowser : public Fl_Check_Browser {
+void OpenTrace() {
+  const char* path = std::getenv("SIRVELA_UI_TRACE");
+  if (path != nullptr && *path != 0) TraceFile() = std::fopen(path, "a");
+  ::unsetenv("SIRVELA_UI_TRACE");
+}
+
+void Trace(const std::string& what) {
+  std::FILE* file = TraceFile();
+  if (file == nullptr) return;
+  std::fprintf(file, "%s\n", what.c_str());
+  std::fflush(file);
+}
+
+// Labels drawn as plain text: FLTK's normal labels take "@..." as a symbol,
+// which would mangle a path or an address that holds "@".
+constexpr Fl_Labeltype kPlainLabel = FL_FREE_LABELTYPE;
+
+void DrawPlainLabel(const Fl_Label* o, int x, int y, int w, int h,
+                    Fl_Align align) {
+  fl_font(o->font, o->size);
+  fl_color(static_cast<Fl_Color>(o->color));
+  fl_draw(o->value, x, y, w, h, align, const_cast<Fl_Image*>(o->image), 0);
+}
+
+void MeasurePlainLabel(const Fl_Label* o, int& w, int& h) {
+  fl_font(o->font, o->size);
+  fl_measure(o->value, w, h, 0);
+}
+
+bool IsFixedPitch(const std::string& font_name) {
+  for (const char* name : {"Courier New", "Courier", "Lucida Console",
+                           "Consolas", "Fixedsys", "Terminal"})
+    if (font_name == name) return true;
+  return false;
+}
+
+Fl_Font FontOf(const Control& c) {
+  if (IsFixedPitch(c.FontName))
+    return c.FontBold ? FL_COURIER_BOLD : FL_COURIER;
+  return c.FontBold ? FL_HELVETICA_BOLD : FL_HELVETICA;
+}
+
+// A check list that takes the focus, so that leaving it can be seen.
+class FocusCheckBrowser : public Fl_Check_Browser {
  public:
-  ExitCheckBrowser(int x, int y, int w, int h) : Fl_Check_Browser(x, y, w, h) {}
-  std::function<void()> on_unfocus;
+  FocusCheckBrowser(int x, int y, int w, int h)
+      : Fl_Check_Browser(x, y, w, h) {}
   int handle(int e) override {
     int r = Fl_Check_Browser::handle(e);
     if (e == FL_FOCUS || e == FL_UNFOCUS) r = 1;
-    if (e == FL_UNFOCUS && on_unfocus) on_unfocus();
     return r;
   }
 };
@@ -115,29 +158,79 @@ class PictureBox : public Fl_Box {
   const unsigned char* src_data_ = nullptr;
 };
 
+constexpr Fl_Font kCanvasFont = FL_HELVETICA;
+constexpr int kCanvasSize = 14;
+
+// One window per form. It also runs the leave check (OnExit) of a control
+// when the focus moves from it to another control of the same window, as the
+// original platform does; focus that goes to another window (a message box)
+// or leaves the application is no leave, so a box never causes another.
 class FormWindow : public Fl_Double_Window {
  public:
   FormWindow(Form& form, int w, int h) : Fl_Double_Window(w, h), form_(form) {}
   void draw() override {
     Fl_Double_Window::draw();
-    fl_font(FL_HELVETICA, 14);
+    fl_font(kCanvasFont, kCanvasSize);
     for (const auto& t : form_.canvas_texts()) {
       fl_color(ToFl(t.color, FL_BLACK));
-      std::string u = Latin1ToUtf8(t.text);
+      std::string u = ToScreenText(t.text);
       fl_draw(u.c_str(), t.x, t.y + fl_height() - fl_descent());
     }
   }
   int handle(int e) override {
+    if (e == FL_UNFOCUS) {
+      FocusMoved();
+    } else if (e != FL_FOCUS) {
+      // Any other event comes before the focus changes it may cause.
+      if (Control* c = OwnerOfFocus()) SetFocused(c);
+    }
     int r = Fl_Double_Window::handle(e);
+    if (e == FL_FOCUS) {
+      // The window got the focus and handed it to a control.
+      if (Control* c = OwnerOfFocus()) SetFocused(c);
+    }
     if (e == FL_PUSH && !r && form_.OnClick) {
       Run(form_.OnClick);
       return 1;
     }
     return r;
   }
+  // The control each mirrored widget stands for.
+  std::map<const Fl_Widget*, Control*> owners;
+  const Form& form() const { return form_; }
 
  private:
+  Control* OwnerOfFocus() const {
+    for (Fl_Widget* w = Fl::focus(); w != nullptr; w = w->parent()) {
+      if (w == this) return nullptr;
+      auto it = owners.find(w);
+      if (it != owners.end()) return contains(w) ? it->second : nullptr;
+    }
+    return nullptr;
+  }
+  void FocusMoved() {
+    Fl_Widget* now = Fl::focus();
+    if (now == nullptr || !contains(now)) return;  // not a move inside
+    Control* next = OwnerOfFocus();
+    if (next == nullptr || next == focused_) return;
+    Control* left = focused_;
+    SetFocused(next);
+    if (left == nullptr || !left->OnExit || in_exit_) return;
+    in_exit_ = true;
+    Trace("exit " + left->name());
+    Run(left->OnExit);
+    in_exit_ = false;
+  }
+
+  void SetFocused(Control* c) {
+    if (c == focused_) return;
+    focused_ = c;
+    Trace("focus " + c->name());
+  }
+
   Form& form_;
+  Control* focused_ = nullptr;
+  bool in_exit_ = false;
 };
 
 struct Mirror {
@@ -158,6 +251,178 @@ struct FltkFormData : Form::BackendData {
   int menu_height = 0;
 };
 
+// ---------------------------------------------------------------- layout
+
+struct Rect {
+  int x, y, w, h;
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+         b.y < a.y + a.h;
+}
+
+Rect RectOf(const Fl_Widget* w) { return {w->x(), w->y(), w->w(), w->h()}; }
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Where a widget draws its own label, as FLTK's drawing code lays it out.
+Rect LabelArea(const Fl_Widget* w) {
+  Fl_Boxtype b = w->box();
+  if (dynamic_cast<const Fl_Light_Button*>(w) != nullptr) {
+    // Check and round buttons: the mark first, then the text.
+    int dx = Fl::box_dx(b) + 2;
+    int lx = w->labelsize() + 2 * dx;
+    return {w->x() + lx, w->y(), w->w() - lx - Fl::box_dx(b), w->h()};
+  }
+  Rect a{w->x() + Fl::box_dx(b), w->y() + Fl::box_dy(b), w->w() - Fl::box_dw(b),
+         w->h() - Fl::box_dh(b)};
+  if (a.w > 11 && (w->align() & (FL_ALIGN_LEFT | FL_ALIGN_RIGHT)) != 0) {
+    a.x += 3;
+    a.w -= 6;
+  }
+  return a;
+}
+
+// The size of a widget's label text in its own font, measured by FLTK.
+void MeasureLabel(const Fl_Widget* w, int wrap_width, int* tw, int* th) {
+  fl_font(w->labelfont(), w->labelsize());
+  *tw = (w->align() & FL_ALIGN_WRAP) != 0 ? wrap_width : 0;
+  *th = 0;
+  fl_measure(w->label(), *tw, *th, 0);
+}
+
+class LayoutChecker {
+ public:
+  std::vector<std::string> problems;
+
+  void CheckWindow(Fl_Window* win) {
+    auto* fw = dynamic_cast<FormWindow*>(win);
+    owners_ = fw != nullptr ? &fw->owners : nullptr;
+    window_ = win->label() != nullptr ? win->label() : "";
+    Rect client{0, 0, win->w(), win->h()};
+    CheckChildren(win, client);
+    if (fw == nullptr) return;
+    fl_font(kCanvasFont, kCanvasSize);
+    for (const auto& t : fw->form().canvas_texts()) {
+      std::string u = ToScreenText(t.text);
+      Rect r{t.x, t.y, static_cast<int>(fl_width(u.c_str())), fl_height()};
+      if (!Inside(r, client))
+        Report("the text drawn at " + std::to_string(t.x) + "," +
+               std::to_string(t.y) + " runs past the window edge");
+      for (int i = 0; i < win->children(); ++i) {
+        Fl_Widget* c = win->child(i);
+        if (c->visible() && Overlap(r, RectOf(c)))
+          Report("the text drawn at " + std::to_string(t.x) + "," +
+                 std::to_string(t.y) + " overlaps " + Name(c));
+      }
+    }
+  }
+
+ private:
+  std::string Name(const Fl_Widget* w) const {
+    if (owners_ != nullptr) {
+      auto it = owners_->find(w);
+      if (it != owners_->end()) return it->second->name();
+    }
+    if (w->parent() != nullptr && owners_ != nullptr) {
+      auto it = owners_->find(w->parent());
+      if (it != owners_->end()) {
+        for (int i = 0; i < w->parent()->children(); ++i)
+          if (w->parent()->child(i) == w)
+            return it->second->name() + " item " + std::to_string(i);
+      }
+    }
+    std::string label = w->label() != nullptr ? w->label() : "";
+    return "\"" + label + "\"";
+  }
+
+  void Report(const std::string& what) {
+    problems.push_back(window_ + ": " + what);
+  }
+
+  // Siblings must not intersect, each must lie within its parent's area, and
+  // each label must fit where its widget draws it.
+  void CheckChildren(Fl_Group* g, const Rect& area) {
+    std::vector<Fl_Widget*> shown;
+    for (int i = 0; i < g->children(); ++i)
+      if (g->child(i)->visible()) shown.push_back(g->child(i));
+    for (size_t i = 0; i < shown.size(); ++i) {
+      Fl_Widget* w = shown[i];
+      if (!Inside(RectOf(w), area))
+        Report(Name(w) + " runs past the edge of " +
+               (g->as_window() ? std::string("the window") : Name(g)));
+      for (size_t j = i + 1; j < shown.size(); ++j)
+        if (Overlap(RectOf(w), RectOf(shown[j])))
+          Report(Name(w) + " overlaps " + Name(shown[j]));
+      CheckLabel(w);
+      CheckText(w);
+      Fl_Group* inner = w->as_group();
+      if (inner != nullptr && !w->as_window() &&
+          dynamic_cast<Fl_Menu_Bar*>(w) == nullptr &&
+          dynamic_cast<Fl_Browser_*>(w) == nullptr &&
+          dynamic_cast<Fl_Text_Display*>(w) == nullptr) {
+        Fl_Boxtype b = inner->box();
+        Rect in{w->x() + Fl::box_dx(b), w->y() + Fl::box_dy(b),
+                w->w() - Fl::box_dw(b), w->h() - Fl::box_dh(b)};
+        CheckChildren(inner, in);
+      }
+    }
+  }
+
+  void CheckLabel(Fl_Widget* w) {
+    if (w->label() == nullptr || *w->label() == 0) return;
+    if (w->labeltype() == FL_NO_LABEL) return;
+    if (dynamic_cast<Fl_Menu_Bar*>(w) != nullptr) return;
+    Rect a = LabelArea(w);
+    int tw = 0, th = 0;
+    MeasureLabel(w, a.w, &tw, &th);
+    if (tw > a.w || th > a.h)
+      Report("the caption of " + Name(w) + " (" + std::to_string(tw) + "x" +
+             std::to_string(th) + ") does not fit its " + std::to_string(a.w) +
+             "x" + std::to_string(a.h));
+    // A group's caption stands at its top: its children start below it.
+    Fl_Group* g = w->as_group();
+    if (g == nullptr || (w->align() & FL_ALIGN_INSIDE) == 0) return;
+    Rect caption{a.x, a.y, tw, th};
+    for (int i = 0; i < g->children(); ++i)
+      if (g->child(i)->visible() && Overlap(caption, RectOf(g->child(i))))
+        Report("the caption of " + Name(w) + " overlaps " + Name(g->child(i)));
+  }
+
+  // The text an edit shows must fit its box.
+  void CheckText(Fl_Widget* w) {
+    auto* in = dynamic_cast<Fl_Input*>(w);
+    if (in == nullptr || in->size() == 0) return;
+    fl_font(in->textfont(), in->textsize());
+    int tw = static_cast<int>(fl_width(in->value()));
+    int room = w->w() - Fl::box_dw(w->box()) - 6;
+    if (tw > room)
+      Report("the text \"" + std::string(in->value()) + "\" of " + Name(w) +
+             " (" + std::to_string(tw) + ") does not fit its " +
+             std::to_string(room));
+  }
+
+  const std::map<const Fl_Widget*, Control*>* owners_ = nullptr;
+  std::string window_;
+};
+
+// Lays out every shown window and reports what does not fit: a caption
+// wider or taller than the place its widget draws it, two sibling widgets
+// that intersect (a group holding its children aside), a widget that runs
+// past its window or group, an edit whose text is cut, a drawn text that
+// runs into a control.
+std::vector<std::string> CheckLayout() {
+  LayoutChecker checker;
+  for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w))
+    if (w->shown() && w->visible()) checker.CheckWindow(w);
+  return checker.problems;
+}
+
 int DefaultHeight(ControlKind k) {
   switch (k) {
     case ControlKind::kMemo:
@@ -177,11 +442,27 @@ int DefaultHeight(ControlKind k) {
   }
 }
 
-void SetLabel(Fl_Widget* w, Mirror& m, const std::string& latin1) {
-  if (m.last == latin1 && w->label() != nullptr) return;
-  m.last = latin1;
-  w->copy_label(Latin1ToUtf8(latin1).c_str());
+void SetLabel(Fl_Widget* w, Mirror& m, const std::string& bytes) {
+  if (m.last == bytes && w->label() != nullptr) return;
+  m.last = bytes;
+  w->copy_label(ToScreenText(bytes).c_str());
   if (w->parent()) w->parent()->redraw();
+}
+
+// What the window manager is told of a form's window: tool windows are
+// utility windows; a window of fixed size cannot be resized or maximised
+// (FLTK tells the manager so, by the size hints and the Motif hints, for a
+// window whose smallest and largest sizes are equal). FLTK maps the window
+// before the type can be set, so the type follows at once, and the size
+// hints are sent again: a manager that looked at the window in between reads
+// its type again when those change.
+void SetWindowManagerHints(const Form& form, Fl_Window* win) {
+  if (form.Border != BorderStyle::kToolWindow) return;
+  Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
+  Atom utility = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+  XChangeProperty(fl_display, fl_xid(win), type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&utility), 1);
+  win->size_range(form.Width, form.Height, form.Width, form.Height);
 }
 
 class FltkBackend : public Backend {
@@ -189,8 +470,10 @@ class FltkBackend : public Backend {
   FltkBackend() {
     Fl::visual(FL_DOUBLE | FL_INDEX);
     Fl::scheme("gtk+");
+    Fl::set_labeltype(kPlainLabel, DrawPlainLabel, MeasurePlainLabel);
     fl_message_hotspot(0);
     LoadScript();
+    OpenTrace();
   }
   bool HasDisplay() const override { return true; }
 
@@ -200,7 +483,9 @@ class FltkBackend : public Backend {
     if (form.Position == FormPosition::kScreenCenter)
       d.window->position((Fl::w() - d.window->w()) / 2,
                          (Fl::h() - d.window->h()) / 2);
+    bool first = !d.window->shown();
     d.window->show();
+    if (first) SetWindowManagerHints(form, d.window.get());
     Fl::flush();
   }
   void HideForm(Form& form) override {
@@ -213,9 +498,14 @@ class FltkBackend : public Backend {
   void Sync(Form& form) override {
     FltkFormData& d = Data(form);
     FormWindow* win = d.window.get();
-    std::string cap = Latin1ToUtf8(form.Caption);
-    if (win->label() == nullptr || cap != win->label())
+    std::string cap = ToScreenText(form.Caption);
+    if (win->label() == nullptr || cap != win->label()) {
+      // The icon is named by the caption too (else FLTK takes the text after
+      // its last "/"); it points into the caption, which a new caption frees.
+      win->iconlabel(nullptr);
       win->copy_label(cap.c_str());
+      win->iconlabel(win->label());
+    }
     win->color(ToFl(form.BackColor, FL_BACKGROUND_COLOR));
     SyncMenu(form, d);
     for (auto& m : d.mirrors) SyncControl(*m);
@@ -238,13 +528,21 @@ class FltkBackend : public Backend {
 
   void OpenMessageBox(const std::string& text, const std::string& caption,
                       int buttons, bool error, int* result) override {
-    auto* win = new Fl_Double_Window(420, 150);
+    Trace("box " + text);
+    // The text wraps at 390 pixels; the box grows to hold all of it.
+    std::string shown = ToScreenText(text);
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    int text_w = 390, text_h = 0;
+    fl_measure(shown.c_str(), text_w, text_h, 0);
+    text_h = std::max(90, std::min(text_h + 8, Fl::h() - 200));
+    auto* win = new Fl_Double_Window(420, text_h + 60);
     win->copy_label(
-        Latin1ToUtf8(caption.empty() ? Application::Instance().Title : caption)
+        ToScreenText(caption.empty() ? Application::Instance().Title : caption)
             .c_str());
-    auto* box = new Fl_Box(15, 10, 390, 90);
-    box->copy_label(Latin1ToUtf8(text).c_str());
-    box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_WRAP);
+    auto* box = new Fl_Box(15, 10, 390, text_h);
+    box->labeltype(kPlainLabel);
+    box->copy_label(shown.c_str());
+    box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_WRAP | FL_ALIGN_TOP);
     if (error) box->labelcolor(FL_DARK_RED);
     struct Choice {
       const char* label;
@@ -267,7 +565,10 @@ class FltkBackend : public Backend {
     auto ctxs = std::make_shared<std::vector<Ctx>>();
     ctxs->reserve(choices.size() + 1);
     for (const auto& c : choices) {
-      auto* b = new Fl_Button(x, 110, 90, 28, c.label);
+      // The first button is the default one: Enter presses it.
+      Fl_Button* b = c.value == choices.front().value
+                         ? new Fl_Return_Button(x, text_h + 20, 90, 28, c.label)
+                         : new Fl_Button(x, text_h + 20, 90, 28, c.label);
       ctxs->push_back({result, c.value, win});
       b->callback(
           [](Fl_Widget*, void* p) {
@@ -308,6 +609,11 @@ class FltkBackend : public Backend {
     d->window = std::make_unique<FormWindow>(form, form.Width, form.Height);
     FormWindow* win = d->window.get();
     if (form.Border == BorderStyle::kNone) win->border(0);
+    if (form.Border != BorderStyle::kSizeable) {
+      // Fixed size: the window manager offers neither resizing nor maximising.
+      win->resizable(nullptr);
+      win->size_range(form.Width, form.Height, form.Width, form.Height);
+    }
     win->callback(
         [](Fl_Widget*, void* p) {
           Form* f = static_cast<Form*>(p);
@@ -330,6 +636,9 @@ class FltkBackend : public Backend {
           (c->Width > 0 || c->Height > 0) ? c->Top + d->menu_height : auto_y;
       if (c->Width <= 0 && c->Height <= 0) auto_y += h + 6;
       m->widget = MakeWidget(*m, x, y, w, h);
+      if (m->widget->labeltype() == FL_NORMAL_LABEL)
+        m->widget->labeltype(kPlainLabel);
+      win->owners[m->widget] = c;
       d->mirrors.push_back(std::move(m));
     }
     win->end();
@@ -344,23 +653,24 @@ class FltkBackend : public Backend {
       case ControlKind::kLabel: {
         auto* b = new Fl_Box(x, y, w, h);
         b->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_CLIP);
+        if (static_cast<Label*>(c)->WordWrap)
+          b->align(b->align() | FL_ALIGN_WRAP | FL_ALIGN_TOP);
         return b;
       }
       case ControlKind::kEdit: {
-        auto* in = new ExitInput(x, y, w, h);
+        auto* in = new Fl_Input(x, y, w, h);
         in->when(FL_WHEN_CHANGED);
         in->callback(
             [](Fl_Widget* wd, void* p) {
               auto* e = static_cast<Edit*>(p);
-              std::string t = Utf8ToLatin1(static_cast<Fl_Input*>(wd)->value());
+              std::string t =
+                  FromScreenEdit(e->Text, static_cast<Fl_Input*>(wd)->value());
               if (e->MaxLength > 0 && static_cast<int>(t.size()) > e->MaxLength)
                 t.resize(static_cast<size_t>(e->MaxLength));
               e->Text = t;
               Run(e->OnChange);
             },
             c);
-        Edit* e = static_cast<Edit*>(c);
-        in->on_unfocus = [e] { Run(e->OnExit); };
         return in;
       }
       case ControlKind::kButton: {
@@ -389,7 +699,7 @@ class FltkBackend : public Backend {
         return g;
       }
       case ControlKind::kCheckListBox: {
-        auto* b = new ExitCheckBrowser(x, y, w, h);
+        auto* b = new FocusCheckBrowser(x, y, w, h);
         b->when(FL_WHEN_CHANGED);
         b->callback(
             [](Fl_Widget* wd, void* p) {
@@ -401,12 +711,11 @@ class FltkBackend : public Backend {
               Run(l->OnClickCheck);
             },
             c);
-        auto* l = static_cast<CheckListBox*>(c);
-        b->on_unfocus = [l] { Run(l->OnExit); };
         return b;
       }
       case ControlKind::kFileListBox: {
         auto* b = new Fl_Hold_Browser(x, y, w, h);
+        b->format_char(0);  // a file name is shown as it stands
         b->callback(
             [](Fl_Widget* wd, void* p) {
               auto* l = static_cast<FileListBox*>(p);
@@ -430,6 +739,8 @@ class FltkBackend : public Backend {
         d->buffer(m.text.get());
         if (memo->WordWrap && !memo->ScrollBars)
           d->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
+        d->textfont(FontOf(*memo));
+        if (memo->FontSize > 0) d->textsize(memo->FontSize);
         return d;
       }
       case ControlKind::kGauge:
@@ -456,7 +767,7 @@ class FltkBackend : public Backend {
     if (c->BackColor != clDefault)
       w->color(ToFl(c->BackColor, FL_BACKGROUND_COLOR));
     if (c->FontSize > 0) w->labelsize(c->FontSize);
-    if (c->FontBold) w->labelfont(FL_HELVETICA_BOLD);
+    w->labelfont(FontOf(*c));
     switch (c->kind()) {
       case ControlKind::kLabel:
         SetLabel(w, m, static_cast<Label*>(c)->Caption);
@@ -464,7 +775,7 @@ class FltkBackend : public Backend {
       case ControlKind::kEdit: {
         auto* e = static_cast<Edit*>(c);
         auto* in = static_cast<Fl_Input*>(w);
-        std::string u = Latin1ToUtf8(e->Text);
+        std::string u = ToScreenText(e->Text);
         if (u != in->value()) in->value(u.c_str());
         if (e->MaxLength > 0) in->maximum_size(e->MaxLength);
         in->readonly(e->ReadOnly ? 1 : 0);
@@ -488,7 +799,7 @@ class FltkBackend : public Backend {
         if (m.last_items != l->Items) {
           m.last_items = l->Items;
           br->clear();
-          for (const auto& it : l->Items) br->add(Latin1ToUtf8(it).c_str());
+          for (const auto& it : l->Items) br->add(ToScreenText(it).c_str());
         }
         for (int i = 0; i < br->nitems(); ++i)
           if ((br->checked(i + 1) != 0) != l->IsChecked(i))
@@ -501,7 +812,7 @@ class FltkBackend : public Backend {
         if (m.last_items != l->Items) {
           m.last_items = l->Items;
           br->clear();
-          for (const auto& it : l->Items) br->add(Latin1ToUtf8(it).c_str());
+          for (const auto& it : l->Items) br->add(ToScreenText(it).c_str());
         }
         if (br->value() != l->ItemIndex + 1) br->value(l->ItemIndex + 1);
         break;
@@ -513,7 +824,7 @@ class FltkBackend : public Backend {
           m.lines_version = memo->Lines.version();
           std::string all;
           for (const auto& line : memo->Lines.items()) {
-            all += Latin1ToUtf8(line);
+            all += ToScreenText(line);
             all += '\n';
           }
           m.text->text(all.c_str());
@@ -564,8 +875,11 @@ class FltkBackend : public Backend {
       int n = static_cast<int>(rg->Items.size());
       int cols = std::max(1, rg->Columns);
       int rows = (n + cols - 1) / cols;
-      int top = g->y() + 18;
-      int rh = rows > 0 ? std::max(18, (g->h() - 22) / rows) : 18;
+      // The buttons start below the group's caption.
+      fl_font(g->labelfont(), g->labelsize());
+      int top = g->y() + Fl::box_dy(g->box()) + fl_height() + 1;
+      int bottom = g->y() + g->h() - Fl::box_dh(g->box());
+      int rh = rows > 0 ? std::max(18, (bottom - top) / rows) : 18;
       int cw = (g->w() - 12) / cols;
       g->begin();
       for (int i = 0; i < n; ++i) {
@@ -573,7 +887,8 @@ class FltkBackend : public Backend {
         auto* b = new Fl_Round_Button(g->x() + 6 + col * cw, top + row * rh,
                                       cw - 4, rh);
         b->type(FL_RADIO_BUTTON);
-        b->copy_label(Latin1ToUtf8(rg->Items[static_cast<size_t>(i)]).c_str());
+        b->labeltype(kPlainLabel);
+        b->copy_label(ToScreenText(rg->Items[static_cast<size_t>(i)]).c_str());
         b->callback(
             [](Fl_Widget* wd, void* p) {
               auto* group = static_cast<RadioGroup*>(p);
@@ -603,7 +918,7 @@ class FltkBackend : public Backend {
 
   static std::string MenuPath(const std::string& caption) {
     std::string out;
-    for (char ch : Latin1ToUtf8(caption)) {
+    for (char ch : ToScreenText(caption)) {
       if (ch == '/' || ch == '\\' || ch == '_') out += '\\';
       out += ch;
     }
@@ -648,9 +963,14 @@ class FltkBackend : public Backend {
   //   select NAME I     pick line I (from 0) of a list; dblclick NAME I too
   //   ok                close the message box that is up
   //   close             close the main window by its close box
+  //   menu NAME         pick menu item NAME from the menu bar
+  //   layout            check the layout of every shown window (CheckLayout)
+  //   halt              end the program at once (Application::Halt(0))
   void LoadScript() {
-    const char* path = std::getenv("SIRVELA_UI_SCRIPT");
-    if (path == nullptr || *path == 0) return;
+    const char* env = std::getenv("SIRVELA_UI_SCRIPT");
+    std::string path = env != nullptr ? env : "";
+    ::unsetenv("SIRVELA_UI_SCRIPT");
+    if (path.empty()) return;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line))
@@ -710,6 +1030,20 @@ class FltkBackend : public Backend {
       Fl::handle(FL_CLOSE, d->window.get());
       return;
     }
+    if (verb == "layout") {
+      std::vector<std::string> problems = CheckLayout();
+      for (const auto& p : problems) std::printf("layout: %s\n", p.c_str());
+      std::printf("layout: %zu problem(s)\n", problems.size());
+      std::fflush(stdout);
+      return;
+    }
+    if (verb == "halt") {
+      Application::Instance().Halt(0);
+    }
+    if (verb == "menu") {
+      PickMenu(*form, *d, name);
+      return;
+    }
     Fl_Widget* w = ScriptWidget(name);
     if (w == nullptr) {
       std::fprintf(stderr, "ui script: no control %s\n", name.c_str());
@@ -746,6 +1080,26 @@ class FltkBackend : public Backend {
         Fl::e_clicks = 0;
       }
     }
+  }
+
+  // Picks a menu item by its name, through the menu bar as a user's choice.
+  void PickMenu(Form& form, FltkFormData& d, const std::string& name) {
+    if (form.Menu == nullptr || d.menu == nullptr) return;
+    std::function<bool(MenuItem*, const std::string&)> find =
+        [&](MenuItem* item, const std::string& prefix) {
+          std::string path = prefix + MenuPath(item->Caption);
+          if (item->Name == name) {
+            if (const Fl_Menu_Item* it = d.menu->find_item(path.c_str()))
+              d.menu->picked(it);
+            return true;
+          }
+          for (MenuItem* child : item->Items)
+            if (find(child, path + "/")) return true;
+          return false;
+        };
+    for (MenuItem* item : form.Menu->Items)
+      if (find(item, "")) return;
+    std::fprintf(stderr, "ui script: no menu item %s\n", name.c_str());
   }
 
   std::vector<std::string> script_;

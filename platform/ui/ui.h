@@ -118,6 +118,9 @@ class Control {
   Color FontColor = clDefault;
   int FontSize = 0;  // 0: the backend's default
   bool FontBold = false;
+  // Empty: the backend's default font. A fixed-pitch name ("Courier New")
+  // gives a fixed-pitch font.
+  std::string FontName;
   std::string Hint;
 
   std::function<void()> OnClick;

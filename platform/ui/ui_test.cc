@@ -4,7 +4,6 @@
 
 #include "platform/io_error.h"
 #include "platform/ui/application.h"
-#include "platform/ui/latin1.h"
 
 namespace sirvela::platform::ui {
 namespace {
@@ -143,17 +142,6 @@ TEST(Controls, CodeSetsOfCheckAndRadioRunClickOnChange) {
   pb.SetPosition(150);
   EXPECT_EQ(pb.Position(), 100);
   EXPECT_EQ(form.controls().size(), 3u);
-}
-
-TEST(Latin1, RoundTrip) {
-  EXPECT_EQ(Latin1ToUtf8("Estaci\xA2"
-                         "n \xF1"),
-            "Estaci\xC2\xA2"
-            "n \xC3\xB1");
-  EXPECT_EQ(Utf8ToLatin1("\xC3\xB1"
-                         "a\xE2\x82\xAC"),
-            "\xF1"
-            "a?");
 }
 
 }  // namespace

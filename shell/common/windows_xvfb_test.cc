@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "testing/test_drive.h"
 #include "testing/test_jpeg.h"
+#include "testing/x_desktop.h"
 
 // Last: Xlib's macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -24,11 +26,11 @@
 #undef Bool
 #undef Status
 
-extern char** environ;
-
 namespace sirvela::shell {
 namespace {
 
+using sirvela::testing::Child;
+using sirvela::testing::ClientWindow;
 using sirvela::testing::CrLf;
 using sirvela::testing::TempDrive;
 
@@ -77,43 +79,6 @@ Colours CountScreenColours() {
   XCloseDisplay(display);
   return c;
 }
-
-// A child started without waiting for it; Wait collects its exit status.
-class Child {
- public:
-  explicit Child(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), environ) !=
-        0)
-      pid_ = -1;
-  }
-  ~Child() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  // Exit status, or -1 when it did not end within `seconds`.
-  int Wait(int seconds) {
-    auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (pid_ > 0) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      if (std::chrono::steady_clock::now() > deadline) return -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 bool WaitForFile(const TempDrive& drive, const std::string& path, int seconds) {
   for (int i = 0; i < seconds * 50; ++i) {
@@ -214,6 +179,109 @@ TEST_F(Windows, StartUpScreenWithoutPictureStillStartsTheMenu) {
   Child openscreen({kBin + "/openscreen"});
   EXPECT_EQ(openscreen.Wait(60), 0);
   EXPECT_TRUE(WaitForFile(drive, "menu-started.txt", 30));
+}
+
+// The process id written by a script, once it is there whole.
+pid_t ReadPid(const TempDrive& drive, const std::string& path) {
+  for (int i = 0; i < 1000; ++i) {
+    std::string text = drive.Read(path);
+    if (!text.empty() && text.back() == '\n') return std::atoi(text.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+// The window of a process, looked for while the process runs (at most
+// `seconds`); an empty id when it has none.
+ClientWindow WindowOf(pid_t pid, int seconds, bool want_mapped) {
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  ClientWindow found;
+  while (std::chrono::steady_clock::now() < deadline &&
+         sirvela::testing::ProcessAlive(pid)) {
+    for (const ClientWindow& w : sirvela::testing::ClientWindows())
+      if (w.pid == pid && (w.viewable || !want_mapped)) found = w;
+    if (found.id != 0 && (found.viewable || !want_mapped)) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return found;
+}
+
+// "&Configurar" starts a batch file hidden, and the windowed program that the
+// batch file starts shows its window; "&Reporte" starts its program hidden,
+// and that program keeps its window hidden. Both through the real menu and
+// the real program start.
+TEST_F(Windows, MenuHiddenStartHidesTheStartedProgramOnly) {
+  TempDrive drive;
+  WriteInstallation(drive);
+  drive.Write("vnd\\sirv24\\runprefs.EXE", "");
+  drive.Write("vnd\\sirv24\\cropsoilsel.EXE", "");
+  drive.Write("vnd\\sirv24\\conf01.bat",
+              "\"" + kBin +
+                  "/holdwin\" 20000 2>\"$SIRVELA_DRIVE_C/shown.err\" &\n"
+                  "echo $! > \"$SIRVELA_DRIVE_C/shown.pid\"\nwait\n");
+  drive.Write("vnd\\sirv24\\STATIONSHEET.EXE",
+              "#!/bin/sh\necho $$ > \"$SIRVELA_DRIVE_C/hidden.pid\"\n"
+              "exec \"" +
+                  kBin + "/holdwin\" 20000\n");
+  ASSERT_EQ(::chmod(drive.Host("vnd\\sirv24\\STATIONSHEET.EXE").c_str(), 0755),
+            0);
+  drive.Write("menu.txt", "menu Configurar1\nmenu Reporte1\nhalt\n");
+  auto result = sirvela::testing::RunProgram(
+      {kBin + "/suitemenu"}, {"SIRVELA_UI_SCRIPT=" + drive.Host("menu.txt")},
+      60);
+  EXPECT_EQ(result.status, 0) << result.output;
+
+  pid_t shown = ReadPid(drive, "shown.pid");
+  pid_t hidden = ReadPid(drive, "hidden.pid");
+  ASSERT_GT(shown, 0);
+  ASSERT_GT(hidden, 0);
+  ClientWindow window = WindowOf(shown, 30, true);
+  EXPECT_TRUE(window.viewable)
+      << "the program the batch file started; running "
+      << sirvela::testing::ProcessAlive(shown) << "; menu: " << result.output
+      << "; program: " << drive.Read("shown.err");
+  // The hidden program runs, with no window on the screen.
+  EXPECT_TRUE(sirvela::testing::ProcessAlive(hidden));
+  EXPECT_FALSE(WindowOf(hidden, 3, true).viewable);
+  EXPECT_TRUE(sirvela::testing::ProcessAlive(hidden));
+  ::kill(shown, SIGTERM);
+  ::kill(hidden, SIGTERM);
+}
+
+// Tool windows are utility windows; windows of fixed size cannot be resized
+// or maximised.
+TEST_F(Windows, WindowHintsForToolAndFixedWindows) {
+  TempDrive drive;
+  WriteInstallation(drive);
+  sirvela::testing::WindowManager wm;
+  Child tip({kBin + "/dailytip", "vnd\\sirv24"});  // a tool window
+  Child batch({kBin + "/yeardata"});               // a fixed single window
+  ClientWindow tool = WindowOf(tip.pid(), 30, true);
+  ClientWindow fixed = WindowOf(batch.pid(), 30, true);
+  ASSERT_TRUE(tool.viewable);
+  ASSERT_TRUE(fixed.viewable);
+  EXPECT_EQ(tool.types,
+            (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_UTILITY"}));
+  EXPECT_TRUE(fixed.types.empty());
+  for (const ClientWindow& w : {tool, fixed}) {
+    SCOPED_TRACE(w.name);
+    EXPECT_GT(w.min_width, 0);
+    EXPECT_EQ(w.min_width, w.max_width);
+    EXPECT_EQ(w.min_height, w.max_height);
+    if (!wm.running()) continue;
+    // What the window manager allows.
+    for (const char* action :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+          "_NET_WM_ACTION_MAXIMIZE_VERT"})
+      EXPECT_EQ(std::count(w.allowed_actions.begin(), w.allowed_actions.end(),
+                           action),
+                0)
+          << action;
+    EXPECT_EQ(std::count(w.allowed_actions.begin(), w.allowed_actions.end(),
+                         "_NET_WM_ACTION_CLOSE"),
+              1);
+  }
 }
 
 TEST_F(Windows, PauseAndTipWindowsEndByThemselves) {

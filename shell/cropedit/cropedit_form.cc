@@ -132,75 +132,96 @@ std::string CropEditTitle() {
 }
 
 TForm1::TForm1() {
-  Width = 940;
+  Width = 1130;
   Height = 660;
   Border = ui::BorderStyle::kToolWindow;
   BackColor = ui::clSkyBlue;
-  Label1.SetBounds(10, 8, 900, 22);
+  Label1.SetBounds(10, 8, 570, 22);
+  // The general fields: the label, the box, then the words after the box
+  // (a unit, or the label of a second box) and the second box.
   struct Field {
     ui::Label* label;
     const char* caption;
     ui::Edit* edit;
     int max_length;
-    ui::Edit* second;
+    ui::Label* after = nullptr;
+    const char* after_caption = nullptr;
+    ui::Edit* second = nullptr;
   } fields[] = {
-      {&LCultivo, "Cultivo               :    ", &ECultivo, 30, nullptr},
-      {&LSiembra, "Fecha de Siembra    MEs:                   DIA           ",
-       &EMes, 3, &EDia},
-      {&LCiclo, "Duracion del Ciclo                  Dias", &ECiclo, 3,
-       nullptr},
+      {&LCultivo, "Cultivo               :    ", &ECultivo, 30},
+      {&LSiembra, "Fecha de Siembra    MEs:", &EMes, 3, &LDia, "DIA", &EDia},
+      {&LCiclo, "Duracion del Ciclo", &ECiclo, 3, &LCicloDias, "Dias"},
       {&LProfRaiz,
        "Profundidad M\xE1"
-       "xima de Raices               metros",
-       &EProfRaiz, 4, nullptr},
+       "xima de Raices",
+       &EProfRaiz, 4, &LProfRaizMetros, "metros"},
       {&LDiasProf,
        "Dias a Prof. M\xE1"
-       "xima                         D\xED"
-       "as",
-       &EDiasProf, 3, nullptr},
-      {&LgRUPO, "Grupo de Adaptabilidad (1,2,3,4,) :   ", &EgRUPO, 1, nullptr},
-      {&LHi, "Indice de Cosecha    :", &EHi, 4, nullptr},
-      {&Lgddr, "Grados Dias Desarrollo Requeridas  :", &Egddr, 5, nullptr},
-      {&Lpptr, "Precipitacion en el ciclo Requerida  :", &Epptr, 5, nullptr},
+       "xima",
+       &EDiasProf, 3, &LDiasProfDias,
+       "D\xED"
+       "as"},
+      {&LgRUPO, "Grupo de Adaptabilidad (1,2,3,4,) :   ", &EgRUPO, 1},
+      {&LHi, "Indice de Cosecha    :", &EHi, 4},
+      {&Lgddr, "Grados Dias Desarrollo Requeridas  :", &Egddr, 5},
+      {&Lpptr, "Precipitacion en el ciclo Requerida  :", &Epptr, 5},
       {&LUF,
        "Unidades Fr\xED"
        "o Requeridas  :",
-       &EUF, 5, nullptr},
-      {&LUmbr, "Umbral Max.              Umbral Min.          ", &EUmbrMax, 4,
+       &EUF, 5},
+      {&LUmbr, "Umbral Max.", &EUmbrMax, 4, &LUmbrMin, "Umbral Min.",
        &EUmbrMin},
-      {&Ltop, "Temp. Optima  Max.              Temp. Optima Min.          ",
-       &Etopmax, 4, &Etopmin},
-      {&LTb, "Temp. Base", &ETb, 4, nullptr},
+      {&Ltop, "Temp. Optima  Max.", &Etopmax, 4, &LtopMin, "Temp. Optima Min.",
+       &Etopmin},
+      {&LTb, "Temp. Base", &ETb, 4},
   };
   int y = 36;
   for (Field& f : fields) {
     f.label->Caption = f.caption;
-    f.label->SetBounds(10, y + 2, 330, 22);
-    f.edit->SetBounds(345, y, f.max_length > 5 ? 230 : 60, 26);
+    f.label->SetBounds(10, y + 2, 280, 22);
+    f.edit->SetBounds(295, y, f.max_length > 5 ? 285 : 64, 26);
     f.edit->MaxLength = f.max_length;
+    if (f.after != nullptr) {
+      f.after->Caption = f.after_caption;
+      f.after->SetBounds(365, y + 2, 145, 22);
+    }
     if (f.second != nullptr) {
-      f.second->SetBounds(415, y, 60, 26);
+      f.second->SetBounds(515, y, 64, 26);
       f.second->MaxLength = f.edit == &EMes ? 2 : f.max_length;
     }
     y += 30;
   }
   CBLegum.Caption = "Leguminosa";
-  CBLegum.SetBounds(420, 186, 150, 26);
+  CBLegum.SetBounds(370, 186, 150, 26);
 
+  // The development grid. Each box holds the widest value a record writes
+  // with 2 decimals ("1800.00", "-10.00").
+  constexpr int kGridLeft = 590, kColumnLeft = 675, kColumnStep = 74;
+  constexpr int kBoxWidth = 70, kHeadTop = 36, kRowTop = 60;
   LDesarrollo.Caption = "Los siguientes datos se expresan en % de Des.";
-  LDesarrollo.SetBounds(600, 8, 330, 22);
-  LGrid.Caption =
-      "% de Des.        Kc         P              IAF            CTMAX    "
-      "CTMIN       GDD";
-  LGrid.SetBounds(500, 32, 430, 22);
+  LDesarrollo.SetBounds(kGridLeft, 8, 520, 22);
+  constexpr const char* kHeads[] = {"% de Des.", "Kc",    "P",  "IAF",
+                                    "CTMAX",     "CTMIN", "GDD"};
+  for (int k = 0; k < 7; ++k) {
+    auto head = std::make_unique<ui::Label>(this, "LHead" + std::to_string(k));
+    head->Caption = kHeads[k];
+    if (k == 0) {
+      head->SetBounds(kGridLeft, kHeadTop, kColumnLeft - kGridLeft - 4, 22);
+    } else {
+      head->SetBounds(kColumnLeft + (k - 1) * kColumnStep, kHeadTop, kBoxWidth,
+                      22);
+    }
+    column_heads.push_back(std::move(head));
+  }
   auto add_column = [this](EditColumn& column, const std::string& prefix,
-                           bool from_ten, int x) {
+                           bool from_ten, int k) {
     for (int i = from_ten ? 1 : 0; i <= 10; ++i) {
       std::string suffix = from_ten ? std::to_string(i)
                            : i == 0 ? "00"
                                     : std::to_string(i * 10);
       auto edit = std::make_unique<ui::Edit>(this, prefix + suffix);
-      edit->SetBounds(x, 56 + i * 30, 60, 26);
+      edit->SetBounds(kColumnLeft + k * kColumnStep, kRowTop + i * 30,
+                      kBoxWidth, 26);
       edit->MaxLength = 6;
       column.push_back(std::move(edit));
     }
@@ -209,15 +230,15 @@ TForm1::TForm1() {
     auto label =
         std::make_unique<ui::Label>(this, "LDes" + std::to_string(i * 10));
     label->Caption = std::to_string(i * 10);
-    label->SetBounds(500, 58 + i * 30, 40, 22);
+    label->SetBounds(kGridLeft, kRowTop + 2 + i * 30, 60, 22);
     row_labels.push_back(std::move(label));
   }
-  add_column(EKc, "EKc", false, 545);
-  add_column(EP, "EP", false, 610);
-  add_column(Eiaf, "Eiaf", false, 675);
-  add_column(Ectmax, "Ectmax", true, 740);
-  add_column(Ectmin, "Ectmin", true, 805);
-  add_column(Egdd, "Egdd", true, 870);
+  add_column(EKc, "EKc", false, 0);
+  add_column(EP, "EP", false, 1);
+  add_column(Eiaf, "Eiaf", false, 2);
+  add_column(Ectmax, "Ectmax", true, 3);
+  add_column(Ectmin, "Ectmin", true, 4);
+  add_column(Egdd, "Egdd", true, 5);
 
   CBEstimarKc.Caption = "Estimar Valores de Kc";
   CBEstimarKc.SetBounds(10, 430, 200, 26);
@@ -229,7 +250,7 @@ TForm1::TForm1() {
     RGKc1.Items.push_back(name);
   RGKc1.SetBounds(250, 460, 230, 190);
   BGuardar.Caption = "&Guardar";
-  BGuardar.SetBounds(800, 600, 120, 30);
+  BGuardar.SetBounds(Width - 140, 610, 120, 30);
 
   for (ui::Edit* e :
        {&EMes, &EDia, &ECiclo, &EProfRaiz, &EDiasProf, &EgRUPO, &EHi, &Egddr,

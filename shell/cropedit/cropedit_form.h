@@ -32,15 +32,21 @@ class TForm1 : public ui::Form {
   ui::Button BGuardar{this, "BGuardar"};
   ui::Label LCultivo{this, "LCultivo"};
   ui::Edit ECultivo{this, "ECultivo"};
+  // A label whose words name two boxes, or a quantity and its unit, stands in
+  // two parts: the second after the first box.
   ui::Label LSiembra{this, "LSiembra"};
   ui::Edit EMes{this, "EMes"};
+  ui::Label LDia{this, "LDia"};
   ui::Edit EDia{this, "EDia"};
   ui::Label LCiclo{this, "LCiclo"};
   ui::Edit ECiclo{this, "ECiclo"};
+  ui::Label LCicloDias{this, "LCicloDias"};
   ui::Label LProfRaiz{this, "LProfRaiz"};
   ui::Edit EProfRaiz{this, "EProfRaiz"};
+  ui::Label LProfRaizMetros{this, "LProfRaizMetros"};
   ui::Label LDiasProf{this, "LDiasProf"};
   ui::Edit EDiasProf{this, "EDiasProf"};
+  ui::Label LDiasProfDias{this, "LDiasProfDias"};
   ui::Label LgRUPO{this, "LgRUPO"};
   ui::Edit EgRUPO{this, "EgRUPO"};
   ui::CheckBox CBLegum{this, "CBLegum"};
@@ -54,14 +60,18 @@ class TForm1 : public ui::Form {
   ui::Edit EUF{this, "EUF"};
   ui::Label LUmbr{this, "LUmbr"};
   ui::Edit EUmbrMax{this, "EUmbrMax"};
+  ui::Label LUmbrMin{this, "LUmbrMin"};
   ui::Edit EUmbrMin{this, "EUmbrMin"};
   ui::Label Ltop{this, "Ltop"};
   ui::Edit Etopmax{this, "Etopmax"};
+  ui::Label LtopMin{this, "LtopMin"};
   ui::Edit Etopmin{this, "Etopmin"};
   ui::Label LTb{this, "LTb"};
   ui::Edit ETb{this, "ETb"};
   ui::Label LDesarrollo{this, "LDesarrollo"};
-  ui::Label LGrid{this, "LGrid"};
+  // The grid's heading, one word over each column: "% de Des." over the row
+  // labels, then "Kc", "P", "IAF", "CTMAX", "CTMIN", "GDD".
+  std::vector<std::unique_ptr<ui::Label>> column_heads;
   std::vector<std::unique_ptr<ui::Label>> row_labels;
   EditColumn EKc, EP, Eiaf;   // 0 % ... 100 %
   EditColumn Ectmax, Ectmin;  // 10 % ... 100 %

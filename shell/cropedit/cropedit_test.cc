@@ -48,6 +48,32 @@ class CropEditTest : public ::testing::Test {
   testing::TempDrive drive_;
 };
 
+// The grid's heading: one word over each column, GDD included.
+TEST_F(CropEditTest, EachHeadingStandsOverItsOwnColumn) {
+  TForm1* f = Open();
+  struct Case {
+    const char* head;
+    const EditColumn* column;
+  } cases[] = {{"Kc", &f->EKc},       {"P", &f->EP},         {"IAF", &f->Eiaf},
+               {"CTMAX", &f->Ectmax}, {"CTMIN", &f->Ectmin}, {"GDD", &f->Egdd}};
+  ASSERT_EQ(f->column_heads.size(), 7u);
+  EXPECT_EQ(f->column_heads[0]->Caption, "% de Des.");
+  for (size_t k = 0; k < 6; ++k) {
+    SCOPED_TRACE(cases[k].head);
+    const platform::ui::Label& head = *f->column_heads[k + 1];
+    const platform::ui::Edit& box = *cases[k].column->front();
+    EXPECT_EQ(head.Caption, cases[k].head);
+    EXPECT_EQ(head.Left, box.Left);
+    EXPECT_EQ(head.Width, box.Width);
+    EXPECT_LT(head.Top + head.Height, box.Top + 1);
+  }
+  // The row labels stand under "% de Des.", left of the first column.
+  for (const auto& row : f->row_labels) {
+    EXPECT_EQ(row->Left, f->column_heads[0]->Left);
+    EXPECT_LE(row->Left + row->Width, f->EKc.front()->Left);
+  }
+}
+
 TEST_F(CropEditTest, NewRecordSavedAtOnceHasGrassiKcAndTheResetValues) {
   TForm1* f = Open({"cropedit", "NUEVO"});
   EXPECT_EQ(f->record_path, "c:\\vnd\\sirv24\\cu0001.cul");

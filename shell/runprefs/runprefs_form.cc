@@ -161,25 +161,29 @@ TForm1::TForm1()
   Border = ui::BorderStyle::kToolWindow;
   BackColor = ui::clSkyBlue;
 
-  LMeses.Caption = "Del Mes Inicial              al   Mes Final";
-  LMeses.SetBounds(10, 12, 250, 22);
-  EMesi.SetBounds(265, 10, 40, 26);
-  EMesf.SetBounds(315, 10, 40, 26);
+  // "Del Mes Inicial              al   Mes Final": each month's box stands
+  // after its own words.
+  LMeses.Caption = "Del Mes Inicial";
+  LMeses.SetBounds(10, 12, 125, 22);
+  EMesi.SetBounds(140, 10, 40, 26);
+  LMesFinal.Caption = "al   Mes Final";
+  LMesFinal.SetBounds(190, 12, 115, 22);
+  EMesf.SetBounds(310, 10, 40, 26);
   EMesi.MaxLength = EMesf.MaxLength = 2;
   Lcfal.Caption = "Caracter para dato faltante:";
-  Lcfal.SetBounds(380, 12, 200, 22);
-  Ecfal.SetBounds(585, 10, 30, 26);
+  Lcfal.SetBounds(370, 12, 225, 22);
+  Ecfal.SetBounds(600, 10, 30, 26);
   Ecfal.MaxLength = 1;
   Lcsep.Caption = "Caracter Separador : ";
-  Lcsep.SetBounds(640, 12, 150, 22);
-  Ecsep.SetBounds(795, 10, 30, 26);
+  Lcsep.SetBounds(650, 12, 180, 22);
+  Ecsep.SetBounds(835, 10, 30, 26);
   Ecsep.MaxLength = 1;
   LPaus.Caption = "Pausa(segundos)";
-  LPaus.SetBounds(10, 46, 120, 22);
-  EPaus.SetBounds(135, 44, 50, 26);
+  LPaus.SetBounds(10, 46, 140, 22);
+  EPaus.SetBounds(155, 44, 50, 26);
   EPaus.MaxLength = 2;
   CBEditar.Caption = "Editar resultados";
-  CBEditar.SetBounds(210, 44, 170, 26);
+  CBEditar.SetBounds(225, 44, 170, 26);
   BTo2To2.Caption = "Seleccionar todos";
   BTo2To2.SetBounds(400, 44, 180, 26);
   BTerminar.Caption = "Guardar y &Terminar";

@@ -22,8 +22,10 @@ class TForm1 : public ui::Form {
  public:
   TForm1();
 
+  // The month window's label stands in two parts, each before its box.
   ui::Label LMeses{this, "LMeses"};
   ui::Edit EMesi{this, "EMesi"};
+  ui::Label LMesFinal{this, "LMesFinal"};
   ui::Edit EMesf{this, "EMesf"};
   ui::Label Lcfal{this, "Lcfal"};
   ui::Edit Ecfal{this, "Ecfal"};

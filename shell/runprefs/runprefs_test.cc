@@ -89,6 +89,17 @@ TEST_F(RunPrefsTest, DefaultsWithRandomTicksAndAnExitWritesTheFile) {
                  Flags(8, from(98)), " 1", Flags(33, from(106)), "65"}));
 }
 
+// "Del Mes Inicial              al   Mes Final": each month's box stands
+// after its own words, so the first and the last month can be told apart.
+TEST_F(RunPrefsTest, EachMonthBoxStandsAfterItsOwnWords) {
+  TForm1* f = Open();
+  EXPECT_EQ(f->LMeses.Caption, "Del Mes Inicial");
+  EXPECT_EQ(f->LMesFinal.Caption, "al   Mes Final");
+  EXPECT_LE(f->LMeses.Left + f->LMeses.Width, f->EMesi.Left);
+  EXPECT_LE(f->EMesi.Left + f->EMesi.Width, f->LMesFinal.Left);
+  EXPECT_LE(f->LMesFinal.Left + f->LMesFinal.Width, f->EMesf.Left);
+}
+
 TEST_F(RunPrefsTest, LoadsTheFileAndWritesItBackUnchanged) {
   std::string conf = ConfFile(Flags(33, {1, 33}), "50000");
   drive_.Write(kConf, conf);

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/io_error.h"
 #include "platform/process.h"
+#include "platform/system_text.h"
 #include "platform/winpath.h"
 #include "shell/common/build_texts.h"
 #include "stationdb/core/result_page.h"
@@ -35,14 +36,17 @@ std::string OwnProgramPath(const std::string& argv0) {
     // Found through PATH: ask the system where the program file is.
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    host = n > 0 ? std::string(buf, static_cast<size_t>(n)) : argv0;
+    host = n > 0 ? platform::FromSystemText(
+                       std::string_view(buf, static_cast<size_t>(n)))
+                 : argv0;
   } else {
     host = argv0;
     if (host.is_relative())
       host = std::filesystem::path(platform::GetCurrentDir()) / host;
   }
   std::string text = host.lexically_normal().string();
-  std::string drive = platform::DriveFolder('c') + "/";
+  std::string drive =
+      platform::FromSystemText(platform::DriveFolder('c')) + "/";
   if (text.compare(0, drive.size(), drive) != 0) return text;
   std::string windows = "C:\\" + text.substr(drive.size());
   for (char& c : windows)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -168,6 +169,28 @@ TEST(OwnFolder, FromTheProgramPath) {
     EXPECT_EQ(own.logged, c.logged);
     EXPECT_EQ(own.folder, c.folder);
   }
+}
+
+// Arguments arrive as UTF-8: the window and the log hold the suite's single
+// bytes, and the folder is created under its UTF-8 name.
+TEST(SetupWizProgram, AccentedArgumentsBecomeSuiteText) {
+  sirvela::testing::TempDrive drive;
+  drive.Write("TEMP\\keep.txt", "");
+  drive.Write("vnd\\keep.txt", "");
+  std::string self = drive.Host("TEMP\\SETUPWIZ.EXE");
+  ASSERT_EQ(::symlink(SIRVELA_BIN_DIR "/setupwiz", self.c_str()), 0);
+  auto result = sirvela::testing::RunProgram(
+      {self, "A\xC3\xB1o", "vnd\\A\xC3\xB1o", "\\x.exe"},
+      {"SIRVELA_HEADLESS=1", "SIRVELA_FAST_TIMERS=1"}, 60);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(::access((drive.root() + "/vnd/A\xC3\xB1o").c_str(), F_OK), 0);
+  std::vector<std::string> log = SplitCrLf(drive.Read("vnd\\A\xF1o\\err1.txt"));
+  ASSERT_EQ(log.size(), 8u);
+  EXPECT_EQ(log[2],
+            ":.: Programa de Instalaci\xF3"
+            "n de A\xF1o");
+  EXPECT_EQ(log[3], "Parametros vnd\\A\xF1o*\\x.exe");
+  EXPECT_EQ(log[7], "PUEDE INICIAR EL PROGRAMA A\xF1o");
 }
 
 TEST(OwnFolder, HostPathBelowTheDriveIsNamedFromTheDrive) {

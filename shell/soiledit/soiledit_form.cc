@@ -80,15 +80,15 @@ TForm1::TForm1() {
   for (int code = 1; code <= 7; ++code)
     RGTextura.Items.push_back(cc::kTextureNames[code]);
   RGTextura.Columns = 2;
-  RGTextura.SetBounds(10, 268, 400, 110);
+  RGTextura.SetBounds(10, 268, 370, 110);
   RGTextura.OnClick = [this] { RGTexturaClick(); };
   RGTextura.OnExit = [this] { RGTexturaClick(); };
   CBEstimarPF.Caption = "Estimar Propiedades fisicas";
-  CBEstimarPF.SetBounds(420, 280, 190, 26);
+  CBEstimarPF.SetBounds(390, 280, 225, 26);
   CBEstimarPF.OnClick = [this] { RGTexturaClick(); };
   Label1.SetBounds(10, 10, 600, 22);
   BGuardar.Caption = "&Guardar";
-  BGuardar.SetBounds(420, 350, 120, 28);
+  BGuardar.SetBounds(390, 350, 120, 28);
   BGuardar.OnClick = [this] { BGuardarClick(); };
   OnCreate = [this] { FormCreate(); };
 }

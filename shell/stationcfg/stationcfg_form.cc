@@ -117,25 +117,29 @@ TForm1::TForm1() {
     c.edit->MaxLength = 6;
   }
   EEstacion.MaxLength = 30;
-  EEstacion.SetBounds(10, 250, 300, 26);
+  EEstacion.SetBounds(10, 280, 300, 26);
   int x = 320;
   for (ui::Edit* e :
        {&ELatg, &ELatm, &ELats, &ELong, &ELonm, &ELons, &EAltitud, &EPeriodo}) {
-    e->SetBounds(x, 250, 55, 26);
+    e->SetBounds(x, 280, 55, 26);
     x += 60;
   }
   for (ui::Edit* e : {&EEstacion, &ELatg, &ELatm, &ELats, &ELong, &ELonm,
                       &ELons, &EAltitud, &EPeriodo})
     e->ReadOnly = true;
-  Label1.SetBounds(10, 222, 600, 22);
+  // Below the coefficients: the sample path is longer than the room beside
+  // them.
+  Label1.SetBounds(10, 252, 600, 22);
   BGuardar.Caption = "&Guardar Seleccion";
   BGuardar.SetBounds(620, 150, 170, 28);
   Bactualiza.Caption = "Actualizar Vista";
   Bactualiza.SetBounds(620, 185, 170, 28);
   Memo1.ReadOnly = true;
   Memo1.ScrollBars = true;
-  Memo1.FontSize = 12;
-  Memo1.SetBounds(10, 285, 880, 345);
+  // Fixed pitch, so that each value stands under its heading.
+  Memo1.FontName = "Courier New";
+  Memo1.FontSize = 13;
+  Memo1.SetBounds(10, 315, 880, 315);
 
   RGmeto2.OnClick = [this] { RGmeto2Click(); };
   RGMetPe.OnClick = [this] { RGMetPeClick(); };

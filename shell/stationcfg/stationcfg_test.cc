@@ -102,6 +102,13 @@ TEST_F(StationCfgTest, PreviewTableRowsWithPanEto) {
   EXPECT_EQ(lines[12].substr(0, 7), " 12  31");
 }
 
+// The preview is read as a table: a fixed-pitch font keeps each value under
+// its heading.
+TEST_F(StationCfgTest, PreviewIsInAFixedPitchFont) {
+  TForm1* f = Open();
+  EXPECT_EQ(f->Memo1.FontName, "Courier New");
+}
+
 TEST_F(StationCfgTest, StoredThornthwaiteOpensAsTurcAndSavesOne) {
   WriteSample();
   drive_.Write(kSettings,

@@ -1,0 +1,243 @@
+// The leave checks of the dialogs through their real windows, as a user meets
+// them: a window manager (openbox) hands out the focus as on a desktop,
+// xdotool moves the pointer and presses keys through the X server, and the
+// dialog's trace (SIRVELA_UI_TRACE) tells which leave checks ran and which
+// boxes opened. Run under a private X server (testing/with_xvfb.sh).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "shell/cropedit/cropedit_form.h"
+#include "shell/runprefs/runprefs_form.h"
+#include "shell/soiledit/soiledit_form.h"
+#include "testing/test_drive.h"
+#include "testing/x_desktop.h"
+
+namespace sirvela::testing {
+namespace {
+
+namespace ui = platform::ui;
+using std::chrono::milliseconds;
+
+const std::string kBin = SIRVELA_BIN_DIR;
+
+std::string Flags(int count, int set_every) {
+  std::string line;
+  for (int k = 1; k <= count; ++k)
+    line += set_every > 0 && k % set_every == 0 ? "  1" : "  0";
+  return line;
+}
+
+std::string RunConfiguration(const std::string& months) {
+  return CrLf({"CONF01_SIRV2", "*", "9", months, Flags(49, 2), Flags(23, 3),
+               Flags(14, 1), Flags(12, 4), Flags(8, 8), " 1", Flags(33, 5),
+               "65"});
+}
+
+class LeaveCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == 0) GTEST_SKIP() << "needs a display";
+    if (!HaveProgram("xdotool")) GTEST_SKIP() << "needs xdotool";
+    ::unsetenv("SIRVELA_HEADLESS");
+    ::unsetenv("SIRVELA_FAST_TIMERS");
+    ::unsetenv("SIRVELA_SHOW");
+    wm_ = std::make_unique<WindowManager>();
+    if (!wm_->running()) GTEST_SKIP() << "needs a window manager (openbox)";
+    trace_ = drive_.Host("c:\\trace.txt");
+  }
+
+  // Starts a dialog and waits until its window is up and has the focus;
+  // returns the window id.
+  std::string Start(const std::string& program, const std::string& title) {
+    dialog_ = std::make_unique<Child>(
+        std::vector<std::string>{kBin + "/" + program},
+        std::vector<std::string>{"SIRVELA_UI_TRACE=" + trace_});
+    std::string id;
+    for (int i = 0; i < 600 && id.empty(); ++i) {
+      std::string out = Xdotool({"search", "--onlyvisible", "--name", title});
+      if (!out.empty() && out[0] >= '0' && out[0] <= '9')
+        id = out.substr(0, out.find('\n'));
+      else
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    if (id.empty()) {
+      std::string seen;
+      for (const ClientWindow& c : ClientWindows())
+        seen += " [" + c.name + (c.viewable ? " shown" : "") + "]";
+      ADD_FAILURE() << "no window " << title << "; status " << dialog_->Wait(0)
+                    << "; window manager alive " << ProcessAlive(wm_->pid())
+                    << "; windows:" << seen;
+    }
+    for (int i = 0; i < 600 && Focused() != id; ++i) {
+      if (i % 20 == 0) Xdotool({"windowactivate", id});
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    EXPECT_EQ(Focused(), id);
+    return id;
+  }
+
+  static std::string Focused() {
+    std::string out = Xdotool({"getwindowfocus"});
+    return out.substr(0, out.find('\n'));
+  }
+
+  // A real click into a control, at the middle of its bounds; returns once
+  // the control has the focus.
+  void Click(const std::string& window, const ui::Control& c) {
+    Xdotool({"mousemove", "--window", window,
+             std::to_string(c.Left + c.Width / 2),
+             std::to_string(c.Top + c.Height / 2), "click", "1"});
+    for (int i = 0; i < 600; ++i) {
+      std::string last;
+      for (const std::string& line : Trace())
+        if (line.rfind("focus ", 0) == 0) last = line;
+      if (last == "focus " + c.name()) return;
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    ADD_FAILURE() << "the focus did not reach " << c.name();
+  }
+
+  // Clears the field that has the focus and types a text into it.
+  void Retype(const std::string& text) {
+    Xdotool({"key", "End"});
+    Xdotool({"key", "--repeat", "8", "BackSpace"});
+    Xdotool({"type", text});
+  }
+
+  // The leave checks run and the boxes opened, in order.
+  std::vector<std::string> Trace() const {
+    std::vector<std::string> lines;
+    std::ifstream in(trace_);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+  }
+  std::vector<std::string> Checks() const {
+    std::vector<std::string> checks;
+    for (const std::string& line : Trace())
+      if (line.rfind("focus ", 0) != 0) checks.push_back(line);
+    return checks;
+  }
+
+  // Waits until `count` checks and boxes are traced (or several seconds have
+  // passed), then a little longer, so that one too many would show.
+  std::vector<std::string> ChecksAfter(size_t count) const {
+    for (int i = 0; i < 400 && Checks().size() < count; ++i)
+      std::this_thread::sleep_for(milliseconds(50));
+    std::this_thread::sleep_for(milliseconds(800));
+    return Checks();
+  }
+
+  // Presses Enter in the message box that is up, once it has the focus.
+  void CloseBox(const std::string& main_window) {
+    for (int i = 0; i < 400; ++i) {
+      std::string focus = Focused();
+      if (!focus.empty() && focus != main_window) break;
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    Xdotool({"key", "Return"});
+  }
+
+  TempDrive drive_;
+  std::string trace_;
+  std::unique_ptr<WindowManager> wm_;
+  std::unique_ptr<Child> dialog_;
+};
+
+// One out-of-range month window: the leave check runs once and shows its
+// boxes once each; the focus that each box takes and gives back is no leave.
+TEST_F(LeaveCheck, RunPrefsShowsTheBoxesOfOneLeaveOnce) {
+  const std::string conf = "c:\\vnd\\sirv24\\conf01.txt";
+  drive_.Write(conf, RunConfiguration("   2  12"));
+  ui::Application::ResetForTest();
+  shell::runprefs::TForm1 form;  // where the controls stand
+  std::string w = Start("runprefs", "Configurar Sirvela");
+
+  Click(w, form.EMesf);  // leaves EMesi: months 2 and 12 are fine
+  Retype("8");
+  Click(w, form.EMesi);  // leaves EMesf: 2 and 8 are fine and saved
+  EXPECT_EQ(ChecksAfter(2),
+            (std::vector<std::string>{"exit EMesi", "exit EMesf"}));
+  EXPECT_EQ(drive_.Read(conf), RunConfiguration("   2   8"));
+
+  Retype("9");
+  Click(w, form.EMesf);  // leaves EMesi: 9 then 8
+  std::vector<std::string> want = {"exit EMesi", "exit EMesf", "exit EMesi",
+                                   "box Error2. Valor fuera de rango"};
+  EXPECT_EQ(ChecksAfter(want.size()), want);
+  CloseBox(w);
+  want.push_back("box Error3. Mes Inicial debe ser menor que Mes-Final");
+  EXPECT_EQ(ChecksAfter(want.size()), want);
+  CloseBox(w);
+  want.push_back("box Algun error");
+  EXPECT_EQ(ChecksAfter(want.size()), want);
+  CloseBox(w);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(Checks(), want);  // no further box
+  EXPECT_EQ(drive_.Read(conf), RunConfiguration("   2   8"));
+
+  // The boxes reset the months to 1 and 12; the next leave saves them.
+  Click(w, form.Ecfal);
+  want.push_back("exit EMesf");
+  EXPECT_EQ(ChecksAfter(want.size()), want);
+  EXPECT_EQ(drive_.Read(conf), RunConfiguration("   1  12"));
+}
+
+TEST_F(LeaveCheck, SoilEditChecksItsFieldsOncePerLeave) {
+  const std::string soil = "c:\\vnd\\sirv24\\franco1.sue";
+  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt",
+               "c:\\vnd\\sirv24\\maiz.cul\r\n" + soil + "\r\n");
+  drive_.Write(soil, CrLf({"VAND_SIRV1_SUE", "99.0", "   50.00", " 1.0", "   0",
+                           " 1.3", "30.0", "20.0", " 0"}));
+  ui::Application::ResetForTest();
+  shell::soiledit::TForm1 form;
+  std::string w = Start("soiledit", "Datos del Suelo");
+
+  Click(w, form.EditDA);
+  Retype("abc");  // not a number: 1.2
+  Click(w, form.EditCC);
+  EXPECT_EQ(ChecksAfter(1), (std::vector<std::string>{"exit EditDA"}));
+  Click(w, form.BGuardar);
+  EXPECT_EQ(ChecksAfter(2),
+            (std::vector<std::string>{"exit EditDA", "exit EditCC"}));
+  EXPECT_EQ(drive_.Read(soil),
+            CrLf({"VAND_SIRV1_SUE", "120.0", "   50.00", " 1.0", "   0", " 1.2",
+                  "30.0", "20.0", " 0"}));
+}
+
+TEST_F(LeaveCheck, CropEditChecksItsFieldsOncePerLeave) {
+  const std::string crop = "c:\\vnd\\sirv24\\trigo.cul";
+  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt",
+               crop + "\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
+  ui::Application::ResetForTest();
+  shell::cropedit::TForm1 form;
+  // A missing record opens with zeros; a save writes the reset values.
+  std::string w = Start("cropedit", "Datos del Cultivo");
+
+  Click(w, form.EHi);
+  Retype("abc");  // not a number: 0.25
+  Click(w, form.Egddr);
+  EXPECT_EQ(ChecksAfter(1), (std::vector<std::string>{"exit EHi"}));
+  Click(w, form.BGuardar);
+  EXPECT_EQ(ChecksAfter(2),
+            (std::vector<std::string>{"exit EHi", "exit Egddr"}));
+  std::string record = drive_.Read(crop);
+  ASSERT_FALSE(record.empty());
+  // Line 3 ends with the harvest index.
+  size_t line3 = record.find("\r\n", record.find("\r\n") + 2) + 2;
+  std::string cycle = record.substr(line3, record.find("\r\n", line3) - line3);
+  EXPECT_EQ(cycle.substr(cycle.size() - 8), "    0.25") << cycle;
+}
+
+}  // namespace
+}  // namespace sirvela::testing
