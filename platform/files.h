@@ -12,6 +12,17 @@ namespace sirvela::platform {
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 
+// Opens an existing regular file for reading and never blocks: a folder, a
+// named pipe, a device or a socket is refused (a pipe would wait for a writer
+// forever, "/dev/zero" would never end). Returns the descriptor, or -1 with
+// *error saying why ("cannot open for reading: ...", "is a named pipe, not a
+// file", ...). Every reader of the suite opens its files through here.
+int OpenFileForReading(const std::string& path, std::string* error);
+// Reads a whole file opened as above. False, with *error, when it cannot or
+// when it holds more than max_bytes.
+bool ReadWholeFile(const std::string& path, std::string* data,
+                   std::string* error, long long max_bytes = -1);
+
 // Copies a file; with fail_if_exists an existing target is left alone and the
 // copy fails. Returns false on any failure.
 bool CopyFile(const std::string& from, const std::string& to,

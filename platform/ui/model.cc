@@ -30,13 +30,8 @@ void Lines::SaveToFile(const std::string& path) const {
 }
 
 void Lines::LoadFromFile(const std::string& path) {
-  std::FILE* f = std::fopen(HostPath(path).c_str(), "rb");
-  if (f == nullptr) ThrowIoError(path, "cannot open for reading");
-  std::string data;
-  char buf[8192];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  std::fclose(f);
+  std::string data, error;
+  if (!ReadWholeFile(path, &data, &error)) ThrowIoError(path, error);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < data.size()) {

@@ -1,0 +1,62 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace sirvela::platform {
+namespace {
+
+// Only regular files are read; anything else is refused at once, without
+// waiting for a pipe's writer or reading a device without end.
+TEST(Files, OnlyRegularFilesAreRead) {
+  char folder[] = "/tmp/filestestXXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  std::string dir = folder;
+  std::FILE* f = std::fopen((dir + "/plain.txt").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("a\r\n", f);
+  std::fclose(f);
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (dir + "/zero").c_str()), 0);
+  ASSERT_EQ(::symlink((dir + "/pipe").c_str(), (dir + "/to_pipe").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0700), 0);
+  struct Case {
+    const char* name;
+    const char* error;  // nullptr: read
+  } cases[] = {
+      {"plain.txt", nullptr},
+      {"pipe", "is a named pipe, not a file"},
+      {"to_pipe", "is a named pipe, not a file"},
+      {"zero", "is a device, not a file"},
+      {"sub", "is a folder, not a file"},
+      {"none", "cannot open for reading: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string data, error;
+    bool ok = ReadWholeFile(dir + "/" + c.name, &data, &error);
+    EXPECT_EQ(ok, c.error == nullptr);
+    if (c.error != nullptr) {
+      EXPECT_EQ(error, c.error);
+    } else {
+      EXPECT_EQ(data, "a\r\n");
+    }
+    EXPECT_EQ(CopyFile(dir + "/" + c.name, dir + "/copy", false),
+              c.error == nullptr);
+  }
+  std::string data, error;
+  EXPECT_FALSE(ReadWholeFile(dir + "/plain.txt", &data, &error, 2));
+  EXPECT_EQ(error, "is too large");
+  for (const char* name : {"plain.txt", "pipe", "zero", "to_pipe", "copy"})
+    ::unlink((dir + "/" + name).c_str());
+  ::rmdir((dir + "/sub").c_str());
+  ::rmdir(folder);
+}
+
+}  // namespace
+}  // namespace sirvela::platform
