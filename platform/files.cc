@@ -110,7 +110,7 @@ bool ReadWholeFile(const std::string& path, std::string* data,
 
 bool FileExists(const std::string& path) {
   struct stat st;
-  return ::stat(HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(HostPath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {

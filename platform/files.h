@@ -8,7 +8,9 @@ namespace sirvela::platform {
 
 // All paths are Windows paths, mapped by HostPath.
 
-// True when the path names an existing regular file (not a folder).
+// True when the path names an existing file: anything but a folder, as on
+// Windows. A named pipe or a device "exists", so the reader that opens it
+// next reports it by name rather than the file being skipped as missing.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 

@@ -25,19 +25,23 @@ TEST(Files, OnlyRegularFilesAreRead) {
   ASSERT_EQ(::symlink("/dev/zero", (dir + "/zero").c_str()), 0);
   ASSERT_EQ(::symlink((dir + "/pipe").c_str(), (dir + "/to_pipe").c_str()), 0);
   ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0700), 0);
+  // A pipe or a device exists (as on Windows, anything but a folder), so
+  // that the reader reports it instead of skipping it as missing.
   struct Case {
     const char* name;
     const char* error;  // nullptr: read
+    bool exists;
   } cases[] = {
-      {"plain.txt", nullptr},
-      {"pipe", "is a named pipe, not a file"},
-      {"to_pipe", "is a named pipe, not a file"},
-      {"zero", "is a device, not a file"},
-      {"sub", "is a folder, not a file"},
-      {"none", "cannot open for reading: No such file or directory"},
+      {"plain.txt", nullptr, true},
+      {"pipe", "is a named pipe, not a file", true},
+      {"to_pipe", "is a named pipe, not a file", true},
+      {"zero", "is a device, not a file", true},
+      {"sub", "is a folder, not a file", false},
+      {"none", "cannot open for reading: No such file or directory", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileExists(dir + "/" + c.name), c.exists);
     std::string data, error;
     bool ok = ReadWholeFile(dir + "/" + c.name, &data, &error);
     EXPECT_EQ(ok, c.error == nullptr);
