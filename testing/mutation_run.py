@@ -26,7 +26,8 @@ message by design, so those runs are only checked for crashes and hangs.
 
 Usage: testing/mutation_run.py [--runs N] [--bin DIR] [--jobs J] [--seed S]
          [--timeout SECONDS] [--keep DIR]
-The default (300 runs, 2 jobs, build-asan/bin) takes a few minutes. The exit
+The default (900 runs, 2 jobs, build-asan/bin) takes about three minutes
+on two cores. The exit
 status is 1 when any figure but the runs is not zero. Not part of ctest.
 """
 
@@ -322,7 +323,7 @@ def copy_install(base, drive):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--runs", type=int, default=300)
+    parser.add_argument("--runs", type=int, default=900)
     parser.add_argument("--bin", default=os.path.join(here, "..", "build-asan",
                                                       "bin"))
     parser.add_argument("--jobs", type=int, default=2)
