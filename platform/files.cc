@@ -108,6 +108,13 @@ bool ReadWholeFile(const std::string& path, std::string* data,
   return true;
 }
 
+int OpenFileForWriting(const std::string& path, int flags) {
+  int fd = ::open(HostPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+  // Writes themselves block as usual; on a regular file this changes nothing.
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(HostPath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

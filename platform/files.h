@@ -25,6 +25,11 @@ int OpenFileForReading(const std::string& path, std::string* error);
 bool ReadWholeFile(const std::string& path, std::string* data,
                    std::string* error, long long max_bytes = -1);
 
+// open(2) for writing with `flags` (O_WRONLY and O_CREAT, O_TRUNC or
+// O_APPEND) that never waits: a named pipe that nobody reads is an error
+// (ENXIO) rather than a stall. Returns the descriptor, or -1 with errno set.
+int OpenFileForWriting(const std::string& path, int flags);
+
 // Copies a file; with fail_if_exists an existing target is left alone and the
 // copy fails. Returns false on any failure.
 bool CopyFile(const std::string& from, const std::string& to,

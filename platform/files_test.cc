@@ -1,9 +1,11 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,6 +58,13 @@ TEST(Files, OnlyRegularFilesAreRead) {
   std::string data, error;
   EXPECT_FALSE(ReadWholeFile(dir + "/plain.txt", &data, &error, 2));
   EXPECT_EQ(error, "is too large");
+  // An output that is a pipe nobody reads fails instead of waiting.
+  EXPECT_EQ(OpenFileForWriting(dir + "/pipe", O_WRONLY | O_TRUNC), -1);
+  EXPECT_EQ(errno, ENXIO);
+  int fd = OpenFileForWriting(dir + "/plain.txt", O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  ::close(fd);
   for (const char* name : {"plain.txt", "pipe", "zero", "to_pipe", "copy"})
     ::unlink((dir + "/" + name).c_str());
   ::rmdir((dir + "/sub").c_str());

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -22,8 +25,12 @@ std::string Lines::Text() const {
 
 void Lines::SaveToFile(const std::string& path) const {
   std::string text = Text();
-  std::FILE* f = std::fopen(HostPath(path).c_str(), "wb");
-  if (f == nullptr) ThrowIoError(path, "cannot create file");
+  int fd = OpenFileForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    if (fd >= 0) ::close(fd);
+    ThrowIoError(path, "cannot create file");
+  }
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = std::fclose(f) == 0 && ok;
   if (!ok) ThrowIoError(path, "write failed");

@@ -125,9 +125,8 @@ TextFile::~TextFile() {
 
 void TextFile::OpenForWrite(const std::string& path, bool append) {
   Close();
-  std::string host = platform::HostPath(path);
-  int flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : (O_CREAT | O_TRUNC));
-  int fd = ::open(host.c_str(), flags, 0644);
+  int flags = O_WRONLY | (append ? O_APPEND : (O_CREAT | O_TRUNC));
+  int fd = platform::OpenFileForWriting(path, flags);
   if (fd < 0)
     ThrowIoError(
         path, std::string("cannot open for writing: ") + std::strerror(errno));
