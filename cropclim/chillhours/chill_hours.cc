@@ -38,13 +38,17 @@ std::string WriteChillHoursRow(const StationMonths& station,
   const WinterChill w = ComputeWinterChill(station);
   const double required = crop.required_chill_units;
   std::string out = StationItemCells(station, flags, marker, false);
-  out += (w.temde == 99 ? PadText(marker, 6) : RealText(w.temde, 6, 1)) + ",";
-  out += RealText(required, 6, 1) + ",";
+  // A computed value that is not finite (extreme inputs) is the marker.
+  out +=
+      (w.temde == 99 ? PadText(marker, 6) : RealText(w.temde, 6, 1, marker)) +
+      ",";
+  out += RealText(required, 6, 1, marker) + ",";
   for (double v : {w.damota, w.weinberger, w.romo}) {
     if (v == 99) {
       out += PadText(marker, 6) + "," + PadText(marker, 7) + ", 9,";
     } else {
-      out += RealText(v, 6, 1) + "," + RealText(v - required, 7, 1) + "," +
+      out += RealText(v, 6, 1, marker) + "," +
+             RealText(v - required, 7, 1, marker) + "," +
              IntText(v >= required ? 1 : 0, 2) + ",";
     }
   }

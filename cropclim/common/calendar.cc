@@ -30,6 +30,13 @@ namespace {
 // Nearest whole number, halves to the even one (the default rounding mode).
 double RoundHalfEven(double x) { return std::nearbyint(x); }
 
+// The day where a line between two months reaches a threshold lies between
+// their days; with values near the limits of a double the line's arithmetic
+// overflows and gives no number, and the crossing is then taken halfway.
+double DayOrMiddle(double day, double from_day, double to_day) {
+  return std::isfinite(day) ? day : (from_day + to_day) / 2;
+}
+
 struct Run {
   double start = 0;
   double end = 0;
@@ -55,9 +62,11 @@ void FrostFreeSeason(const MonthlySeries& values, double threshold,
   if (not_above == 12) return;
 
   auto crossing = [&](int from, int to) {
-    return LinearInterpolate({values[from], double(kFixedMidMonthDay[from])},
-                             {values[to], double(kFixedMidMonthDay[to])},
-                             threshold);
+    return DayOrMiddle(
+        LinearInterpolate({values[from], double(kFixedMidMonthDay[from])},
+                          {values[to], double(kFixedMidMonthDay[to])},
+                          threshold),
+        kFixedMidMonthDay[from], kFixedMidMonthDay[to]);
   };
   std::vector<Run> runs;
   if (above[0]) runs.push_back({1, 0});
@@ -72,8 +81,10 @@ void FrostFreeSeason(const MonthlySeries& values, double threshold,
   // brought back by 365 to stay a day of the year. The length rule below
   // then reads a start later than the end as a run across the new year.
   auto year_end_crossing = [&] {
-    double day = LinearInterpolate({values[11], 350.0},
-                                   {values[0], 350.0 + 30.0}, threshold);
+    double day =
+        DayOrMiddle(LinearInterpolate({values[11], 350.0},
+                                      {values[0], 350.0 + 30.0}, threshold),
+                    350.0, 350.0 + 30.0);
     return day > kDaysInYear + 0.5 ? day - kDaysInYear : day;
   };
   if (above[0] && above[11]) {

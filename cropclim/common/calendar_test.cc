@@ -119,6 +119,15 @@ TEST(Calendar, FrostFreeSeason) {
        10,
        274,
        5},
+      // Values at the limits of a double: the line from January overflows
+      // and the crossing is taken halfway, (15 + 44) / 2 = 29.5, to the even
+      // 30; the line back down from February meets at day 44.
+      {"values at the limits of a double",
+       {-1e308, 1.7e308, -1e308, -1e308, -1e308, -1e308, -1e308, -1e308,
+        -1e308, -1e308, -1e308, -1e308},
+       1e308,
+       30,
+       44},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,16 +1,26 @@
 #include "cropclim/common/choice_file.h"
 
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::cropclim {
 
-bool ReadChoiceFile(CropSoilChoice* choice) {
+bool ReadChoiceFile(CropSoilChoice* choice, bool needs_soil_path) {
   if (!platform::FileExists(kChoiceFilePath)) return false;
   stationdb::TextFile f;
   f.Reset(kChoiceFilePath);
-  choice->crop_path = f.ReadLn();
-  choice->soil_path = f.ReadLn();
+  // A file that ends before the line its reader needs is damaged: an error
+  // naming it, not an empty path.
+  auto line = [&f](bool needed) {
+    if (needed && f.Eof())
+      platform::ThrowIoError(kChoiceFilePath, "unexpected end of file");
+    return f.ReadLn();
+  };
+  std::string crop_path = line(true);
+  std::string soil_path = line(needs_soil_path);
+  choice->crop_path = std::move(crop_path);
+  choice->soil_path = std::move(soil_path);
   return true;
 }
 

@@ -17,10 +17,12 @@ struct CropSoilChoice {
   std::string soil_path;
 };
 
-// Reads both lines whole as text (a missing line 2 leaves soil_path empty).
-// Returns false, leaving *choice as it was, when the file does not exist; each
-// reader decides what that means. Throws platform::IoError when it cannot read.
-bool ReadChoiceFile(CropSoilChoice* choice);
+// Reads both lines whole as text. Returns false, leaving *choice as it was,
+// when the file does not exist; each reader decides what that means. Throws
+// platform::IoError when it cannot read, or when the file ends before line 1
+// or, `needs_soil_path`, before line 2 (else a missing line 2 leaves
+// soil_path empty).
+bool ReadChoiceFile(CropSoilChoice* choice, bool needs_soil_path = true);
 // Creates or replaces the file with the two lines. Throws platform::IoError.
 void WriteChoiceFile(const CropSoilChoice& choice);
 

@@ -96,7 +96,7 @@ void CropToolForm::FormCreate() {
 
 bool CropToolForm::LoadRecords() {
   CropSoilChoice& choice = choice_;
-  if (!ReadChoiceFile(&choice)) {
+  if (!ReadChoiceFile(&choice, texts_.reads_soil_record)) {
     LogError("ERROR:Falta el archivo de configuracion conf1b.txt ");
     return false;
   }

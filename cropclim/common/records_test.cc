@@ -265,10 +265,24 @@ TEST(ChoiceFile, ReadWriteAndMissingLines) {
   EXPECT_EQ(choice.crop_path, "c:\\vnd\\sirv24\\maiz.cul");
   EXPECT_EQ(choice.soil_path, "c:\\vnd\\sirv24\\franarc.sue");
 
+  // One line is enough for a reader of the crop record alone; a reader of the
+  // soil record, or of anything from an empty file, gets the error naming it.
   drive.Write("c:\\vnd\\sirv24\\conf1b.txt", "c:\\vnd\\sirv24\\frijol.cul\n");
-  ASSERT_TRUE(ReadChoiceFile(&choice));
+  ASSERT_TRUE(ReadChoiceFile(&choice, /*needs_soil_path=*/false));
   EXPECT_EQ(choice.crop_path, "c:\\vnd\\sirv24\\frijol.cul");
   EXPECT_EQ(choice.soil_path, "");
+  choice = {"keep", "keep"};
+  for (const char* bytes : {"c:\\vnd\\sirv24\\frijol.cul\n", "", "\x1a"}) {
+    SCOPED_TRACE(bytes);
+    drive.Write("c:\\vnd\\sirv24\\conf1b.txt", bytes);
+    try {
+      ReadChoiceFile(&choice, /*needs_soil_path=*/*bytes == 'c');
+      ADD_FAILURE() << "no error";
+    } catch (const platform::IoError& e) {
+      EXPECT_NE(std::string(e.what()).find("conf1b.txt"), std::string::npos);
+    }
+    EXPECT_EQ(choice.crop_path, "keep");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "cropclim/common/water_balance.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "cropclim/common/calendar.h"
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/station_file.h"
@@ -60,7 +63,8 @@ BalanceStation ReadBalanceStation(const std::string& path) {
 std::vector<MonthEntry> CycleEntries(const std::array<MonthEntry, 12>& months,
                                      int sowing_day, int cycle_length) {
   std::vector<MonthEntry> out(months.begin(), months.end());
-  if (sowing_day + cycle_length <= 365) return out;
+  // In 64 bits: a record edited by hand may hold any 32-bit day or length.
+  if (static_cast<long long>(sowing_day) + cycle_length <= 365) return out;
   int s = -1;
   for (int m = 0; m < 12; ++m)
     if (months[m].day <= sowing_day) s = m;
@@ -75,9 +79,21 @@ std::vector<MonthEntry> CycleEntries(const std::array<MonthEntry, 12>& months,
   return out;
 }
 
+bool HarvestDay(int sowing_day, int cycle_length, int* harvest_day) {
+  long long h = static_cast<long long>(sowing_day) + cycle_length;
+  if (h < INT_MIN || h > INT_MAX) return false;
+  *harvest_day = static_cast<int>(h);
+  return true;
+}
+
 std::array<int, 12> CycleMarks(int sowing_day, int cycle_length) {
   std::array<int, 12> m{};
-  for (int k = 1; k <= 11; ++k) m[k] = sowing_day + cycle_length * (k - 1) / 10;
+  // In 64 bits, then held within int: only a record edited by hand reaches the
+  // limits, and its cycle has no points for the marks to matter.
+  for (int k = 1; k <= 11; ++k)
+    m[k] = static_cast<int>(std::clamp<long long>(
+        sowing_day + static_cast<long long>(cycle_length) * (k - 1) / 10,
+        INT_MIN, INT_MAX));
   return m;
 }
 

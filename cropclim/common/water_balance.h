@@ -37,7 +37,8 @@ BalanceStation ReadBalanceStation(const std::string& path);
 std::vector<MonthEntry> CycleEntries(const std::array<MonthEntry, 12>& months,
                                      int sowing_day, int cycle_length);
 
-// M[1..11] = A + floor(B (k - 1) / 10); index 0 unused.
+// M[1..11] = A + floor(B (k - 1) / 10); index 0 unused. Computed in 64 bits
+// and held within the range of int.
 std::array<int, 12> CycleMarks(int sowing_day, int cycle_length);
 
 // The value at `day` interpolated between the marks: between (M[v],
@@ -46,6 +47,10 @@ std::array<int, 12> CycleMarks(int sowing_day, int cycle_length);
 double InterpolateOnMarks(const std::array<int, 12>& marks,
                           const std::array<double, 11>& values, double day,
                           int* v);
+
+// The harvest day A + B, false when it lies outside the range of int (a record
+// edited by hand): such a cycle has no balance points.
+bool HarvestDay(int sowing_day, int cycle_length, int* harvest_day);
 
 // Text padded with blanks to `width` characters (never cut).
 std::string PadRight(const std::string& text, size_t width);

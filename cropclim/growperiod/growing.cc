@@ -159,8 +159,9 @@ std::string WriteGrowingPeriodRow(const StationMonths& station,
     for (int i = 0; i < count; ++i) out += missing;
     return out;
   };
-  auto real = [](double v, int decimals) {
-    return RealText(v, 6, decimals) + ",";
+  // A computed value that is not finite (extreme inputs) is the marker.
+  auto real = [&marker](double v, int decimals) {
+    return RealText(v, 6, decimals, marker) + ",";
   };
   auto flag = [](bool met) { return IntText(met ? 1 : 0, 6) + ","; };
   const CropCycle cycle = MakeCropCycle(crop.sowing_day, crop.cycle_length);

@@ -1,5 +1,6 @@
 #include "cropclim/irrigcal/irrigcal.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "stationdb/core/run_config.h"
@@ -70,7 +71,8 @@ void InterpolateAt(const std::vector<MonthEntry>& e, size_t k, int day,
 bool BuildIrrigPoints(const std::vector<MonthEntry>& e, int a, int b,
                       std::vector<IrrigPoint>* points) {
   points->clear();
-  const int h = a + b;
+  int h = 0;
+  if (!HarvestDay(a, b, &h)) return false;
   bool sowing = false, harvest = false;
   for (size_t k = 0; k < e.size(); ++k) {
     if (!sowing && a <= e[k].day) {
@@ -130,7 +132,9 @@ void RunIrrigationBalance(const CropRecord& crop, double available_water,
     pt[j].wf = pt[j - 1].wf + pt[j].pe - pt[j].eto * pt[j].kc;
     if (pt[j].wf > capacity) pt[j].wf = capacity;
   }
-  const int full_roots = a + crop.days_to_max_root_depth;
+  // A real: a record edited by hand may hold any 32-bit day count.
+  const double full_roots =
+      static_cast<double>(a) + crop.days_to_max_root_depth;
   for (size_t j = 0; j < n; ++j) {
     pt[j].th = capacity * (1 - pt[j].p);
     pt[j].cap = capacity;
@@ -140,8 +144,7 @@ void RunIrrigationBalance(const CropRecord& crop, double available_water,
   for (size_t j = 1; j < n; ++j) {
     if (pt[j].day < full_roots)
       pt[j].cap = LinearInterpolate({static_cast<double>(a), 0},
-                                    {static_cast<double>(full_roots), capacity},
-                                    pt[j].day);
+                                    {full_roots, capacity}, pt[j].day);
   }
 }
 
@@ -289,7 +292,15 @@ IrrigStationResult IrrigationCalendar(const BalanceStation& station,
     c.push_back(p.cap);
   }
   std::vector<Irrigation> events = FindIrrigations(x, w, t, c);
-  if (events.empty()) {
+  // An event is dated by the integer part of its day, less 365 past the year
+  // end, so its day must lie in 1 to 730. Extreme records (a sowing day of 0
+  // or below, values near the limits) can put an event outside the calendar
+  // or give it no day at all: such a calendar cannot be dated and is reported
+  // as one that cannot be calculated, never as a row of month 0, day 0.
+  const bool dated = std::all_of(events.begin(), events.end(), [](auto& e) {
+    return e.day >= 1 && e.day < 731;
+  });
+  if (events.empty() || !dated) {
     r.csv +=
         "Con los datos de Clima, Suelo y Cultivo\r\n"
         "No  se  requiere de  riego o faltan \r\n"

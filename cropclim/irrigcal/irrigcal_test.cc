@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 
 #include "cropclim/common/choice_file.h"
 #include "stationdb/core/state_lists.h"
@@ -145,14 +146,26 @@ CropRecord TestCrop() {
   return c;
 }
 
-TEST(IrrigationCalendar, RowsCalendarAndFlag12) {
+// Pe 5 and ETo 150 every month.
+BalanceStation DryStation() {
   BalanceStation s;
   s.name = PadRight("LA ESTACION", 70);
   for (int m = 0; m < 12; ++m)
     s.months[m] = {kComputedMidMonthDay[m], 5.0, 150.0, kDaysInMonth[m]};
+  return s;
+}
+
+// HA 150 mm/m, full at sowing.
+SoilRecord FullSoil() {
   SoilRecord soil;
   soil.available_water = 150;
   soil.initial_moisture = 100;
+  return soil;
+}
+
+TEST(IrrigationCalendar, RowsCalendarAndFlag12) {
+  BalanceStation s = DryStation();
+  SoilRecord soil = FullSoil();
   IrrigFlags flags{};
   flags[4] = flags[9] = flags[12] = 1;
   IrrigStationResult r = IrrigationCalendar(
@@ -192,6 +205,51 @@ TEST(IrrigationCalendar, RowsCalendarAndFlag12) {
   EXPECT_EQ(missing.log, (std::vector<std::string>{
                              "Existen datos climaticos faltantes",
                              "No procede el calculo del CALENDARIO DE RIEGO"}));
+}
+
+// A record edited by hand may hold any 32-bit number: the cycle arithmetic
+// never overflows (the sanitizer build checks it), and a calendar whose events
+// fall outside the days of a year is reported as one that cannot be
+// calculated, never as a row of month 0, day 0.
+TEST(IrrigationCalendar, ExtremeCropRecords) {
+  BalanceStation s = DryStation();
+  SoilRecord soil = FullSoil();
+  IrrigFlags flags{};
+  flags.fill(1);
+  const std::string cannot =
+      "Con los datos de Clima, Suelo y Cultivo\r\nNo  se  requiere de  riego "
+      "o faltan \r\ndatos para calcular. Revise sus datos.\r\n";
+  struct Case {
+    const char* what;
+    int sowing, cycle, roots;
+    double kc;
+  } cases[] = {
+      {"largest sowing day and cycle", INT_MAX, INT_MAX, INT_MAX, 0.5},
+      {"smallest sowing day", INT_MIN, 100, 60, 0.5},
+      {"smallest cycle", 150, INT_MIN, INT_MIN, 0.5},
+      {"sowing day 0", 0, 100, 60, 0.5},
+      {"roots never full", 150, 120, INT_MAX, 0.5},
+      {"huge Kc", 150, 120, 60, 1e308},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CropRecord crop = TestCrop();
+    crop.sowing_day = c.sowing;
+    crop.cycle_length = c.cycle;
+    crop.days_to_max_root_depth = c.roots;
+    crop.kc.fill(c.kc);
+    IrrigStationResult r = IrrigationCalendar(s, crop, soil, "x", flags);
+    EXPECT_EQ(r.csv.find("     0,     0,"), std::string::npos) << r.csv;
+    EXPECT_EQ(r.csv.find("Inf"), std::string::npos) << r.csv;
+    EXPECT_EQ(r.csv.find("Nan"), std::string::npos) << r.csv;
+  }
+  // Sown on day 0 with a dry soil: the first event falls on day 0.
+  soil.initial_moisture = 0;
+  CropRecord crop = TestCrop();
+  crop.sowing_day = 0;
+  IrrigStationResult r = IrrigationCalendar(s, crop, soil, "x", flags);
+  EXPECT_TRUE(EndsWith(r.csv, cannot)) << r.csv;
+  EXPECT_EQ(r.log.size(), 2u);
 }
 
 TEST(IrrigationCalendar, HeaderAndLegend) {

@@ -253,16 +253,18 @@ std::string WriteThermalRows(const StationMonths& station,
       out += missing + "," + missing + "," + missing + ",";
     } else {
       TemperatureRating t = RateTemperature(crop.ctmax, crop.ctmin, tmax, tmin);
-      out += RealText(t.ctmax, 6, 1) + "," + RealText(t.ctmin, 6, 1) + "," +
-             RealText(t.it, 6, 1) + ",";
+      // A computed value that is not finite (extreme inputs) is the marker.
+      out += RealText(t.ctmax, 6, 1, marker) + "," +
+             RealText(t.ctmin, 6, 1, marker) + "," +
+             RealText(t.it, 6, 1, marker) + ",";
     }
     if (tmed == 99) {
       out += missing + "," + missing;
     } else {
       out += RealText(MonthlyDegreeDays(kDaysInMonth[m - 1],
                                         crop.base_temperature, tmed),
-                      6, 1) +
-             "," + RealText(DaMotaMonthlyChillHours(tmed), 6, 1);
+                      6, 1, marker) +
+             "," + RealText(DaMotaMonthlyChillHours(tmed), 6, 1, marker);
     }
     out += tail;
   }

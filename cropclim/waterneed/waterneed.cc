@@ -61,14 +61,16 @@ constexpr char kMissingLog2[] = "No procede el calculo del ISNH";
 bool BuildNeedPoints(const std::vector<MonthEntry>& e, int a, int b,
                      std::vector<NeedPoint>* points) {
   points->clear();
-  const int h = a + b;
+  int h = 0;
+  if (!HarvestDay(a, b, &h)) return false;
   bool sowing = false, harvest = false;
   for (size_t k = 0; k < e.size(); ++k) {
     if (!sowing && a <= e[k].day) {
       sowing = true;
       NeedPoint p;
       p.day = e[k].day;
-      double share = static_cast<double>(e[k].day - a + 1) / e[k].length;
+      // Reals: a record edited by hand may hold any 32-bit day.
+      double share = (static_cast<double>(e[k].day) - a + 1) / e[k].length;
       p.pe = share * e[k].pe;
       p.eto = share * e[k].eto;
       points->assign(1, p);
@@ -84,7 +86,7 @@ bool BuildNeedPoints(const std::vector<MonthEntry>& e, int a, int b,
       } else if (k == 0) {
         return false;  // no previous mid-month day to prorate from
       } else {
-        double share = static_cast<double>(h - e[k - 1].day) / e[k].length;
+        double share = (static_cast<double>(h) - e[k - 1].day) / e[k].length;
         p.pe = share * e[k].pe;
         p.eto = share * e[k].eto;
       }

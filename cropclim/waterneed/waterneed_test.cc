@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "cropclim/common/calendar.h"
 #include "cropclim/common/choice_file.h"
 #include "testing/station_kit.h"
@@ -93,21 +95,33 @@ TEST(NeedPoints, ProratedSowingAndHarvest) {
       BuildNeedPoints(Months(), 300, 60, &pt));  // harvest after the last entry
 }
 
-TEST(NeedStation, RowsAndIsnhtAlone) {
+// Pe 10 and ETo 120 every month.
+BalanceStation DryStation() {
   BalanceStation s;
   s.name = PadRight("EST", 70);
   for (int m = 0; m < 12; ++m)
     s.months[m] = {kComputedMidMonthDay[m], 10.0, 120.0, kDaysInMonth[m]};
+  return s;
+}
+
+// HA 100 mm/m over 1 m of soil (HA x D = 100 with deeper roots), half full.
+SoilRecord HalfFullSoil() {
+  SoilRecord soil;
+  soil.available_water = 100;
+  soil.initial_moisture = 50;
+  soil.depth = 1.0;
+  return soil;
+}
+
+TEST(NeedStation, RowsAndIsnhtAlone) {
+  BalanceStation s = DryStation();
   CropRecord crop;
   crop.name = "FRIJOL";
   crop.sowing_day = 166;
   crop.cycle_length = 62;  // harvest on mid-August
   crop.max_root_depth = 2.0;
   crop.kc.fill(0.5);
-  SoilRecord soil;
-  soil.available_water = 100;
-  soil.initial_moisture = 50;
-  soil.depth = 1.0;  // D = 1.0, HA x D = 100
+  SoilRecord soil = HalfFullSoil();  // D = 1.0, HA x D = 100
   NeedFlags only14{};
   only14[14] = 1;
   NeedStationResult r = WaterNeedIndex(s, crop, soil, "s", only14);
@@ -130,6 +144,47 @@ TEST(NeedStation, RowsAndIsnhtAlone) {
     e.push_back({kComputedMidMonthDay[m], 40.0, 120.0, kDaysInMonth[m]});
   EXPECT_DOUBLE_EQ(EstimatedInitialFraction(e, 166, 100), 0.24);
   EXPECT_DOUBLE_EQ(EstimatedInitialFraction(e, 166, 0), 0);
+}
+
+// Records edited by hand: 32-bit extremes never overflow the day arithmetic
+// (the sanitizer build checks it), and a need too large for a double is
+// written as the missing-value marker "9999", never as "Inf" or "Nan".
+TEST(NeedStation, ExtremeCropRecords) {
+  BalanceStation s = DryStation();
+  SoilRecord soil = HalfFullSoil();
+  NeedFlags all{};
+  all.fill(1);
+  struct Case {
+    const char* what;
+    int sowing, cycle;
+  } cases[] = {
+      {"largest", INT_MAX, INT_MAX},
+      {"smallest sowing day", INT_MIN, 200},
+      {"smallest cycle", 166, INT_MIN},
+      {"harvest at the smallest day", INT_MIN + 10, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CropRecord crop;
+    crop.sowing_day = c.sowing;
+    crop.cycle_length = c.cycle;
+    crop.max_root_depth = 2.0;
+    crop.kc.fill(0.5);
+    NeedStationResult r = WaterNeedIndex(s, crop, soil, "s", all);
+    EXPECT_EQ(r.csv.find("Inf"), std::string::npos) << r.csv;
+  }
+  CropRecord crop;
+  crop.sowing_day = 166;
+  crop.cycle_length = 62;
+  crop.max_root_depth = 2.0;
+  crop.kc.fill(1e308);
+  NeedFlags nh{};
+  nh[8] = nh[9] = 1;
+  s.months[6].eto = 1e10;  // July: NH = 1e308 x 1e10
+  NeedStationResult r = WaterNeedIndex(s, crop, soil, "s", nh);
+  EXPECT_EQ(r.csv.find("Inf"), std::string::npos) << r.csv;
+  EXPECT_NE(r.csv.find("\r\n    9999,    9999,\r\n"), std::string::npos)
+      << r.csv;
 }
 
 TEST(WaterNeedProgram, HeadlessRun) {

@@ -260,7 +260,7 @@ void TForm1::FormCreate() {
     crop = cc::NewCropRecord();  // overwrites the Kc values loaded above
   } else {
     cc::CropSoilChoice choice{cc::kDefaultCropRecordPath, ""};
-    cc::ReadChoiceFile(&choice);
+    cc::ReadChoiceFile(&choice, /*needs_soil_path=*/false);
     record_path = choice.crop_path;
     if (platform::FileExists(record_path)) {
       crop = cc::ReadCropRecord(record_path);

@@ -214,12 +214,16 @@ void TForm1::ReadPollInterval() {
   stationdb::TextFile f;
   f.Reset(stationdb::kRunConfigPath);
   for (int line = 1; line <= 11; ++line) f.SkipLn();
-  long long seconds = f.ReadInt();  // a line that is not a number throws here
+  long long seconds = f.ReadInt64();  // a line that is not a number throws
   f.Close();
-  // 0 (or less) never polls; a huge pause is capped rather than wrapped.
-  long long ms = seconds * 1000;
-  Timer1.SetInterval(ms > INT_MAX ? INT_MAX
-                                  : static_cast<int>(ms < 0 ? 0 : ms));
+  // 0 never polls. A pause the timer cannot hold (negative, or longer than its
+  // milliseconds reach) polls at the default interval, as a missing file does,
+  // so the stop file is always seen; seconds x 1000 is never formed beyond it.
+  if (seconds < 0 || seconds > INT_MAX / 1000) {
+    Timer1.SetInterval(kDefaultPollMs);
+    return;
+  }
+  Timer1.SetInterval(static_cast<int>(seconds * 1000));
 }
 
 void TForm1::EnableItems() {

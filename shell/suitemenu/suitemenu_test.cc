@@ -260,6 +260,26 @@ TEST_F(SuiteMenu, PauseZeroNeverPollsTheStopFile) {
   EXPECT_EQ(form->Lmensa2.Caption, ":.:");
 }
 
+// A pause whose milliseconds no timer holds (9223372036854776 x 1000 passes
+// 64 bits) is never multiplied out: the menu polls at the default 10 s, so the
+// stop file is still seen.
+TEST_F(SuiteMenu, PauseTooLongForTheTimerPollsAtTheDefault) {
+  for (const char* pause : {"9223372036854776", "2147484", "-5"}) {
+    SCOPED_TRACE(pause);
+    drive_.Write("vnd\\sirv24\\conf01.txt", RunConfig(pause));
+    drive_.Write("vnd\\sirv24\\salir.txt", "");
+    TForm1* form = Start();
+    EXPECT_EQ(form->Timer1.Interval(), 10000);
+    auto& app = ui::Application::Instance();
+    app.AdvanceClock(10000);
+    EXPECT_TRUE(app.terminated());
+    EXPECT_EQ(form->Lmensa2.Caption, "El programa debe cerrarse");
+    drive_.Remove("vnd\\sirv24\\salir.txt");
+  }
+  drive_.Write("vnd\\sirv24\\conf01.txt", RunConfig("2147483"));
+  EXPECT_EQ(Start()->Timer1.Interval(), 2147483000);
+}
+
 TEST_F(SuiteMenu, CommandLineWordsInAnyCase) {
   struct Case {
     std::vector<std::string> args;

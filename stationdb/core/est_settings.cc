@@ -38,18 +38,18 @@ bool ReadEstimationSettings(const std::string& path,
   TextFile f;
   f.Reset(path);
   // A short file: the lines it lacks keep their defaults rather than reading as
-  // 0.
+  // 0 (nothing but blanks and line ends left counts as lacking them).
   int* const methods[] = {&settings->pe_method, &settings->rg_method,
                           &settings->eto_method, &settings->reddy_location};
   for (int* m : methods) {
-    if (f.Eof()) return true;
-    *m = static_cast<int>(f.ReadInt());
+    if (f.SeekEof()) return true;
+    *m = f.ReadInt();
     f.SkipLn();
   }
   double* const reals[] = {&settings->pan_factor, &settings->coef_a,
                            &settings->coef_b};
   for (double* r : reals) {
-    if (f.Eof()) return true;
+    if (f.SeekEof()) return true;
     *r = f.ReadReal();
     f.SkipLn();
   }

@@ -64,11 +64,9 @@ TEST(MonthLines, ReadsLinesOneToEighteenOnly) {
 
 TEST(MonthLines, ShortAndMalformedFiles) {
   testing::TempDrive drive;
+  // A file cut short is an error naming it, not a station of zeros.
   drive.Write("c:\\s\\short.cli", "VAND_SIRV1\r\nN\r\nK\r\nO\r\n  19  30\r\n");
-  StationMonthLines s = ReadStationMonthLines("c:\\s\\short.cli");
-  EXPECT_EQ(s.record.lat_min, 30);
-  EXPECT_EQ(s.record.lon_deg, 0);
-  EXPECT_DOUBLE_EQ(s.record.real[kTmax][12], 0);
+  EXPECT_THROW(ReadStationMonthLines("c:\\s\\short.cli"), platform::IoError);
 
   std::string text = StationFileText(testing::SampleStationRecord());
   std::string altitude = text;  // an altitude with decimals is not an integer

@@ -120,9 +120,12 @@ int ReadOpenResultsFlag() {
 }
 
 std::string RunConfigurationText(const RunConfiguration& c) {
+  // Values wider than their field are kept apart by a blank, as in the
+  // station file, so that every number reads back as itself.
   auto flags_line = [](const int* first, int count) {
     std::string line;
-    for (int i = 0; i < count; ++i) line += IntText(first[i], 3);
+    for (int i = 0; i < count; ++i)
+      AppendSeparatedField(&line, IntText(first[i], 3), 3);
     return line;
   };
   std::string out;
@@ -130,7 +133,9 @@ std::string RunConfigurationText(const RunConfiguration& c) {
   add(kRunConfigHeader);
   add(PadText(c.missing_char, 1));
   add(PadText(c.separator_char, 1));
-  add(IntText(c.first_month, 4) + IntText(c.last_month, 4));
+  std::string months = IntText(c.first_month, 4);
+  AppendSeparatedField(&months, IntText(c.last_month, 4), 4);
+  add(months);
   add(flags_line(&c.variables[1], 49));
   add(flags_line(&c.yield_flags[1], 23));
   add(flags_line(&c.water_flags[1], 14));

@@ -95,6 +95,24 @@ TEST(RunConfig, WholeFileReaderTakesBackWhatIsWritten) {
   EXPECT_EQ(r.missing_char, "#x");
   EXPECT_EQ(r.pause_seconds, 50000);
 
+  // Values wider than their fields are kept apart by a blank, so they read
+  // back as themselves rather than as one run of digits.
+  c.first_month = 1000;
+  c.last_month = -1000;
+  c.variables.fill(100);
+  c.states[1] = -10;
+  c.states[2] = 123;
+  c.open_results = 100;
+  testing::WriteRunConfig(drive, c);
+  std::string text = drive.Read(kRunConfigPath);
+  EXPECT_NE(text.find("\r\n1000 -1000\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n100 100 100 "), std::string::npos);
+  EXPECT_NE(text.find("\r\n-10 123  0"), std::string::npos);
+  r = ReadRunConfiguration();
+  EXPECT_EQ(RunConfigurationText(r), RunConfigurationText(c));
+  EXPECT_EQ(r.variables[49], 100);
+  EXPECT_EQ(r.states[2], 123);
+
   drive.Write(kRunConfigPath,
               testing::CrLf({"CONF01_SIRV2", "*", "9", "   2   x"}));
   EXPECT_THROW(ReadRunConfiguration(), platform::IoError);

@@ -1,5 +1,8 @@
 #include "stationdb/core/station_file.h"
 
+#include <cmath>
+
+#include "platform/io_error.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
@@ -70,18 +73,10 @@ void ReadStationClimateFile(const std::string& path, StationRecord* r,
   f.Close();
 }
 
-namespace {
-
-// Appends a fixed-width field; a field that fills its width would touch the
-// value before it, so it gets one blank first (except at the start of a line).
-void AppendField(std::string* line, const std::string& text, int width) {
-  if (!line->empty() && static_cast<int>(text.size()) >= width &&
-      !text.empty() && text[0] != ' ')
-    *line += ' ';
-  *line += text;
+bool StationRealWritable(double value, int decimals) {
+  return std::isfinite(value) &&
+         RealText(value, 1, decimals).size() <= kRealTokenLimit;
 }
-
-}  // namespace
 
 std::string StationFileText(const StationRecord& r) {
   std::string out;
@@ -96,10 +91,10 @@ std::string StationFileText(const StationRecord& r) {
   end_line(r.organisation);
   std::string line;
   for (int v : {r.lat_deg, r.lat_min, r.lon_deg, r.lon_min})
-    AppendField(&line, IntText(v, 6), 6);
-  AppendField(&line, RealText(r.altitude, 6, 0), 6);
-  AppendField(&line, IntText(r.first_year, 6), 6);
-  AppendField(&line, IntText(r.last_year, 6), 6);
+    AppendSeparatedField(&line, IntText(v, 6), 6);
+  AppendSeparatedField(&line, RealText(r.altitude, 6, 0), 6);
+  AppendSeparatedField(&line, IntText(r.first_year, 6), 6);
+  AppendSeparatedField(&line, IntText(r.last_year, 6), 6);
   end_line(line);
   end_line(kStationColumnHeader);
   for (int m = 1; m <= 13; ++m) {
@@ -109,25 +104,40 @@ std::string StationFileText(const StationRecord& r) {
           field.is_real
               ? RealText(r.real[field.index][m], field.width, field.decimals)
               : IntText(r.integer[field.index][m], field.width);
-      AppendField(&line, text, field.width);
+      AppendSeparatedField(&line, text, field.width);
     }
     end_line(line);
   }
   line.clear();
   for (int k = 1; k <= 7; ++k)
-    AppendField(&line, IntText(r.extreme_month[k], kExtremeMonthWidths[k - 1]),
-                kExtremeMonthWidths[k - 1]);
+    AppendSeparatedField(
+        &line, IntText(r.extreme_month[k], kExtremeMonthWidths[k - 1]),
+        kExtremeMonthWidths[k - 1]);
   end_line(line);
   line.clear();
   for (int s = 0; s < 30; ++s)
-    AppendField(&line, IntText(r.years[s], kYearsOfRecordWidths[s]),
-                kYearsOfRecordWidths[s]);
+    AppendSeparatedField(&line, IntText(r.years[s], kYearsOfRecordWidths[s]),
+                         kYearsOfRecordWidths[s]);
   end_line(line);
   return out;
 }
 
 void WriteStationClimateFile(const std::string& path,
                              const StationRecord& record) {
+  // A value that would not read back (no number, or more digits than a read
+  // takes) stops the write before the file is touched.
+  auto check = [&path](double value, int decimals, const char* key) {
+    if (!StationRealWritable(value, decimals))
+      platform::ThrowIoError(
+          path,
+          std::string("value of ") + key + " cannot be written back: " +
+              (std::isfinite(value) ? "too many digits" : "not a number"));
+  };
+  check(record.altitude, 0, "altitude");
+  for (int m = 1; m <= 13; ++m)
+    for (const auto& field : kStationFields)
+      if (field.is_real)
+        check(record.real[field.index][m], field.decimals, field.key);
   ReplaceFileBytes(path, StationFileText(record));
 }
 

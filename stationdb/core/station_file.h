@@ -183,8 +183,8 @@ struct StationReadOptions {
 // the seven numbers of line 5) and moves past line 5.
 void ReadStationHead(TextFile& file, StationRecord* record,
                      StationReadOptions options = {});
-// Reads all 21 lines into the record (members not found in a short file are 0
-// or empty). Throws platform::IoError on a missing file or a bad number.
+// Reads all 21 lines into the record. Throws platform::IoError on a missing
+// file, a bad number or a file that ends before its last number.
 void ReadStationClimateFile(const std::string& path, StationRecord* record,
                             StationReadOptions options = {});
 
@@ -196,8 +196,12 @@ void ReadStationFieldLine(TextFile& file, int index, StationRecord* record);
 // constants. A value that would touch the one before it is preceded by a blank,
 // so the file always reads back.
 std::string StationFileText(const StationRecord& record);
+// True when the real can be written in the file and read back: finite, and its
+// fixed text within the token limit of a free-format read.
+bool StationRealWritable(double value, int decimals);
 // Replaces the file with StationFileText through a temporary file renamed over
-// it, so a failure leaves the old file whole. Throws platform::IoError.
+// it, so a failure leaves the old file whole. Throws platform::IoError, before
+// touching the file, when a real of the record is not StationRealWritable.
 void WriteStationClimateFile(const std::string& path,
                              const StationRecord& record);
 

@@ -5,11 +5,18 @@
 #include <cstring>
 
 #include "platform/io_error.h"
+#include "stationdb/core/month_lines.h"
 #include "stationdb/core/text.h"
 #include "testing/station_kit.h"
 
 namespace sirvela::stationdb {
 namespace {
+
+std::string ReplaceFirst(std::string text, const std::string& from,
+                         const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -105,14 +112,17 @@ TEST(StationFile, ShortMonthLineContinuesOnTheNext) {
   // February's line is skipped.
   lines[6] = lines[6].substr(0, lines[6].rfind(' '));
   drive.Write("c:\\x.cli", testing::CrLf(lines));
-  StationRecord back;
-  ReadStationClimateFile("c:\\x.cli", &back);
-  EXPECT_DOUBLE_EQ(back.real[kPe][1], r.real[kTmaxe][2]);
-  EXPECT_DOUBLE_EQ(back.real[kTmaxe][2], r.real[kTmaxe][3]);
+  StationMonthLines back = ReadStationMonthLines("c:\\x.cli");
+  EXPECT_DOUBLE_EQ(back.record.real[kPe][1], r.real[kTmaxe][2]);
+  EXPECT_DOUBLE_EQ(back.record.real[kTmaxe][2], r.real[kTmaxe][3]);
+  // Read whole, the file runs out of numbers before its last line.
+  StationRecord whole;
+  EXPECT_THROW(ReadStationClimateFile("c:\\x.cli", &whole), platform::IoError);
 }
 
 // Malformed files never crash a reader: they raise the platform's error, which
-// names the file; a truncated file reads as zeros.
+// names the file. A file cut short is one of them: its missing numbers never
+// read as zeros.
 TEST(StationFile, MalformedFilesRaiseTheInputError) {
   testing::TempDrive drive;
   std::string good = StationFileText(testing::SampleStationRecord());
@@ -134,6 +144,14 @@ TEST(StationFile, MalformedFilesRaiseTheInputError) {
       {"decimal in an integer field", testing::CrLf(decimal_int)},
       {"binary junk", testing::CrLf(junk_line)},
       {"token of 10000 bytes", testing::CrLf(long_token)},
+      {"cut in the middle", good.substr(0, good.size() / 2)},
+      {"cut before the last number",
+       good.substr(0, good.find_last_of(' ', good.size() - 3))},
+      {"empty", ""},
+      {"Ctrl-Z inside",
+       good.substr(0, good.size() / 2) + "\x1a" + good.substr(good.size() / 2)},
+      {"1e999 in a real field", ReplaceFirst(good, "   21.0", "  1e999")},
+      {"4294967297 in a year", ReplaceFirst(good, "  1951", " 4294967297")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,10 +164,7 @@ TEST(StationFile, MalformedFilesRaiseTheInputError) {
       EXPECT_NE(std::strstr(e.what(), "c:\\bad.cli"), nullptr) << e.what();
     }
   }
-  drive.Write("c:\\short.cli", good.substr(0, good.size() / 2));
   StationRecord r;
-  ReadStationClimateFile("c:\\short.cli", &r);
-  EXPECT_EQ(r.years[0], 0);
   EXPECT_THROW(ReadStationClimateFile("c:\\missing.cli", &r),
                platform::IoError);
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -93,10 +94,12 @@ bool AppendFixedFast(std::string* out, double value, int width, int decimals) {
 
 }  // namespace
 
-void AppendRealText(std::string* out, double value, int width, int decimals) {
+void AppendRealText(std::string* out, double value, int width, int decimals,
+                    std::string_view not_finite) {
   if (!std::isfinite(value)) {
-    *out += PadText(std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf"),
-                    width);
+    // An overflow or an undefined result: no number to write, so the cell says
+    // the value is missing, as a missing input would.
+    *out += PadText(not_finite, width);
     return;
   }
   if (AppendFixedFast(out, value, width, decimals)) return;
@@ -107,10 +110,18 @@ void AppendRealText(std::string* out, double value, int width, int decimals) {
       PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
 }
 
-std::string RealText(double value, int width, int decimals) {
+std::string RealText(double value, int width, int decimals,
+                     std::string_view not_finite) {
   std::string out;
-  AppendRealText(&out, value, width, decimals);
+  AppendRealText(&out, value, width, decimals, not_finite);
   return out;
+}
+
+void AppendSeparatedField(std::string* line, std::string_view text, int width) {
+  if (!line->empty() && static_cast<int>(text.size()) >= width &&
+      !text.empty() && text[0] != ' ')
+    *line += ' ';
+  *line += text;
 }
 
 // ---------------------------------------------------------------- TextFile
@@ -146,6 +157,10 @@ void TextFile::Reset(const std::string& path) {
   path_ = path;
   pos_ = 0;
   mode_ = Mode::kRead;
+  line_end_ = buffer_.find('\n') == std::string::npos &&
+                      buffer_.find('\r') != std::string::npos
+                  ? '\r'
+                  : '\n';
 }
 
 void TextFile::FlushToOs() noexcept {
@@ -205,21 +220,30 @@ void TextFile::WriteLn(std::string_view text) {
 std::string TextFile::ReadLn() {
   if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
   size_t start = pos_;
-  size_t end = buffer_.find('\n', pos_);
+  size_t end = buffer_.find(line_end_, pos_);
   if (end == std::string::npos) {
     pos_ = buffer_.size();
     return buffer_.substr(start);
   }
   pos_ = end + 1;
   size_t stop = end;
-  if (stop > start && buffer_[stop - 1] == '\r') --stop;
+  if (line_end_ == '\n' && stop > start && buffer_[stop - 1] == '\r') --stop;
   return buffer_.substr(start, stop - start);
 }
 
 void TextFile::SkipLn() {
   if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
-  size_t end = buffer_.find('\n', pos_);
+  size_t end = buffer_.find(line_end_, pos_);
   pos_ = end == std::string::npos ? buffer_.size() : end + 1;
+}
+
+bool TextFile::SeekEof() {
+  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  while (pos_ < buffer_.size() &&
+         static_cast<unsigned char>(buffer_[pos_]) <= 32 &&
+         buffer_[pos_] != '\x1a')
+    ++pos_;
+  return Eof();
 }
 
 bool TextFile::Eof() const {
@@ -227,7 +251,7 @@ bool TextFile::Eof() const {
 }
 
 bool TextFile::Eoln() const {
-  return Eof() || buffer_[pos_] == '\n' ||
+  return Eof() || buffer_[pos_] == line_end_ ||
          (buffer_[pos_] == '\r' && pos_ + 1 < buffer_.size() &&
           buffer_[pos_ + 1] == '\n');
 }
@@ -269,32 +293,42 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-long long TextFile::ReadInt() {
-  std::string_view tok = NextToken(32);
-  if (tok.empty()) return 0;
+long long TextFile::ReadInteger(long long min, long long max) {
+  std::string_view tok = NextToken(kIntTokenLimit);
+  if (tok.empty())
+    ThrowIoError(path_, "unexpected end of file (integer expected)");
   std::string_view digits = tok;
   bool negative = false;
   if (digits[0] == '+' || digits[0] == '-') {
     negative = digits[0] == '-';
     digits.remove_prefix(1);
   }
-  long long value = 0;
   bool ok = !digits.empty();
   for (char c : digits) ok = ok && IsDigit(c);
-  if (ok) {
-    auto r =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    ok = r.ec == std::errc() && r.ptr == digits.data() + digits.size();
-  }
   if (!ok)
     ThrowIoError(path_, "invalid numeric format (integer expected): '" +
                             Printable(tok) + "'");
-  return negative ? -value : value;
+  // Parsed with its sign, so the most negative value of the range reads too.
+  std::string text(digits);
+  if (negative) text.insert(0, 1, '-');
+  long long value = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec != std::errc() || value < min || value > max)
+    ThrowIoError(path_, "number out of range (integer expected): '" +
+                            Printable(tok) + "'");
+  return value;
 }
 
+int TextFile::ReadInt() {
+  return static_cast<int>(ReadInteger(INT_MIN, INT_MAX));
+}
+
+long long TextFile::ReadInt64() { return ReadInteger(LLONG_MIN, LLONG_MAX); }
+
 double TextFile::ReadReal() {
-  std::string_view tok = NextToken(64);
-  if (tok.empty()) return 0;
+  std::string_view tok = NextToken(kRealTokenLimit);
+  if (tok.empty())
+    ThrowIoError(path_, "unexpected end of file (number expected)");
   std::string_view s = tok;
   bool negative = false;
   if (s[0] == '+' || s[0] == '-') {
@@ -326,23 +360,30 @@ double TextFile::ReadReal() {
     double value = static_cast<double>(mantissa) / kScale[fraction_digits];
     return negative ? -value : value;
   }
+  bool negative_exponent = false;
   if (ok && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+      negative_exponent = s[i++] == '-';
     size_t exp_digits = 0;
     while (i < s.size() && IsDigit(s[i])) ++i, ++exp_digits;
     ok = exp_digits > 0;
   }
   ok = ok && i == s.size();
   double value = 0;
-  if (ok) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), value);
-    ok = (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) &&
-         r.ptr == s.data() + s.size() && std::isfinite(value);
-  }
   if (!ok)
     ThrowIoError(path_, "invalid numeric format (number expected): '" +
                             Printable(tok) + "'");
+  auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+  // A token of at most 64 bytes is out of range only through its exponent: a
+  // negative one makes it too small for a double (it reads as 0), a positive
+  // one too large (no number can stand for it).
+  if (r.ec == std::errc::result_out_of_range && negative_exponent) {
+    value = 0;
+  } else if (r.ec != std::errc() || !std::isfinite(value)) {
+    ThrowIoError(path_, "number out of range (number expected): '" +
+                            Printable(tok) + "'");
+  }
   return negative ? -value : value;
 }
 

@@ -18,13 +18,29 @@ int LastCharPos(char c, std::string_view text);
 // Upper-cases the ASCII letters a-z only; every other byte is kept.
 std::string UpperCaseCopy(std::string_view text);
 
+// The longest token a free-format read takes; a longer run of bytes is split
+// into two tokens, so no writer of a file that is read back may write longer.
+inline constexpr size_t kIntTokenLimit = 32;
+inline constexpr size_t kRealTokenLimit = 64;
+
+// The missing-value marker's text when none is configured; a real that is not
+// finite is written as it.
+inline constexpr char kDefaultMarker[] = "9999";
+
 // Fixed-width number text: right-aligned to a minimum width, never cut.
 std::string IntText(long long value, int width = 1);  // value:w
-std::string RealText(double value, int width,
-                     int decimals);                     // value:w:d, fixed, "."
+// value:w:d, fixed, "."; a value that is not finite (no number to write) is
+// `not_finite` right-aligned in the width, the missing-value marker.
+std::string RealText(double value, int width, int decimals,
+                     std::string_view not_finite = kDefaultMarker);
 std::string PadText(std::string_view text, int width);  // text:w
 // Appends value:w:d to *out without a temporary string.
-void AppendRealText(std::string* out, double value, int width, int decimals);
+void AppendRealText(std::string* out, double value, int width, int decimals,
+                    std::string_view not_finite = kDefaultMarker);
+// Appends a fixed-width field to a line of fields; a field that fills its
+// width would touch the value before it, so it gets one blank first (except
+// at the start of the line). Every value then reads back as its own token.
+void AppendSeparatedField(std::string* line, std::string_view text, int width);
 
 // A text file opened in one of the suite's modes. Paths are Windows paths
 // (mapped by platform::HostPath) and are named as given in error messages.
@@ -58,10 +74,18 @@ class TextFile : public platform::Flushable {
   std::string ReadLn();
   // Moves past the next line end (Pascal's ReadLn with no variable).
   void SkipLn();
-  // Free-format reads: blanks and control bytes are skipped; end of file or
-  // Ctrl-Z yields 0; a token that is not a number of the kind throws.
-  long long ReadInt();
+  // Free-format reads: blanks and control bytes are skipped. A token that is
+  // not a number of the kind, a number out of the kind's range (an integer
+  // outside 32 bits, a real too large for a double) and the end of the data
+  // (end of file or Ctrl-Z) before the number all throw: a file that ends
+  // early is damaged, never read as zeros.
+  int ReadInt();
+  // The same for a 64-bit integer.
+  long long ReadInt64();
   double ReadReal();
+  // Skips blanks, control bytes and line ends; true when no number is left,
+  // so a reader of optional trailing values can stop before it.
+  bool SeekEof();
   // True at the end of the data or at a Ctrl-Z byte.
   bool Eof() const;
   // True at a line end or at the end of the file.
@@ -74,6 +98,7 @@ class TextFile : public platform::Flushable {
   void OpenForWrite(const std::string& path, bool append);
   void FlushOrThrow();
   std::string_view NextToken(size_t max_len);
+  long long ReadInteger(long long min, long long max);
 
   Mode mode_ = Mode::kClosed;
   std::string path_;
@@ -81,6 +106,9 @@ class TextFile : public platform::Flushable {
   bool unbuffered_ = false;
   std::string buffer_;  // pending writes, or the whole file when reading
   size_t pos_ = 0;      // read position
+  // The byte that ends a line: LF, or CR in a file that holds no LF at all
+  // (CR-only line ends read as line ends, never as one long line).
+  char line_end_ = '\n';
 };
 
 // Reads a whole file's bytes; throws platform::IoError when it cannot.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <charconv>
 #include <cstring>
 
@@ -59,6 +61,11 @@ TEST(NumberText, WidthsAreMinimumsAndNeverCut) {
       {IntText(123456, 3), "123456"},
       {RealText(0.5, 1, 2), "0.50"},
       {RealText(1e20, 4, 1), "100000000000000000000.0"},
+      // No number to write: the missing-value marker, "9999" unless given.
+      {RealText(NAN, 6, 1), "  9999"},
+      {RealText(-INFINITY, 8, 2), "    9999"},
+      {RealText(INFINITY, 6, 1, "****"), "  ****"},
+      {RealText(1e308 * 10, 2, 0, "-"), " -"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
@@ -69,14 +76,30 @@ class TextFileTest : public ::testing::Test {
 };
 
 TEST_F(TextFileTest, FreeFormatReadsAcrossLinesAndEndOfFile) {
-  drive.Write("c:\\n.txt", "  12\r\n  7");
+  drive.Write("c:\\n.txt", "  12\r\n  7\r\n");
   TextFile f;
   f.Reset("c:\\n.txt");
   EXPECT_EQ(f.ReadInt(), 12);
   EXPECT_EQ(f.ReadInt(), 7);
-  EXPECT_EQ(f.ReadInt(), 0);  // end of file: 0 and no error
-  EXPECT_EQ(f.ReadReal(), 0.0);
+  // A file that ends before the number its reader expects is damaged: the
+  // input error, naming the file, never a 0.
+  try {
+    f.ReadInt();
+    ADD_FAILURE() << "no error at the end of the file";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("c:\\n.txt"), std::string::npos);
+  }
+  EXPECT_THROW(f.ReadReal(), IoError);
   EXPECT_TRUE(f.Eof());
+}
+
+TEST_F(TextFileTest, SeekEofStopsBeforeOptionalTrailingNumbers) {
+  drive.Write("c:\\o.txt", "  5\r\n \t\r\n\r\n");
+  TextFile f;
+  f.Reset("c:\\o.txt");
+  EXPECT_FALSE(f.SeekEof());
+  EXPECT_EQ(f.ReadInt(), 5);
+  EXPECT_TRUE(f.SeekEof());
 }
 
 TEST_F(TextFileTest, TokenRules) {
@@ -87,7 +110,7 @@ TEST_F(TextFileTest, TokenRules) {
   EXPECT_DOUBLE_EQ(f.ReadReal(), -150.0);
   EXPECT_EQ(f.ReadInt(), 3);
   EXPECT_DOUBLE_EQ(f.ReadReal(), 0.5);
-  EXPECT_EQ(f.ReadInt(), 0);  // Ctrl-Z ends the data
+  EXPECT_THROW(f.ReadInt(), IoError);  // Ctrl-Z ends the data
   EXPECT_TRUE(f.Eof());
 
   for (const char* bad : {"abc", "1,5", "12x", "--3", "1e", "."}) {
@@ -97,6 +120,64 @@ TEST_F(TextFileTest, TokenRules) {
     g.Reset("c:\\b.txt");
     EXPECT_THROW(g.ReadReal(), IoError);
   }
+}
+
+TEST_F(TextFileTest, NumbersOutOfRangeAreErrors) {
+  // An integer field holds 32 bits: a larger number is not wrapped (4294967297
+  // is not 1); a real too large for a double is not 0.
+  struct Case {
+    const char* text;
+    bool real;
+    bool fails;
+    double value;
+  } cases[] = {
+      {"4294967297", false, true, 0},
+      {"2147483648", false, true, 0},
+      {"-2147483649", false, true, 0},
+      {"2147483647", false, false, 2147483647},
+      {"-2147483648", false, false, -2147483648.0},
+      {"1e999", true, true, 0},
+      {"-1E+400", true, true, 0},
+      {"1e308", true, false, 1e308},
+      {"1e-999", true, false, 0},
+      {"-1.7976931348623157e308", true, false, -1.7976931348623157e308},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    drive.Write("c:\\r.txt", c.text);
+    TextFile f;
+    f.Reset("c:\\r.txt");
+    if (c.fails) {
+      EXPECT_THROW(c.real ? f.ReadReal() : f.ReadInt(), IoError);
+    } else {
+      EXPECT_EQ(c.real ? f.ReadReal() : f.ReadInt(), c.value);
+    }
+  }
+  drive.Write("c:\\w.txt", "9223372036854775807 9223372036854775808");
+  TextFile f;
+  f.Reset("c:\\w.txt");
+  EXPECT_EQ(f.ReadInt64(), 9223372036854775807LL);
+  EXPECT_THROW(f.ReadInt64(), IoError);
+}
+
+TEST_F(TextFileTest, CrOnlyLineEndsAreLineEnds) {
+  // A file with no LF at all ends its lines at CR; in a file with LF a lone CR
+  // stays part of its line.
+  drive.Write("c:\\cr.txt", "one\r  1  2\rthree\r");
+  TextFile f;
+  f.Reset("c:\\cr.txt");
+  EXPECT_EQ(f.ReadLn(), "one");
+  EXPECT_EQ(f.ReadInt(), 1);
+  EXPECT_FALSE(f.Eoln());
+  f.SkipLn();
+  EXPECT_EQ(f.ReadLn(), "three");
+  EXPECT_TRUE(f.Eof());
+
+  drive.Write("c:\\mix.txt", "a\rb\r\nc\n");
+  TextFile g;
+  g.Reset("c:\\mix.txt");
+  EXPECT_EQ(g.ReadLn(), "a\rb");
+  EXPECT_EQ(g.ReadLn(), "c");
 }
 
 TEST_F(TextFileTest, LongTokensAreSplitAndFail) {

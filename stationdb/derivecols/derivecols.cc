@@ -18,10 +18,11 @@ using Column = std::array<double, 14>;  // 1..12 months, 13 the year
 
 constexpr double kNoValue = NAN;
 
-// Stores an estimate unless it could not be made: nothing but a finite number
-// reaches a station file.
+// Stores an estimate (Pe, ETo and Rg are written :8:1) unless it could not be
+// made or could not be read back: a value that is not finite, or so large that
+// its digits pass the read's token limit, keeps the value read.
 void Store(double value, double* cell) {
-  if (std::isfinite(value)) *cell = value;
+  if (StationRealWritable(value, 1)) *cell = value;
 }
 
 double SumPresent(const Column& c) {
@@ -71,7 +72,7 @@ void EstimatePe(StationRecord& r, const DeriveSettings& s) {
     }
     Store(value, &pe[m]);
   }
-  pe[13] = SumPresent(pe);
+  Store(SumPresent(pe), &pe[13]);
 }
 
 void EstimateEto(StationRecord& r, const DeriveSettings& s, double latitude) {
@@ -124,7 +125,7 @@ void EstimateEto(StationRecord& r, const DeriveSettings& s, double latitude) {
     default:
       break;
   }
-  eto[13] = SumPresent(eto);
+  Store(SumPresent(eto), &eto[13]);
 }
 
 // Rg of one month by the method, or NaN when its inputs are missing or
@@ -185,10 +186,10 @@ void EstimateRg(StationRecord& r, const DeriveSettings& s, double latitude) {
   bool complete = latitude != 999 && s.rg_method <= 5;
   for (int m = 1; m <= 12 && complete; ++m) {
     estimate[m] = RgOfMonth(r, s, latitude, m);
-    complete = std::isfinite(estimate[m]);
+    complete = StationRealWritable(estimate[m], 1);
   }
   if (complete) rg = estimate;
-  rg[13] = SumPresent(rg) / 12;  // a mean, always over 12
+  Store(SumPresent(rg) / 12, &rg[13]);  // a mean, always over 12
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/io_error.h"
 #include "platform/ui/application.h"
 #include "stationdb/core/est_settings.h"
 #include "stationdb/core/state_lists.h"
@@ -290,6 +291,70 @@ TEST_F(DeriveTest, WideValuesStillReadBack) {
   EXPECT_DOUBLE_EQ(r.real[kEto][13], 10800600.0);
   EXPECT_DOUBLE_EQ(r.real[kPe][13], 0.0);
   EXPECT_DOUBLE_EQ(r.real[kRg][1], 400.0);  // the field after it is intact
+}
+
+// Estimates that could not be read back keep the value read: 100 x an ev of
+// 1e61 is 1e63, whose 64 digits and decimal pass the read's 64-byte token.
+TEST_F(DeriveTest, EstimatesTooLargeToReadBackKeepTheValueRead) {
+  StationRecord station = HandStation();
+  station.real[kEv][1] = 1e61;  // 64 characters at :8:1, still one token
+  DeriveSettings s{5, kNone, 3, 0, 100, 0.22, 0.54};
+  StationRecord r = Estimate(station, &s);
+  EXPECT_DOUBLE_EQ(r.real[kEto][1], 150.0);    // kept
+  EXPECT_DOUBLE_EQ(r.real[kEto][2], 15000.0);  // 100 x 150
+  EXPECT_DOUBLE_EQ(r.real[kEv][1], 1e61);
+  EXPECT_DOUBLE_EQ(r.real[kRg][1], 400.0);  // the fields after it are intact
+}
+
+// A station that cannot be read whole (cut short, a value out of range) or
+// whose values cannot be written back (an Rg of 1e308 has 309 digits, and
+// the annual sum of two would overflow) is never rewritten: the error names
+// it and the file keeps its bytes.
+TEST_F(DeriveTest, DamagedStationFilesAreNeverRewritten) {
+  const std::string good = StationFileText(HandStation());
+  std::string huge = good;  // written by hand: the writer refuses it
+  huge.replace(huge.find("   400.0"), 8, "   1e308");
+  huge.replace(huge.find("   400.0"), 8, "   1e308");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() / 3)},
+      {"empty", ""},
+      {"Ctrl-Z inside", good.substr(0, 900) + "\x1a" + good.substr(900)},
+      {"1e999", good.substr(0, good.find("   400.0")) + "   1e999" +
+                    good.substr(good.find("   400.0") + 8)},
+      {"Rg of 1e308 not estimated", huge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drive.Write(kStation1, c.bytes);
+    DeriveSettings s = Methods(1, 1, kNone);
+    try {
+      EstimateStation(kStation1, kStation1, &s);
+      ADD_FAILURE() << "no error";
+    } catch (const platform::IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(kStation1), std::string::npos);
+    }
+    EXPECT_EQ(drive.Read(kStation1), c.bytes);
+  }
+}
+
+// CR-only line ends read as line ends: the station is estimated from its
+// values, not from zeros, and written back with CR LF.
+TEST_F(DeriveTest, CrOnlyLineEndsReadAsLineEnds) {
+  std::string text = StationFileText(HandStation());
+  std::string cr;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\n' && i > 0 && text[i - 1] == '\r')) cr += text[i];
+  drive.Write(kStation1, cr);
+  DeriveSettings s = Methods(1, 1, kNone);
+  EstimateStation(kStation1, kStation1, &s);
+  StationRecord r = ReadBack(kStation1);
+  EXPECT_EQ(r.name, "HECHA A MANO");
+  EXPECT_DOUBLE_EQ(r.real[kTmed][7], 20.0);
+  EXPECT_DOUBLE_EQ(r.real[kPe][1], 45.9);
+  EXPECT_DOUBLE_EQ(r.real[kEto][1], 106.3);
 }
 
 // --- the run window, on the test clock

@@ -6,10 +6,12 @@ namespace sirvela::stationdb {
 
 namespace {
 
+// A sum or mean that overflows (extreme values) is not finite: the marker.
 void WriteAggregateCell(bool written, double value, const std::string& marker,
                         int decimals, CellText* out) {
-  out->Cell((written ? RealText(value, 6, decimals) : PadText(marker, 6)) +
-            ",");
+  out->Cell(
+      (written ? RealText(value, 6, decimals, marker) : PadText(marker, 6)) +
+      ",");
 }
 
 // Sum and count of the window's months that are not missing.

@@ -65,6 +65,21 @@ TEST(MonthMeans, AggregatesOverTheWindow) {
   }
 }
 
+TEST(MonthMeans, OverflowingAggregatesAreTheMarker) {
+  // Two values of 1e308 sum past the largest double: the mean (item 13) and
+  // the sum (item 24) are written as the marker, never as "Inf"; the maximum
+  // (item 10) is a number and is written whole.
+  StationRecord r = WindowRecord();
+  for (int m : {5, 6})
+    r.real[kTmed][m] = r.real[kPpt][m] = r.real[kTmaxe][m] = 1e308;
+  StationMonthLines s = testing::MonthLinesOf(r);
+  EXPECT_EQ(MonthMeansRow(s, "****", 5, 6, FlagsOnly({13, 24})),
+            "  ****,  ****,   \r\n");
+  std::string max = MonthMeansRow(s, "****", 5, 6, FlagsOnly({10}));
+  EXPECT_EQ(max.substr(0, 4), "1000") << max;
+  EXPECT_EQ(max.size(), 309 + 2 + 6u) << max;
+}
+
 TEST(MonthMeans, MissingMonthsAndWideCells) {
   StationRecord r = WindowRecord();
   StationRecord all_missing = r;

@@ -1,0 +1,42 @@
+// The soil record readers on any bytes, and the water balances on a record
+// read: any real, never undefined behaviour.
+
+#include "cropclim/common/soil_record.h"
+
+#include "cropclim/irrigcal/irrigcal.h"
+#include "cropclim/waterneed/waterneed.h"
+#include "fuzz/fuzz_target.h"
+#include "platform/io_error.h"
+
+namespace sirvela::fuzz {
+
+namespace cc = cropclim;
+
+void SoilRecordTarget(const std::uint8_t* data, std::size_t size) {
+  constexpr char kPath[] = "c:\\vnd\\sirv24\\fuzz.sue";
+  WriteDriveFile(kPath, {reinterpret_cast<const char*>(data), size});
+  for (cc::SoilReader reader :
+       {cc::SoilReader::kEditor, cc::SoilReader::kIrrigCal,
+        cc::SoilReader::kWaterNeed}) {
+    cc::SoilRecord soil;
+    try {
+      soil = cc::ReadSoilRecord(kPath, reader);
+    } catch (const platform::IoError&) {
+      continue;
+    }
+    cc::CropRecord crop = cc::NewCropRecord();
+    if (reader == cc::SoilReader::kIrrigCal) {
+      cc::IrrigFlags flags{};
+      flags.fill(1);
+      cc::IrrigationCalendar(SeedBalanceStation(), crop, soil, kPath, flags);
+    } else if (reader == cc::SoilReader::kWaterNeed) {
+      cc::NeedFlags flags{};
+      flags.fill(1);
+      cc::WaterNeedIndex(SeedBalanceStation(), crop, soil, kPath, flags);
+    }
+  }
+}
+
+SIRVELA_FUZZ_TARGET(soil_record, SoilRecordTarget)
+
+}  // namespace sirvela::fuzz
