@@ -12,9 +12,10 @@ headless, under a time limit, and normally under the sanitizer build.
 
 It prints the number of runs, crashes (death by a signal), sanitizer reports,
 hangs (the time limit struck) and silent failures:
-  - a damage every reader must refuse (a file cut or ended by Ctrl-Z before
-    the fields the program reads, an out-of-range number in one of them, a
-    pipe, a device, a missing file the program needs) and yet exit 0;
+  - exit 0 on a pipe, a device or a missing file the program needs;
+  - exit 0 with other results than the baseline after a cut, a Ctrl-Z or an
+    out-of-range number in the part of a file the programs read (refusing
+    the damage and being unaffected by it are both sound);
   - exit 0 with nothing on standard error while an output of the baseline run
     is missing;
   - exit 1 with nothing on standard error;
@@ -189,7 +190,12 @@ def damage(rng, kind, path, program):
     """Damages the file at path; returns (mutation, expectation). Expectation:
     "fail" (exit 1 with a message), "free" (anything but a crash or hang; a
     quiet exit 0 keeps every output), "loose" (crash and hang only), "same"
-    (exit 0 with the baseline's outputs), "cr" (an error, or "same")."""
+    (exit 0 with the baseline's outputs), "cr" (refused with exit 1 and a
+    message, or changing nothing: exit 0 with the baseline's outputs). A cut,
+    a Ctrl-Z or an out-of-range number in text the program reads is "cr":
+    which fields each program reads is its own, but where it reads one the
+    damage must be refused, and where it does not the results stay the
+    same."""
     with open(path, "rb") as f:
         data = f.read()
     end = needed_end(kind, data, program)
@@ -244,7 +250,7 @@ def damage(rng, kind, path, program):
         text = rng.choice([b"1e999", b"-1e999", b"4294967297"]) if (
             kind == "run_config") else rng.choice([b"1e999", b"-1e999"])
         write(data[:start] + text + data[stop:])
-        return mutation + ":" + text.decode(), "fail"
+        return mutation + ":" + text.decode(), "cr"
     # truncate / ctrlz: inside what the program reads when that is known.
     if end is not None and end > 0:
         at = rng.randrange(end)
@@ -260,7 +266,7 @@ def damage(rng, kind, path, program):
     else:
         write(data[:at] + b"\x1a" + data[at:])
     if strict:
-        return "%s@%d" % (mutation, at), "fail"
+        return "%s@%d" % (mutation, at), "cr"
     return "%s@%d" % (mutation, at), "loose"
 
 
@@ -407,6 +413,10 @@ def main():
                 elif expect in ("same", "cr") and rc == 0 and (
                         outputs != baseline[program]):
                     silent = "exit 0 with other results than the baseline"
+                    diff = sorted(k for k in set(outputs) | set(
+                        baseline[program]) if outputs.get(k) !=
+                                  baseline[program].get(k))
+                    silent += " (" + ", ".join(diff[:2]) + ")"
                 elif expect == "same" and rc != 0:
                     silent = "LF-only line ends refused"
                 elif expect == "free" and rc == 0 and quiet:
