@@ -127,13 +127,11 @@ bool DirectoryExists(const std::string& path) {
 
 bool CopyFile(const std::string& from, const std::string& to,
               bool fail_if_exists) {
-  std::string dst = HostPath(to);
   std::string error;
   int in = OpenFileForReading(from, &error);
   if (in < 0) return false;
-  int flags =
-      O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : O_TRUNC);
-  int out = ::open(dst.c_str(), flags, 0644);
+  int flags = O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : O_TRUNC);
+  int out = OpenFileForWriting(to, flags);
   if (out < 0) {
     ::close(in);
     return false;

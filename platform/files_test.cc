@@ -61,6 +61,7 @@ TEST(Files, OnlyRegularFilesAreRead) {
   // An output that is a pipe nobody reads fails instead of waiting.
   EXPECT_EQ(OpenFileForWriting(dir + "/pipe", O_WRONLY | O_TRUNC), -1);
   EXPECT_EQ(errno, ENXIO);
+  EXPECT_FALSE(CopyFile(dir + "/plain.txt", dir + "/pipe", false));
   int fd = OpenFileForWriting(dir + "/plain.txt", O_WRONLY | O_APPEND);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
