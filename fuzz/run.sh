@@ -10,7 +10,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(station_file run_config crop_record soil_record choice_file est_settings)
+  targets=(station_file run_config crop_record soil_record choice_file est_settings jpeg)
 fi
 command -v clang++ >/dev/null || { echo "fuzz/run.sh: clang++ is needed" >&2; exit 1; }
 gen=()

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "platform/system_text.h"
@@ -38,11 +39,86 @@ bool MaskMatch(std::string_view s, std::string_view m) {
   return mi == m.size();
 }
 
+// Why a file of this kind is not read, or nullptr for a regular file.
+const char* NotAFileReason(mode_t mode) {
+  if (S_ISREG(mode)) return nullptr;
+  if (S_ISDIR(mode)) return "is a folder, not a file";
+  if (S_ISFIFO(mode)) return "is a named pipe, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+  if (S_ISSOCK(mode)) return "is a socket, not a file";
+  return "is not a regular file";
+}
+
 }  // namespace
+
+int OpenFileForReading(const std::string& path, std::string* error) {
+  std::string host = HostPath(path);
+  struct stat st;
+  // Looked at before opening, since opening a device can already act on it.
+  if (::stat(host.c_str(), &st) == 0) {
+    if (const char* why = NotAFileReason(st.st_mode)) {
+      *error = why;
+      return -1;
+    }
+  }
+  // Should the name have become a pipe since, O_NONBLOCK keeps the open from
+  // waiting for a writer; the kind is checked again on what was opened. On a
+  // regular file O_NONBLOCK changes nothing.
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    *error = std::string("cannot open for reading: ") + std::strerror(errno);
+    return -1;
+  }
+  const char* why =
+      ::fstat(fd, &st) != 0 ? "cannot be examined" : NotAFileReason(st.st_mode);
+  if (why != nullptr) {
+    ::close(fd);
+    *error = why;
+    return -1;
+  }
+  return fd;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* data,
+                   std::string* error, long long max_bytes) {
+  data->clear();
+  int fd = OpenFileForReading(path, error);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    if (max_bytes >= 0 && st.st_size > max_bytes) {
+      ::close(fd);
+      *error = "is too large";
+      return false;
+    }
+    data->reserve(static_cast<size_t>(st.st_size));
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = std::string("read failed: ") + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    data->append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+int OpenFileForWriting(const std::string& path, int flags) {
+  int fd = ::open(HostPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+  // Writes themselves block as usual; on a regular file this changes nothing.
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
 
 bool FileExists(const std::string& path) {
   struct stat st;
-  return ::stat(HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(HostPath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {
@@ -52,13 +128,11 @@ bool DirectoryExists(const std::string& path) {
 
 bool CopyFile(const std::string& from, const std::string& to,
               bool fail_if_exists) {
-  std::string src = HostPath(from);
-  std::string dst = HostPath(to);
-  int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string error;
+  int in = OpenFileForReading(from, &error);
   if (in < 0) return false;
-  int flags =
-      O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : O_TRUNC);
-  int out = ::open(dst.c_str(), flags, 0644);
+  int flags = O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : O_TRUNC);
+  int out = OpenFileForWriting(to, flags);
   if (out < 0) {
     ::close(in);
     return false;

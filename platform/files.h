@@ -8,9 +8,27 @@ namespace sirvela::platform {
 
 // All paths are Windows paths, mapped by HostPath.
 
-// True when the path names an existing regular file (not a folder).
+// True when the path names an existing file: anything but a folder, as on
+// Windows. A named pipe or a device "exists", so the reader that opens it
+// next reports it by name rather than the file being skipped as missing.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+
+// Opens an existing regular file for reading and never blocks: a folder, a
+// named pipe, a device or a socket is refused (a pipe would wait for a writer
+// forever, "/dev/zero" would never end). Returns the descriptor, or -1 with
+// *error saying why ("cannot open for reading: ...", "is a named pipe, not a
+// file", ...). Every reader of the suite opens its files through here.
+int OpenFileForReading(const std::string& path, std::string* error);
+// Reads a whole file opened as above. False, with *error, when it cannot or
+// when it holds more than max_bytes.
+bool ReadWholeFile(const std::string& path, std::string* data,
+                   std::string* error, long long max_bytes = -1);
+
+// open(2) for writing with `flags` (O_WRONLY and O_CREAT, O_TRUNC or
+// O_APPEND) that never waits: a named pipe that nobody reads is an error
+// (ENXIO) rather than a stall. Returns the descriptor, or -1 with errno set.
+int OpenFileForWriting(const std::string& path, int flags);
 
 // Copies a file; with fail_if_exists an existing target is left alone and the
 // copy fails. Returns false on any failure.

@@ -1,12 +1,13 @@
 #include "platform/jpeg.h"
 
 #include <jpeglib.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/winpath.h"
+#include "platform/files.h"
 
 namespace sirvela::platform {
 namespace {
@@ -23,17 +24,22 @@ void OnJpegError(j_common_ptr cinfo) {
 
 void SilenceJpegWarnings(j_common_ptr, int) {}
 
-// Far above any picture the suite shows (about 200 MB of RGB).
-constexpr unsigned long long kMaxPixels = 64ULL * 1024 * 1024;
+// A crafted progressive file can repeat its scans by the thousand, each one a
+// pass over the whole picture; real encoders write about ten.
+void LimitScans(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->input_scan_number > kMaxJpegScans) OnJpegError(cinfo);
+}
 
 }  // namespace
 
-bool LoadJpeg(const std::string& path, ui::Picture* picture) {
+bool DecodeJpeg(const std::string& bytes, ui::Picture* picture) {
   *picture = ui::Picture{};
-  std::FILE* f = std::fopen(HostPath(path).c_str(), "rb");
-  if (f == nullptr) return false;
+  if (bytes.empty()) return false;
   jpeg_decompress_struct cinfo;
   ErrorManager err;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = LimitScans;
   cinfo.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = OnJpegError;
   err.pub.emit_message = SilenceJpegWarnings;
@@ -42,23 +48,24 @@ bool LoadJpeg(const std::string& path, ui::Picture* picture) {
   decoded = ui::Picture{};
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
-    std::fclose(f);
     decoded = ui::Picture{};
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  jpeg_stdio_src(&cinfo, f);
+  cinfo.mem->max_memory_to_use = kMaxJpegMemory;
+  cinfo.progress = &progress;
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+               static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  // A damaged header can claim a picture of gigabytes: refuse it as damaged.
-  if (static_cast<unsigned long long>(cinfo.output_width) *
-          cinfo.output_height >
-      kMaxPixels) {
+  // Refused from the header alone: a damaged or crafted header can claim a
+  // picture of gigabytes, and decoding would start by reserving them.
+  if (static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height >
+      kMaxJpegPixels) {
     jpeg_destroy_decompress(&cinfo);
-    std::fclose(f);
     return false;
   }
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
   decoded.width = static_cast<int>(cinfo.output_width);
   decoded.height = static_cast<int>(cinfo.output_height);
   size_t stride = static_cast<size_t>(decoded.width) * 3;
@@ -69,13 +76,20 @@ bool LoadJpeg(const std::string& path, ui::Picture* picture) {
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  std::fclose(f);
   *picture = std::move(decoded);
   decoded = ui::Picture{};
   return !picture->empty();
 }
 
-std::string EncodeJpeg(const ui::Picture& picture, int quality) {
+bool LoadJpeg(const std::string& path, ui::Picture* picture) {
+  *picture = ui::Picture{};
+  std::string bytes, error;
+  if (!ReadWholeFile(path, &bytes, &error, kMaxJpegBytes)) return false;
+  return DecodeJpeg(bytes, picture);
+}
+
+std::string EncodeJpeg(const ui::Picture& picture, int quality,
+                       bool progressive) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -89,6 +103,7 @@ std::string EncodeJpeg(const ui::Picture& picture, int quality) {
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   size_t stride = static_cast<size_t>(picture.width) * 3;
   while (cinfo.next_scanline < cinfo.image_height) {

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -22,21 +25,20 @@ std::string Lines::Text() const {
 
 void Lines::SaveToFile(const std::string& path) const {
   std::string text = Text();
-  std::FILE* f = std::fopen(HostPath(path).c_str(), "wb");
-  if (f == nullptr) ThrowIoError(path, "cannot create file");
+  int fd = OpenFileForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    if (fd >= 0) ::close(fd);
+    ThrowIoError(path, "cannot create file");
+  }
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = std::fclose(f) == 0 && ok;
   if (!ok) ThrowIoError(path, "write failed");
 }
 
 void Lines::LoadFromFile(const std::string& path) {
-  std::FILE* f = std::fopen(HostPath(path).c_str(), "rb");
-  if (f == nullptr) ThrowIoError(path, "cannot open for reading");
-  std::string data;
-  char buf[8192];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  std::fclose(f);
+  std::string data, error;
+  if (!ReadWholeFile(path, &data, &error)) ThrowIoError(path, error);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < data.size()) {

@@ -136,9 +136,8 @@ TextFile::~TextFile() {
 
 void TextFile::OpenForWrite(const std::string& path, bool append) {
   Close();
-  std::string host = platform::HostPath(path);
-  int flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : (O_CREAT | O_TRUNC));
-  int fd = ::open(host.c_str(), flags, 0644);
+  int flags = O_WRONLY | (append ? O_APPEND : (O_CREAT | O_TRUNC));
+  int fd = platform::OpenFileForWriting(path, flags);
   if (fd < 0)
     ThrowIoError(
         path, std::string("cannot open for writing: ") + std::strerror(errno));
@@ -397,31 +396,8 @@ double TextFile::ReadReal() {
 // ---------------------------------------------------------------- whole files
 
 std::string ReadFileBytes(const std::string& path) {
-  std::string host = platform::HostPath(path);
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    ThrowIoError(
-        path, std::string("cannot open for reading: ") + std::strerror(errno));
-  std::string data;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    ThrowIoError(path, "is a folder, not a file");
-  }
-  if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      ThrowIoError(path, std::string("read failed: ") + std::strerror(err));
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
+  std::string data, error;
+  if (!platform::ReadWholeFile(path, &data, &error)) ThrowIoError(path, error);
   return data;
 }
 

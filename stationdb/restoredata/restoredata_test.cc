@@ -1,6 +1,11 @@
 #include "stationdb/restoredata/restoredata.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "platform/ui/application.h"
 #include "stationdb/core/state_lists.h"
@@ -196,6 +201,51 @@ TEST(EndToEnd, DeriveThenRestore) {
     EXPECT_EQ(drive.Read("c:\\vnd\\sirv24\\" + s),
               drive.Read("c:\\vnd\\sirv24\\orig\\" + s))
         << s;
+}
+
+// A restore list that is no regular file is an error naming it, at once: a
+// named pipe would block the open, "/dev/zero" would never end. A control
+// byte of a path is escaped in the message.
+TEST(EndToEnd, RestoreListThatIsNoFileFailsAtOnce) {
+  testing::TempDrive drive;
+  drive.Write("c:\\vnd\\sirv24\\conf05a.txt",
+              CrLf({"1", "0", "2", "0", "0.83", "0.25", "0.50"}));
+  const std::string list = drive.Host(kRestoreListPath);
+  const std::vector<std::string> env = {"SIRVELA_DRIVE_C=" + drive.root(),
+                                        "SIRVELA_HEADLESS=1",
+                                        "SIRVELA_FAST_TIMERS=1"};
+  struct Case {
+    const char* what;
+    std::string want;  // in the one line on standard error
+  } cases[] = {
+      {"pipe", "c:\\vnd\\sirv24\\cc1.txt: is a named pipe, not a file\n"},
+      {"zero", "c:\\vnd\\sirv24\\cc1.txt: is a device, not a file\n"},
+      {"binary byte", "C:\\vnd\\sirv24\\orig\\A\\\\x01B.CLI: cannot open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(list.c_str());
+    std::string what = c.what;
+    if (what == "pipe") ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+    if (what == "zero") ASSERT_EQ(::symlink("/dev/zero", list.c_str()), 0);
+    if (what == "binary byte")
+      drive.Write(kRestoreListPath, std::string(kPrefix) +
+                                        "A\\\x01"
+                                        "B.CLI\r\n");
+    for (const char* program : {"derivecols", "restoredata"}) {
+      if (what == "binary byte" && std::string(program) == "derivecols")
+        continue;
+      SCOPED_TRACE(program);
+      // The time limit is only a safety net: the run ends in milliseconds.
+      auto r = testing::RunProgram(
+          {std::string(SIRVELA_BIN_DIR) + "/" + program}, env, 20);
+      EXPECT_EQ(r.status, 1) << r.output;
+      EXPECT_NE(r.output.find(c.want), std::string::npos) << r.output;
+      EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1)
+          << r.output;
+    }
+  }
+  std::remove(list.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace sirvela::platform {
+namespace {
+
+// Only regular files are read; anything else is refused at once, without
+// waiting for a pipe's writer or reading a device without end.
+TEST(Files, OnlyRegularFilesAreRead) {
+  char folder[] = "/tmp/filestestXXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  std::string dir = folder;
+  std::FILE* f = std::fopen((dir + "/plain.txt").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("a\r\n", f);
+  std::fclose(f);
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (dir + "/zero").c_str()), 0);
+  ASSERT_EQ(::symlink((dir + "/pipe").c_str(), (dir + "/to_pipe").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0700), 0);
+  // A pipe or a device exists (as on Windows, anything but a folder), so
+  // that the reader reports it instead of skipping it as missing.
+  struct Case {
+    const char* name;
+    const char* error;  // nullptr: read
+    bool exists;
+  } cases[] = {
+      {"plain.txt", nullptr, true},
+      {"pipe", "is a named pipe, not a file", true},
+      {"to_pipe", "is a named pipe, not a file", true},
+      {"zero", "is a device, not a file", true},
+      {"sub", "is a folder, not a file", false},
+      {"none", "cannot open for reading: No such file or directory", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileExists(dir + "/" + c.name), c.exists);
+    std::string data, error;
+    bool ok = ReadWholeFile(dir + "/" + c.name, &data, &error);
+    EXPECT_EQ(ok, c.error == nullptr);
+    if (c.error != nullptr) {
+      EXPECT_EQ(error, c.error);
+    } else {
+      EXPECT_EQ(data, "a\r\n");
+    }
+    EXPECT_EQ(CopyFile(dir + "/" + c.name, dir + "/copy", false),
+              c.error == nullptr);
+  }
+  std::string data, error;
+  EXPECT_FALSE(ReadWholeFile(dir + "/plain.txt", &data, &error, 2));
+  EXPECT_EQ(error, "is too large");
+  // An output that is a pipe nobody reads fails instead of waiting.
+  EXPECT_EQ(OpenFileForWriting(dir + "/pipe", O_WRONLY | O_TRUNC), -1);
+  EXPECT_EQ(errno, ENXIO);
+  EXPECT_FALSE(CopyFile(dir + "/plain.txt", dir + "/pipe", false));
+  int fd = OpenFileForWriting(dir + "/plain.txt", O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  ::close(fd);
+  for (const char* name : {"plain.txt", "pipe", "zero", "to_pipe", "copy"})
+    ::unlink((dir + "/" + name).c_str());
+  ::rmdir((dir + "/sub").c_str());
+  ::rmdir(folder);
+}
+
+}  // namespace
+}  // namespace sirvela::platform
