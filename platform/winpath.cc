@@ -1,11 +1,15 @@
 #include "platform/winpath.h"
 
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace sirvela::platform {
 namespace {
@@ -21,14 +25,29 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+struct FoldedHash {
+  size_t operator()(std::string_view s) const {
+    size_t h = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
+    for (char c : s)
+      h = (h ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ull;
+    return h;
+  }
+};
+struct FoldedEqual {
+  bool operator()(std::string_view a, std::string_view b) const {
+    return EqualsIgnoreAsciiCase(a, b);
+  }
+};
+
 bool PathExists(const std::string& p) {
   struct stat st;
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-// Finds the entry of `folder` that equals `name` ignoring ASCII case.
-bool FindEntryIgnoringCase(const std::string& folder, const std::string& name,
-                           std::string* found) {
+// Finds the entry of `folder` that equals `name` ignoring ASCII case by
+// reading the whole folder.
+bool ScanFolder(const std::string& folder, const std::string& name,
+                std::string* found) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return false;
   bool ok = false;
@@ -43,28 +62,132 @@ bool FindEntryIgnoringCase(const std::string& folder, const std::string& name,
   return ok;
 }
 
-// The spelling found last time for a folder and a name in another case
-// ("<folder>/<name in lower case>"). A batch run resolves the same upper-cased
-// folders for every station, so a hit saves a folder scan; a hit is used only
-// while it still exists, so a stale entry just falls back to the scan.
-bool FindEntryRemembered(const std::string& folder, const std::string& name,
-                         std::string* found) {
-  static std::unordered_map<std::string, std::string> remembered;
-  std::string key = folder + '/';
-  for (char c : name) key += AsciiLower(c);
-  auto it = remembered.find(key);
-  if (it != remembered.end() &&
-      PathExists(folder.empty() ? it->second : folder + "/" + it->second)) {
-    *found = it->second;
-    return true;
+enum class Lookup { kFound, kAbsent, kNoFolder };
+
+// Each folder's entries, read once and found by their case-folded names, so
+// that a run that asks for thousands of files not there yet reads each folder
+// once instead of once per file. inotify keeps every listing right when files
+// are created, renamed or deleted, by this process or any other; where it is
+// unavailable each lookup reads the folder again.
+class FolderListings {
+ public:
+  Lookup Find(const std::string& folder, const std::string& name,
+              std::string* found) {
+    struct stat st;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 ||
+        !S_ISDIR(st.st_mode))
+      return Lookup::kNoFolder;
+    Listing* listing = Listed(folder, st);
+    if (listing == nullptr)
+      return ScanFolder(folder, name, found) ? Lookup::kFound : Lookup::kAbsent;
+    auto it = listing->names.find(name);
+    if (it == listing->names.end()) return Lookup::kAbsent;
+    *found = *it;
+    return Lookup::kFound;
   }
-  if (!FindEntryIgnoringCase(folder, name, found)) return false;
-  remembered[key] = *found;
-  return true;
+
+ private:
+  struct Listing {
+    int watch = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::unordered_multiset<std::string, FoldedHash, FoldedEqual> names;
+  };
+
+  // The up-to-date listing of `folder` (stat'ed as `st`), or null when it
+  // cannot be kept.
+  Listing* Listed(const std::string& folder, const struct stat& st) {
+    // A relative folder moves with the current folder: not kept.
+    if (folder.empty() || folder[0] != '/') return nullptr;
+    if (fd_ == -2) fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ < 0) return nullptr;
+    ApplyEvents();
+    auto it = listings_.find(folder);
+    if (it != listings_.end() && it->second.dev == st.st_dev &&
+        it->second.ino == st.st_ino)
+      return &it->second;
+    if (it != listings_.end()) Forget(folder);
+    // Watch first, then read: a change made during the read is applied next.
+    int watch = ::inotify_add_watch(fd_, folder.c_str(),
+                                    IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                        IN_MOVED_TO | IN_DELETE_SELF |
+                                        IN_MOVE_SELF | IN_ONLYDIR);
+    if (watch < 0) return nullptr;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return nullptr;
+    Listing& listing = listings_[folder];
+    listing.watch = watch;
+    listing.dev = st.st_dev;
+    listing.ino = st.st_ino;
+    while (dirent* e = ::readdir(dir)) listing.names.insert(e->d_name);
+    ::closedir(dir);
+    folders_of_watch_[watch].push_back(folder);
+    return &listing;
+  }
+
+  void Forget(const std::string& folder) {
+    auto it = listings_.find(folder);
+    if (it == listings_.end()) return;
+    auto& folders = folders_of_watch_[it->second.watch];
+    std::erase(folders, folder);
+    if (folders.empty()) folders_of_watch_.erase(it->second.watch);
+    listings_.erase(it);
+  }
+
+  void ApplyEvents() {
+    alignas(inotify_event) char buf[16384];
+    for (;;) {
+      ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) return;  // EAGAIN: nothing more
+      for (ssize_t off = 0; off < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
+        off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        if (e->mask & IN_Q_OVERFLOW) {
+          listings_.clear();  // events were lost: read every folder again
+          folders_of_watch_.clear();
+          continue;
+        }
+        auto w = folders_of_watch_.find(e->wd);
+        if (w == folders_of_watch_.end()) continue;
+        if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+          for (const std::string& folder : std::vector(w->second))
+            Forget(folder);
+          continue;
+        }
+        if (e->len == 0) continue;
+        std::string name = e->name;  // the kernel pads the name with NULs
+        for (const std::string& folder : w->second) {
+          auto& names = listings_[folder].names;
+          auto [first, last] = names.equal_range(name);
+          auto exact = first;
+          while (exact != last && *exact != name) ++exact;
+          if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
+            if (exact == last) names.insert(name);
+          } else if (exact != last) {
+            names.erase(exact);
+          }
+        }
+      }
+    }
+  }
+
+  int fd_ = -2;  // -2: not opened yet; -1: inotify unavailable
+  std::unordered_map<std::string, Listing> listings_;
+  std::unordered_map<int, std::vector<std::string>> folders_of_watch_;
+};
+
+Lookup FindEntryIgnoringCase(const std::string& folder, const std::string& name,
+                             std::string* found) {
+  static FolderListings* listings =
+      new FolderListings();  // kept for the process
+  return listings->Find(folder, name, found);
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
 }
 
 }  // namespace
-
 std::string DriveFolder(char drive_letter) {
   drive_letter = AsciiLower(drive_letter);
   std::string base;
@@ -98,11 +221,29 @@ std::string HostPath(const std::string& windows_path) {
   } else {
     rest = p;
   }
-  // The common case costs one stat: the whole path exists as written.
-  if (!rest.empty() && rest.back() != '/' && rest.find("//") == std::string::npos &&
+  // The common case costs one stat: the whole path exists as written. Next
+  // most common: its folder exists as written and only the name is asked
+  // for in another case, or is not there yet.
+  if (!rest.empty() && rest.back() != '/' &&
+      rest.find("//") == std::string::npos &&
       rest.find("/.") == std::string::npos && rest[0] != '.') {
-    std::string direct = root.empty() ? rest : root + (rest[0] == '/' ? "" : "/") + rest;
+    std::string direct =
+        root.empty() ? rest : root + (rest[0] == '/' ? "" : "/") + rest;
     if (PathExists(direct)) return direct;
+    size_t slash = direct.rfind('/');
+    std::string folder =
+        slash == std::string::npos ? "" : direct.substr(0, slash);
+    std::string name = direct.substr(slash + 1);
+    std::string found;
+    switch (slash == 0 ? Lookup::kNoFolder
+                       : FindEntryIgnoringCase(folder, name, &found)) {
+      case Lookup::kFound:
+        return Join(folder, found);
+      case Lookup::kAbsent:
+        return direct;
+      case Lookup::kNoFolder:
+        break;
+    }
   }
   // Walk the components, keeping the exact spelling when it exists.
   std::string out = root;
@@ -117,11 +258,11 @@ std::string HostPath(const std::string& windows_path) {
       if (j == rest.size()) break;
       continue;
     }
-    std::string candidate = out.empty() ? comp : out + "/" + comp;
+    std::string candidate = Join(out, comp);
     if (resolving && comp != "." && comp != ".." && !PathExists(candidate)) {
       std::string found;
-      if (FindEntryRemembered(out, comp, &found)) {
-        candidate = out.empty() ? found : out + "/" + found;
+      if (FindEntryIgnoringCase(out, comp, &found) == Lookup::kFound) {
+        candidate = Join(out, found);
       } else {
         resolving = false;
       }
