@@ -8,8 +8,15 @@
 namespace sirvela::platform::ui {
 
 std::unique_ptr<Backend> MakeHeadlessBackend();
-// Null when no display can be opened.
+// Null when no display can be opened. Defined in the window module only.
 std::unique_ptr<Backend> MakeFltkBackend();
+
+// What the window module exports as "sirvela_fltk_backend".
+using BackendFactory = std::unique_ptr<Backend> (*)();
+// Loads the window module and opens the display through it. Null, without
+// loading anything, when DISPLAY is not set; null too when the module or the
+// display cannot be opened.
+std::unique_ptr<Backend> LoadWindowBackend();
 
 }  // namespace sirvela::platform::ui
 
