@@ -8,9 +8,11 @@
 # of wall time and of processor time (user + system, which a busy machine
 # disturbs less), their ratios to the floor, and the largest peak memory.
 #   bench/run.sh [PROGRAM...]       all batch programs by default
-#   SCALE=10 bench/run.sh           the same again at ten times the stations,
-#                                   then the 10x/1x ratio of each time (a
-#                                   linear program stays near 10)
+#   SCALE=10 bench/run.sh           first runs again at ten times the
+#                                   stations, then the 10x/1x ratios (a linear
+#                                   program stays near 10); repeat runs at that
+#                                   size mostly time the file system's
+#                                   write-back of the files they truncate
 # Needs strace and /usr/bin/time (Debian packages strace, time). Not part of
 # the test run.
 set -euo pipefail
@@ -88,10 +90,11 @@ plan() {
   tar -C / -cf "$2.tar" -T "$2.keep"
 }
 
-# measure SCALE: the table of every program at one scale; leaves
+# measure SCALE REPEAT: the table of every program at one scale, with repeat
+# runs when REPEAT is 1; leaves
 # WORK/SCALE.PROGRAM.{first,repeat,ffirst,frepeat}.{us,cpu,kb}.
 measure() {
-  local scale=$1
+  local scale=$1 repeat=$2
   DRIVE=$WORK/drive$scale
   "$BIN/make-sample-install" "$DRIVE" --all-variables --scale "$scale" >/dev/null
   SIRVELA_BIN_DIR=$BIN "$ROOT/tools/install.sh" "$DRIVE" >/dev/null
@@ -111,15 +114,22 @@ measure() {
     [ -x "$exe" ] || continue
     reset_drive
     plan "$exe" "$out.first" || continue
-    plan "$exe" "$out.repeat" || continue
     time_runs "$out.first" 1 "$exe" || continue
-    time_runs "$out.repeat" 0 "$exe" || continue
     time_runs "$out.ffirst" 1 "$BIN/file-floor" replay "$out.first.plan" || continue
     tar -C / -xf "$out.first.tar"
-    time_runs "$out.frepeat" 0 "$BIN/file-floor" replay "$out.repeat.plan" || continue
-    tar -C / -xf "$out.repeat.tar"
     # Leave the program's own outputs behind, not the floor's.
     "$exe" >/dev/null 2>&1 || true
+    if [ "$repeat" = 1 ]; then
+      plan "$exe" "$out.repeat" || continue
+      time_runs "$out.repeat" 0 "$exe" || continue
+      time_runs "$out.frepeat" 0 "$BIN/file-floor" replay "$out.repeat.plan" || continue
+      tar -C / -xf "$out.repeat.tar"
+      "$exe" >/dev/null 2>&1 || true
+    else
+      for kind in repeat frepeat; do
+        for f in us cpu kb; do echo 0 >"$out.$kind.$f"; done
+      done
+    fi
     local kb
     kb=$(cat "$out.first.kb" "$out.repeat.kb" | sort -n | tail -1)
     awk -v name="$program" -v kb="$kb" \
@@ -128,31 +138,36 @@ measure() {
         -v e="$(median "$out.repeat.us")" -v f="$(median "$out.frepeat.us")" \
         -v g="$(median "$out.repeat.cpu")" -v h="$(median "$out.frepeat.cpu")" \
         'function r(x, y) { return y > 0 ? x / y : 0 }
-         BEGIN { printf "%-12s | %8.1f %8.1f %5.2f %7.1f %7.1f %5.2f | %8.1f %8.1f %5.2f %7.1f %7.1f %5.2f | %7.1f\n",
-                 name, a / 1000, b / 1000, r(a, b), c * 1000, d * 1000, r(c, d),
-                 e / 1000, f / 1000, r(e, f), g * 1000, h * 1000, r(g, h), kb / 1024 }'
+         BEGIN { printf "%-12s | %8.1f %8.1f %5.2f %7.1f %7.1f %5.2f | ", name,
+                 a / 1000, b / 1000, r(a, b), c * 1000, d * 1000, r(c, d)
+                 if (e > 0)
+                   printf "%8.1f %8.1f %5.2f %7.1f %7.1f %5.2f", e / 1000, f / 1000,
+                          r(e, f), g * 1000, h * 1000, r(g, h)
+                 else
+                   printf "%8s %8s %5s %7s %7s %5s", "-", "-", "-", "-", "-", "-"
+                 printf " | %7.1f\n", kb / 1024 }'
   done
   rm -rf "$DRIVE"
 }
 
-measure 1
+measure 1 1
 [ "$SCALE" = 1 ] && exit 0
-measure "$SCALE"
+measure "$SCALE" 0
 echo
-echo "${SCALE}x against 1x (medians; a linear program stays near $SCALE)"
-printf '%-12s | %9s %9s %6s | %9s %9s %6s | %7s %7s %6s | %8s\n' \
-  program "first 1x" "${SCALE}x" ratio "repeat 1x" "${SCALE}x" ratio "cpu 1x" "${SCALE}x" ratio "peak MB"
+echo "first runs, ${SCALE}x against 1x (medians; a linear program stays near $SCALE)"
+printf '%-12s | %9s %9s %6s | %7s %7s %6s | %9s %9s %6s | %8s\n' \
+  program "first 1x" "${SCALE}x" ratio "cpu 1x" "${SCALE}x" ratio "floor 1x" "${SCALE}x" ratio "peak MB"
 for entry in "${PROGRAMS[@]}"; do
   read -r program _ <<<"$entry"
   one=$WORK/1.$program
   big=$WORK/$SCALE.$program
   [ -s "$one.first.us" ] && [ -s "$big.first.us" ] || continue
-  awk -v name="$program" -v kb="$(cat "$big.first.kb" "$big.repeat.kb" | sort -n | tail -1)" \
+  awk -v name="$program" -v kb="$(sort -n "$big.first.kb" | tail -1)" \
       -v a="$(median "$one.first.us")" -v b="$(median "$big.first.us")" \
-      -v c="$(median "$one.repeat.us")" -v d="$(median "$big.repeat.us")" \
-      -v e="$(median "$one.first.cpu")" -v f="$(median "$big.first.cpu")" \
+      -v c="$(median "$one.first.cpu")" -v d="$(median "$big.first.cpu")" \
+      -v e="$(median "$one.ffirst.us")" -v f="$(median "$big.ffirst.us")" \
       'function r(x, y) { return y > 0 ? x / y : 0 }
-       BEGIN { printf "%-12s | %9.1f %9.1f %6.2f | %9.1f %9.1f %6.2f | %7.1f %7.1f %6.2f | %8.1f\n",
-               name, a / 1000, b / 1000, r(b, a), c / 1000, d / 1000, r(d, c),
-               e * 1000, f * 1000, r(f, e), kb / 1024 }'
+       BEGIN { printf "%-12s | %9.1f %9.1f %6.2f | %7.1f %7.1f %6.2f | %9.1f %9.1f %6.2f | %8.1f\n",
+               name, a / 1000, b / 1000, r(b, a), c * 1000, d * 1000, r(d, c),
+               e / 1000, f / 1000, r(f, e), kb / 1024 }'
 done
