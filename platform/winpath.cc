@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -78,13 +79,36 @@ class FolderListings {
         !S_ISDIR(st.st_mode))
       return Lookup::kNoFolder;
     Listing* listing = Listed(folder, st);
-    if (listing == nullptr)
+    if (listing == nullptr) {
+      ++unwatched_scans_;
       return ScanFolder(folder, name, found) ? Lookup::kFound : Lookup::kAbsent;
+    }
     auto it = listing->names.find(name);
     if (it == listing->names.end()) return Lookup::kAbsent;
     *found = *it;
     return Lookup::kFound;
   }
+
+  // Folders resolved in another case, by their spelling as asked for ("VND/
+  // SIRV24/MEXICO" -> "vnd/sirv24/MEXICO"), so that the files of a folder
+  // asked for in another case cost one stat each. A resolution holds while
+  // no folder is created, renamed or deleted in the watched folders (where
+  // every other-case match was made); one that no longer exists is dropped
+  // by the caller.
+  std::optional<std::string> ResolvedFolder(const std::string& asked) {
+    if (fd_ < 0) return std::nullopt;
+    ApplyEvents();
+    auto it = resolved_.find(asked);
+    if (it == resolved_.end()) return std::nullopt;
+    return it->second;
+  }
+  void RememberFolder(const std::string& asked, const std::string& resolved) {
+    if (fd_ >= 0 && resolved_.size() < 4096) resolved_[asked] = resolved;
+  }
+  void ForgetFolder(const std::string& asked) { resolved_.erase(asked); }
+  // Lookups made by reading a folder that is not watched: a resolution that
+  // needed one is not remembered.
+  int unwatched_scans() const { return unwatched_scans_; }
 
  private:
   struct Listing {
@@ -142,6 +166,7 @@ class FolderListings {
       for (ssize_t off = 0; off < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
         off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        if (e->mask & (IN_Q_OVERFLOW | IN_ISDIR)) resolved_.clear();
         if (e->mask & IN_Q_OVERFLOW) {
           listings_.clear();  // events were lost: read every folder again
           folders_of_watch_.clear();
@@ -150,6 +175,7 @@ class FolderListings {
         auto w = folders_of_watch_.find(e->wd);
         if (w == folders_of_watch_.end()) continue;
         if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+          resolved_.clear();
           for (const std::string& folder : std::vector(w->second))
             Forget(folder);
           continue;
@@ -174,20 +200,59 @@ class FolderListings {
   int fd_ = -2;  // -2: not opened yet; -1: inotify unavailable
   std::unordered_map<std::string, Listing> listings_;
   std::unordered_map<int, std::vector<std::string>> folders_of_watch_;
+  std::unordered_map<std::string, std::string> resolved_;
+  int unwatched_scans_ = 0;
 };
+
+FolderListings& Listings() {
+  static FolderListings* listings = new FolderListings();  // kept for good
+  return *listings;
+}
 
 Lookup FindEntryIgnoringCase(const std::string& folder, const std::string& name,
                              std::string* found) {
-  static FolderListings* listings =
-      new FolderListings();  // kept for the process
-  return listings->Find(folder, name, found);
+  return Listings().Find(folder, name, found);
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
 }
 
+// Resolves `rest` below `root` component by component, keeping the exact
+// spelling where it exists; from the first component that matches nothing,
+// the rest keeps its spelling.
+std::string ResolveComponents(const std::string& root,
+                              const std::string& rest) {
+  std::string out = root;
+  bool resolving = true;
+  size_t i = 0;
+  while (i <= rest.size()) {
+    size_t j = rest.find('/', i);
+    if (j == std::string::npos) j = rest.size();
+    std::string comp = rest.substr(i, j - i);
+    i = j + 1;
+    if (comp.empty()) {
+      if (j == rest.size()) break;
+      continue;
+    }
+    std::string candidate = Join(out, comp);
+    if (resolving && comp != "." && comp != ".." && !PathExists(candidate)) {
+      std::string found;
+      if (FindEntryIgnoringCase(out, comp, &found) == Lookup::kFound) {
+        candidate = Join(out, found);
+      } else {
+        resolving = false;
+      }
+    }
+    out = candidate;
+    if (j == rest.size()) break;
+  }
+  if (out.empty()) out = root.empty() ? "." : root;
+  return out;
+}
+
 }  // namespace
+
 std::string DriveFolder(char drive_letter) {
   drive_letter = AsciiLower(drive_letter);
   std::string base;
@@ -234,44 +299,41 @@ std::string HostPath(const std::string& windows_path) {
     std::string folder =
         slash == std::string::npos ? "" : direct.substr(0, slash);
     std::string name = direct.substr(slash + 1);
-    std::string found;
-    switch (slash == 0 ? Lookup::kNoFolder
-                       : FindEntryIgnoringCase(folder, name, &found)) {
-      case Lookup::kFound:
-        return Join(folder, found);
-      case Lookup::kAbsent:
-        return direct;
-      case Lookup::kNoFolder:
-        break;
-    }
-  }
-  // Walk the components, keeping the exact spelling when it exists.
-  std::string out = root;
-  bool resolving = true;
-  size_t i = 0;
-  while (i <= rest.size()) {
-    size_t j = rest.find('/', i);
-    if (j == std::string::npos) j = rest.size();
-    std::string comp = rest.substr(i, j - i);
-    i = j + 1;
-    if (comp.empty()) {
-      if (j == rest.size()) break;
-      continue;
-    }
-    std::string candidate = Join(out, comp);
-    if (resolving && comp != "." && comp != ".." && !PathExists(candidate)) {
+    // `name` in a folder that exists: its spelling there, or as given.
+    auto in_folder = [&](const std::string& at) -> std::optional<std::string> {
+      std::string path = Join(at, name);
+      if (at != folder && PathExists(path)) return path;
       std::string found;
-      if (FindEntryIgnoringCase(out, comp, &found) == Lookup::kFound) {
-        candidate = Join(out, found);
-      } else {
-        resolving = false;
+      switch (FindEntryIgnoringCase(at, name, &found)) {
+        case Lookup::kFound:
+          return Join(at, found);
+        case Lookup::kAbsent:
+          return path;
+        case Lookup::kNoFolder:
+          break;
+      }
+      return std::nullopt;
+    };
+    if (auto resolved = Listings().ResolvedFolder(folder)) {
+      if (auto path = in_folder(*resolved)) return *path;
+      Listings().ForgetFolder(folder);
+    }
+    if (slash > 0)
+      if (auto path = in_folder(folder)) return *path;
+    // The folder is spelt otherwise: resolve it and remember how.
+    size_t last = rest.rfind('/');
+    if (last != std::string::npos && last > 0) {
+      int scans = Listings().unwatched_scans();
+      std::string at = ResolveComponents(root, rest.substr(0, last));
+      struct stat st;
+      if (at != folder && ::stat(at.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (at[0] == '/' && Listings().unwatched_scans() == scans)
+          Listings().RememberFolder(folder, at);
+        if (auto path = in_folder(at)) return *path;
       }
     }
-    out = candidate;
-    if (j == rest.size()) break;
   }
-  if (out.empty()) out = root.empty() ? "." : root;
-  return out;
+  return ResolveComponents(root, rest);
 }
 
 }  // namespace sirvela::platform

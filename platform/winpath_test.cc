@@ -49,6 +49,13 @@ TEST(WinPath, RememberedSpellingFollowsARename) {
             0);
   EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\X01.CLI"), root + "/vnd/mexicO/x01.cli");
   EXPECT_TRUE(FileExists("c:\\vnd\\MEXICO\\X01.CLI"));
+  // A folder spelt exactly as asked, made later, wins over the other case.
+  ASSERT_TRUE(ForceDirectories(root + "/vnd/MEXICO"));
+  std::FILE* f = std::fopen((root + "/vnd/MEXICO/X01.CLI").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\X01.CLI"), root + "/vnd/MEXICO/X01.CLI");
+  EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\new.txt"), root + "/vnd/MEXICO/new.txt");
 }
 
 // Once a folder has been read, the names created, renamed and deleted in it
