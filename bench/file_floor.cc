@@ -1,20 +1,28 @@
-// The file-system floor of a program's run: the same opens, reads, writes,
-// seeks, truncations, renames, unlinks and closes on the same files with the
-// same byte counts, and nothing else (no parsing, no formatting).
+// The file-system floor of a program's run: the least file work that gives
+// the same output bytes. Each file the run read is opened and read once, whole;
+// each file it left written is written once at its final size, a CSV with one
+// write per row and anything else with one write; nothing is parsed,
+// formatted, re-read, renamed or written twice. Only which files the run read
+// and wrote comes from its trace, and their sizes and rows from the files
+// themselves, so the floor does not move with the program's own calls.
 //
-//   file-floor plan TRACE ROOT > PLAN   turn an strace log of a run into a
-//   plan,
-//                                       keeping only files below ROOT
+//   file-floor plan TRACE ROOT > PLAN   the floor of a traced run, after it,
+//                                       for the files below ROOT
 //   file-floor replay PLAN              perform the plan
 //
 // The trace comes from
-//   strace -qq -s 512 -e trace=openat,read,write,close,lseek,ftruncate,rename,
-//          renameat,renameat2,unlink,unlinkat -o TRACE PROGRAM
-// Plan lines: "O fd flags path" (fd -1: the open failed), "R fd n", "W fd n",
-// "S fd offset whence", "T fd length", "C fd", "M from\tto", "U path".
+//   strace -f --seccomp-bpf -qq -e trace=openat,rename,renameat,renameat2
+//          -o TRACE PROGRAM
+// Plan lines, in the order the run first opened the files:
+//   "R size path"       open, read `size` bytes in one call, close
+//   "W size rows path"  create or truncate, `rows` writes of `size` bytes in
+//                       all, close
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,10 +99,6 @@ long long Result(const std::string& line) {
   return std::strtoll(line.c_str() + line.find('=', end) + 1, nullptr, 10);
 }
 
-int FirstInt(const std::string& line) {
-  return std::atoi(line.c_str() + line.find('(') + 1);
-}
-
 int OpenFlags(const std::string& line) {
   int flags = 0;
   auto has = [&](const char* f) { return line.find(f) != std::string::npos; };
@@ -112,62 +116,68 @@ bool Below(const std::string& path, const std::string& root) {
   return path.compare(0, root.size(), root) == 0;
 }
 
+bool IsCsv(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(c));
+  return ext == ".csv";
+}
+
 int Plan(const char* trace_path, const std::string& root) {
   std::ifstream trace(trace_path, std::ios::binary);
   if (!trace) {
     std::fprintf(stderr, "file-floor: cannot read %s\n", trace_path);
     return 1;
   }
-  std::map<int, bool> ours;  // fds opened on files below root
+  std::vector<std::string> order;       // files in the order first opened
+  std::map<std::string, bool> written;  // file -> the run wrote it
+  auto note = [&](const std::string& path, bool writes) {
+    auto [it, fresh] = written.emplace(path, writes);
+    if (fresh) order.push_back(path);
+    it->second = it->second || writes;
+  };
   std::string line;
   while (std::getline(trace, line)) {
+    // strace -f starts each line with the process id.
+    size_t start = line.find_first_not_of("0123456789 ");
+    if (start != std::string::npos && start > 0 && line[start - 1] == ' ')
+      line.erase(0, start);
     size_t paren = line.find('(');
     if (paren == std::string::npos) continue;
     std::string call = line.substr(0, paren);
-    long long ret = Result(line);
+    if (Result(line) < 0) continue;
+    auto s = Strings(line);
     if (call == "openat") {
-      auto s = Strings(line);
-      if (s.empty() || !Below(s[0], root)) continue;
-      if (s[0].find('\t') != std::string::npos) continue;
-      // Folder reads belong to the case-insensitive path lookup, which is the
-      // program's own overhead, not file work.
-      if (line.find("O_DIRECTORY") != std::string::npos) continue;
-      std::printf("O %lld %d %s\n", ret < 0 ? -1 : ret, OpenFlags(line),
-                  s[0].c_str());
-      if (ret >= 0) ours[static_cast<int>(ret)] = true;
-    } else if (call == "read" || call == "write") {
-      int fd = FirstInt(line);
-      if (!ours[fd] || ret < 0) continue;
-      std::printf("%c %d %lld\n", call == "read" ? 'R' : 'W', fd, ret);
-    } else if (call == "lseek") {
-      int fd = FirstInt(line);
-      if (!ours[fd]) continue;
-      size_t c1 = line.find(", ");
-      long long offset = std::strtoll(line.c_str() + c1 + 2, nullptr, 10);
-      int whence = line.find("SEEK_END") != std::string::npos   ? SEEK_END
-                   : line.find("SEEK_CUR") != std::string::npos ? SEEK_CUR
-                                                                : SEEK_SET;
-      std::printf("S %d %lld %d\n", fd, offset, whence);
-    } else if (call == "ftruncate") {
-      int fd = FirstInt(line);
-      if (!ours[fd]) continue;
-      size_t c1 = line.find(", ");
-      std::printf("T %d %lld\n", fd,
-                  std::strtoll(line.c_str() + c1 + 2, nullptr, 10));
-    } else if (call == "close") {
-      int fd = FirstInt(line);
-      if (!ours[fd]) continue;
-      ours[fd] = false;
-      std::printf("C %d\n", fd);
+      // Folder reads belong to the case-insensitive path lookup.
+      if (s.empty() || !Below(s[0], root) ||
+          line.find("O_DIRECTORY") != std::string::npos)
+        continue;
+      int flags = OpenFlags(line);
+      note(s[0], (flags & (O_WRONLY | O_RDWR)) != 0);
     } else if (call == "rename" || call == "renameat" || call == "renameat2") {
-      auto s = Strings(line);
-      if (s.size() < 2 || !Below(s[0], root) || ret < 0) continue;
-      std::printf("M %s\t%s\n", s[0].c_str(), s[1].c_str());
-    } else if (call == "unlink" || call == "unlinkat") {
-      auto s = Strings(line);
-      if (s.empty() || !Below(s[0], root) || ret < 0) continue;
-      std::printf("U %s\n", s[0].c_str());
+      // What is renamed into place was written there.
+      if (s.size() >= 2 && Below(s[1], root)) note(s[1], true);
     }
+  }
+  for (const std::string& path : order) {
+    if (path.find('\n') != std::string::npos) continue;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!written[path]) {
+      std::printf("R %lld %s\n", static_cast<long long>(st.st_size),
+                  path.c_str());
+      continue;
+    }
+    long long rows = 1;
+    if (IsCsv(path)) {
+      std::ifstream in(path, std::ios::binary);
+      rows = 0;
+      std::string row;
+      while (std::getline(in, row)) ++rows;
+      if (rows == 0) rows = 1;
+    }
+    std::printf("W %lld %lld %s\n", static_cast<long long>(st.st_size), rows,
+                path.c_str());
   }
   return 0;
 }
@@ -181,86 +191,44 @@ int Replay(const char* plan_path) {
   // Parse the whole plan first so that only the file work is timed.
   struct Op {
     char kind;
-    int fd;
-    long long a, b;
-    std::string path, path2;
+    long long size, rows;
+    std::string path;
   };
   std::vector<Op> ops;
   std::string line;
   size_t largest = 0;
   while (std::getline(plan, line)) {
     if (line.size() < 3) continue;
-    Op op{line[0], 0, 0, 0, {}, {}};
+    Op op{line[0], 0, 1, {}};
     std::istringstream in(line.substr(2));
-    switch (op.kind) {
-      case 'O':
-        in >> op.fd >> op.a;
-        in.get();
-        std::getline(in, op.path);
-        break;
-      case 'R':
-      case 'W':
-      case 'T':
-        in >> op.fd >> op.a;
-        largest = std::max<size_t>(largest, static_cast<size_t>(op.a));
-        break;
-      case 'S':
-        in >> op.fd >> op.a >> op.b;
-        break;
-      case 'C':
-        in >> op.fd;
-        break;
-      case 'M': {
-        std::string rest = line.substr(2);
-        size_t tab = rest.find('\t');
-        op.path = rest.substr(0, tab);
-        op.path2 = rest.substr(tab + 1);
-        break;
-      }
-      case 'U':
-        op.path = line.substr(2);
-        break;
-      default:
-        continue;
-    }
+    in >> op.size;
+    if (op.kind == 'W') in >> op.rows;
+    in.get();
+    std::getline(in, op.path);
+    if ((op.kind != 'R' && op.kind != 'W') || op.rows < 1) continue;
+    largest = std::max<size_t>(largest, static_cast<size_t>(op.size));
     ops.push_back(std::move(op));
   }
   std::vector<char> buffer(largest + 1, 'x');
-  std::map<int, int> fds;  // traced fd -> our fd
   for (const Op& op : ops) {
-    switch (op.kind) {
-      case 'O': {
-        int fd = ::open(op.path.c_str(), static_cast<int>(op.a), 0644);
-        if (op.fd >= 0) {
-          fds[op.fd] = fd;
-        } else if (fd >= 0) {
-          ::close(fd);
-        }
-        break;
-      }
-      case 'R':
-        if (::read(fds[op.fd], buffer.data(), op.a) < 0) return 1;
-        break;
-      case 'W':
-        if (::write(fds[op.fd], buffer.data(), op.a) != op.a) return 1;
-        break;
-      case 'S':
-        ::lseek(fds[op.fd], op.a, static_cast<int>(op.b));
-        break;
-      case 'T':
-        if (::ftruncate(fds[op.fd], op.a) != 0) return 1;
-        break;
-      case 'C':
-        ::close(fds[op.fd]);
-        fds.erase(op.fd);
-        break;
-      case 'M':
-        ::rename(op.path.c_str(), op.path2.c_str());
-        break;
-      case 'U':
-        ::unlink(op.path.c_str());
-        break;
+    if (op.kind == 'R') {
+      int fd = ::open(op.path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return 1;
+      // One call reads it all: a short count tells the end of the file.
+      if (::read(fd, buffer.data(), op.size + 1) < 0) return 1;
+      ::close(fd);
+      continue;
     }
+    int fd = ::open(op.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                    0644);
+    if (fd < 0) return 1;
+    long long done = 0;
+    for (long long r = 0; r < op.rows; ++r) {
+      long long n = (op.size * (r + 1)) / op.rows - done;
+      if (n > 0 && ::write(fd, buffer.data(), n) != n) return 1;
+      done += n;
+    }
+    ::close(fd);
   }
   return 0;
 }

@@ -1,37 +1,26 @@
 #!/usr/bin/env bash
-# Times each built batch program over the full sample installation (2,103
-# stations, all 33 states, every variable selected; headless, fast timers) next
-# to its file-system floor: a replay of the same opens, reads, writes, seeks,
-# renames and closes with the same byte counts (bench/file_floor.cc), taken
-# from an strace log of the program's own run. Prints the median of RUNS runs
-# (default 5) of each, wall time and processor time (user + system, which a
-# busy machine disturbs less), their ratios and the peak memory of both.
-#   bench/run.sh [PROGRAM...]       all programs of the table by default
+# Times each built batch program of tools/programs.txt over the full sample
+# installation (2,103 stations, all 33 states, every variable selected;
+# headless, fast timers) next to its file-system floor (bench/file_floor.cc):
+# the least file work that gives the same outputs. Each program is timed on a
+# first run (its outputs of earlier runs removed before each run) and on a
+# repeat run (its outputs there). Prints the median of RUNS runs (default 5)
+# of wall time and of processor time (user + system, which a busy machine
+# disturbs less), their ratios to the floor, and the largest peak memory.
+#   bench/run.sh [PROGRAM...]       all batch programs by default
+#   SCALE=10 bench/run.sh           first runs again at ten times the
+#                                   stations, then the 10x/1x ratios (a linear
+#                                   program stays near 10); repeat runs at that
+#                                   size mostly time the file system's
+#                                   write-back of the files they truncate
 # Needs strace and /usr/bin/time (Debian packages strace, time). Not part of
 # the test run.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${SIRVELA_BIN_DIR:-$ROOT/build/bin}
 RUNS=${RUNS:-5}
-
-# One line per program: built name, installed name. Add a program here.
-PROGRAMS=(
-  "yeardata YEARDATA.EXE"
-  "monthrows MONTHROWS.EXE"
-  "monthmeans MONTHMEANS.EXE"
-  "monthcols MONTHCOLS.EXE"
-  "stationsheet STATIONSHEET.EXE"
-  "cropfeed CROPFEED.EXE"
-  "irrigcal irrigcal.exe"
-  "waterneed waterneed.exe"
-  "aridez aridez.exe"
-  "growperiod growperiod.exe"
-  "thermeff thermeff.exe"
-  "chillhours chillhours.exe"
-  "zoneclass ZONECLASS.EXE"
-  "restoredata restoredata.exe"
-  "derivecols derivecols.exe"
-)
+SCALE=${SCALE:-1}
+export LC_ALL=C
 
 for tool in strace /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is needed" >&2; exit 2; }
@@ -41,24 +30,39 @@ cmake --build "$ROOT/build" -j "$(nproc)" >/dev/null
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-DRIVE=$WORK/drive
-"$BIN/make-sample-install" "$DRIVE" --all-variables >/dev/null
-SIRVELA_BIN_DIR=$BIN "$ROOT/tools/install.sh" "$DRIVE" >/dev/null
-export SIRVELA_DRIVE_C=$DRIVE SIRVELA_HEADLESS=1 SIRVELA_FAST_TIMERS=1
+export SIRVELA_HEADLESS=1 SIRVELA_FAST_TIMERS=1
 unset DISPLAY
 
-now_ns() { date +%s%N; }
+# The batch programs (built name, installed name), in the menu's order.
+selected=" $* "
+PROGRAMS=()
+while read -r program installed; do
+  if [ "$selected" = "  " ] || [[ $selected == *" $program "* ]]; then
+    PROGRAMS+=("$program $installed")
+  fi
+done < <(awk '!/^#/ && ($3 == "batch" || $3 == "data") {print $1, $2}' "$ROOT/tools/programs.txt")
 
-# time_runs OUT_PREFIX COMMAND...: RUNS timed runs; writes the wall times
-# (.us, microseconds), processor times (.cpu, seconds) and peak resident sizes
-# (.kb) one per line.
+now_ns() { date +%s%N; }
+median() { sort -n "$1" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# Files below the drive that were not there in the fresh installation are a
+# run's outputs; removing them gives a first run again.
+reset_drive() {
+  find "$DRIVE" -type f | sort | comm -13 "$WORK/pristine" - | tr '\n' '\0' |
+    xargs -0 -r rm -f
+}
+
+# time_runs OUT_PREFIX FIRST COMMAND...: RUNS timed runs (FIRST=1: each after
+# reset_drive); writes wall times (.us, microseconds), processor times (.cpu,
+# seconds) and peak resident sizes (.kb), one per line.
 time_runs() {
-  local out=$1
-  shift
+  local out=$1 first=$2
+  shift 2
   : >"$out.us"
   : >"$out.kb"
   : >"$out.cpu"
   for _ in $(seq "$RUNS"); do
+    [ "$first" = 0 ] || reset_drive
     local t0 t1
     t0=$(now_ns)
     /usr/bin/time -f '%M %U %S' -o "$out.rss" "$@" >/dev/null 2>"$out.err" || {
@@ -73,35 +77,97 @@ time_runs() {
   done
 }
 
-median() { sort -n "$1" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-largest() { sort -n "$1" | tail -1; }
+# plan EXE OUT: traces one run of EXE and writes the floor of that run.
+plan() {
+  strace -f --seccomp-bpf -qq -o "$2.trace" -e trace=openat,rename,renameat,renameat2 \
+    "$1" >/dev/null 2>&1 || { echo "bench: $1 failed under strace" >&2; return 1; }
+  "$BIN/file-floor" plan "$2.trace" "$DRIVE" >"$2.plan"
+  # The floor writes filler bytes: keep the files it writes that the
+  # installation came with (a program may rewrite its own inputs), to put
+  # them back after it.
+  awk '$1 == "W" {sub(/^W [0-9]+ [0-9]+ /, ""); print}' "$2.plan" | sort |
+    comm -12 "$WORK/pristine" - | sed 's|^/||' >"$2.keep"
+  tar -C / -cf "$2.tar" -T "$2.keep"
+}
 
-selected=("$@")
-printf '%-13s %9s %9s %6s %9s %9s %6s %8s %8s\n' program "wall ms" "floor ms" ratio \
-  "cpu ms" "floor ms" ratio "peak MB" "floor MB"
+# measure SCALE REPEAT: the table of every program at one scale, with repeat
+# runs when REPEAT is 1; leaves
+# WORK/SCALE.PROGRAM.{first,repeat,ffirst,frepeat}.{us,cpu,kb}.
+measure() {
+  local scale=$1 repeat=$2
+  DRIVE=$WORK/drive$scale
+  "$BIN/make-sample-install" "$DRIVE" --all-variables --scale "$scale" >/dev/null
+  SIRVELA_BIN_DIR=$BIN "$ROOT/tools/install.sh" "$DRIVE" >/dev/null
+  export SIRVELA_DRIVE_C=$DRIVE
+  find "$DRIVE" -type f | sort >"$WORK/pristine"
+  local stations
+  stations=$(find "$DRIVE/vnd/sirv24" -path '*/orig' -prune -o -iname '*.cli' -print | wc -l)
+  echo
+  echo "scale ${scale}x: $stations station files; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  printf '%-12s | %8s %8s %5s %7s %7s %5s | %8s %8s %5s %7s %7s %5s | %7s\n' \
+    "" "first" "floor" "" "cpu" "floor" "" "repeat" "floor" "" "cpu" "floor" "" "peak"
+  printf '%-12s | %8s %8s %5s %7s %7s %5s | %8s %8s %5s %7s %7s %5s | %7s\n' \
+    program "ms" "ms" ratio "ms" "ms" ratio "ms" "ms" ratio "ms" "ms" ratio "MB"
+  for entry in "${PROGRAMS[@]}"; do
+    read -r program installed <<<"$entry"
+    local exe=$DRIVE/vnd/sirv24/$installed out=$WORK/$scale.$program
+    [ -x "$exe" ] || continue
+    reset_drive
+    plan "$exe" "$out.first" || continue
+    time_runs "$out.first" 1 "$exe" || continue
+    time_runs "$out.ffirst" 1 "$BIN/file-floor" replay "$out.first.plan" || continue
+    tar -C / -xf "$out.first.tar"
+    # Leave the program's own outputs behind, not the floor's.
+    "$exe" >/dev/null 2>&1 || true
+    if [ "$repeat" = 1 ]; then
+      plan "$exe" "$out.repeat" || continue
+      time_runs "$out.repeat" 0 "$exe" || continue
+      time_runs "$out.frepeat" 0 "$BIN/file-floor" replay "$out.repeat.plan" || continue
+      tar -C / -xf "$out.repeat.tar"
+      "$exe" >/dev/null 2>&1 || true
+    else
+      for kind in repeat frepeat; do
+        for f in us cpu kb; do echo 0 >"$out.$kind.$f"; done
+      done
+    fi
+    local kb
+    kb=$(cat "$out.first.kb" "$out.repeat.kb" | sort -n | tail -1)
+    awk -v name="$program" -v kb="$kb" \
+        -v a="$(median "$out.first.us")" -v b="$(median "$out.ffirst.us")" \
+        -v c="$(median "$out.first.cpu")" -v d="$(median "$out.ffirst.cpu")" \
+        -v e="$(median "$out.repeat.us")" -v f="$(median "$out.frepeat.us")" \
+        -v g="$(median "$out.repeat.cpu")" -v h="$(median "$out.frepeat.cpu")" \
+        'function r(x, y) { return y > 0 ? x / y : 0 }
+         BEGIN { printf "%-12s | %8.1f %8.1f %5.2f %7.1f %7.1f %5.2f | ", name,
+                 a / 1000, b / 1000, r(a, b), c * 1000, d * 1000, r(c, d)
+                 if (e > 0)
+                   printf "%8.1f %8.1f %5.2f %7.1f %7.1f %5.2f", e / 1000, f / 1000,
+                          r(e, f), g * 1000, h * 1000, r(g, h)
+                 else
+                   printf "%8s %8s %5s %7s %7s %5s", "-", "-", "-", "-", "-", "-"
+                 printf " | %7.1f\n", kb / 1024 }'
+  done
+  rm -rf "$DRIVE"
+}
+
+measure 1 1
+[ "$SCALE" = 1 ] && exit 0
+measure "$SCALE" 0
+echo
+echo "first runs, ${SCALE}x against 1x (medians; a linear program stays near $SCALE)"
+printf '%-12s | %9s %9s %6s | %7s %7s %6s | %9s %9s %6s | %8s\n' \
+  program "first 1x" "${SCALE}x" ratio "cpu 1x" "${SCALE}x" ratio "floor 1x" "${SCALE}x" ratio "peak MB"
 for entry in "${PROGRAMS[@]}"; do
-  read -r program installed <<<"$entry"
-  if [ ${#selected[@]} -gt 0 ] && [[ " ${selected[*]} " != *" $program "* ]]; then
-    continue
-  fi
-  exe=$DRIVE/vnd/sirv24/$installed
-  [ -x "$exe" ] || continue
-  # One traced run gives the floor's plan and warms the caches.
-  strace -qq -s 512 -o "$WORK/$program.trace" \
-    -e trace=openat,read,write,close,lseek,ftruncate,rename,renameat,renameat2,unlink,unlinkat \
-    "$exe" >/dev/null 2>&1 || { echo "bench: $program failed under strace" >&2; continue; }
-  "$BIN/file-floor" plan "$WORK/$program.trace" "$DRIVE" >"$WORK/$program.plan"
-  time_runs "$WORK/$program.prog" "$exe" || continue
-  time_runs "$WORK/$program.floor" "$BIN/file-floor" replay "$WORK/$program.plan" || continue
-  # Leave the program's own outputs behind the last run, not the floor's.
-  "$exe" >/dev/null 2>&1 || true
-  p_us=$(median "$WORK/$program.prog.us")
-  f_us=$(median "$WORK/$program.floor.us")
-  p_cpu=$(median "$WORK/$program.prog.cpu")
-  f_cpu=$(median "$WORK/$program.floor.cpu")
-  awk -v name="$program" -v p="$p_us" -v f="$f_us" -v pc="$p_cpu" -v fc="$f_cpu" \
-      -v pk="$(largest "$WORK/$program.prog.kb")" -v fk="$(largest "$WORK/$program.floor.kb")" \
-      'BEGIN { printf "%-13s %9.1f %9.1f %6.2f %9.1f %9.1f %6.2f %8.1f %8.1f\n", name,
-               p / 1000, f / 1000, (f > 0 ? p / f : 0), pc * 1000, fc * 1000,
-               (fc > 0 ? pc / fc : 0), pk / 1024, fk / 1024 }'
+  read -r program _ <<<"$entry"
+  one=$WORK/1.$program
+  big=$WORK/$SCALE.$program
+  [ -s "$one.first.us" ] && [ -s "$big.first.us" ] || continue
+  awk -v name="$program" -v kb="$(sort -n "$big.first.kb" | tail -1)" \
+      -v a="$(median "$one.first.us")" -v b="$(median "$big.first.us")" \
+      -v c="$(median "$one.first.cpu")" -v d="$(median "$big.first.cpu")" \
+      -v e="$(median "$one.ffirst.us")" -v f="$(median "$big.ffirst.us")" \
+      'function r(x, y) { return y > 0 ? x / y : 0 }
+       BEGIN { printf "%-12s | %9.1f %9.1f %6.2f | %7.1f %7.1f %6.2f | %9.1f %9.1f %6.2f | %8.1f\n",
+               name, a / 1000, b / 1000, r(b, a), c * 1000, d * 1000, r(d, c),
+               e / 1000, f / 1000, r(f, e), kb / 1024 }'
 done

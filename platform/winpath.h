@@ -15,8 +15,10 @@ std::string DriveFolder(char drive_letter = 'c');
 // a path that already starts with "/" is taken as a host path. Each component
 // that does not exist as written is matched against its folder's entries
 // ignoring ASCII case (exact name first); components that match nothing keep
-// their spelling, so a new file is created with the case it was given. The
-// Windows path is suite text; the host path is system text (UTF-8).
+// their spelling, so a new file is created with the case it was given. Each
+// folder is read once per process and kept up to date, so resolving many
+// names not there yet costs time linear in their number. The Windows path is
+// suite text; the host path is system text (UTF-8).
 std::string HostPath(const std::string& windows_path);
 
 }  // namespace sirvela::platform

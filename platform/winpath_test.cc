@@ -49,6 +49,54 @@ TEST(WinPath, RememberedSpellingFollowsARename) {
             0);
   EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\X01.CLI"), root + "/vnd/mexicO/x01.cli");
   EXPECT_TRUE(FileExists("c:\\vnd\\MEXICO\\X01.CLI"));
+  // A folder spelt exactly as asked, made later, wins over the other case.
+  ASSERT_TRUE(ForceDirectories(root + "/vnd/MEXICO"));
+  std::FILE* f = std::fopen((root + "/vnd/MEXICO/X01.CLI").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\X01.CLI"), root + "/vnd/MEXICO/X01.CLI");
+  EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\new.txt"), root + "/vnd/MEXICO/new.txt");
+}
+
+// Once a folder has been read, the names created, renamed and deleted in it
+// afterwards (by the suite or anyone else) are found in any case, and a name
+// gone is not found in its old spelling.
+TEST(WinPath, FolderChangesAfterALookupAreSeen) {
+  testing::TempDrive drive;
+  drive.Write("c:\\d\\x01.cli", "data");
+  const std::string d = drive.root() + "/d/";
+  auto touch = [](const std::string& p) {
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  };
+  auto rename = [](const std::string& a, const std::string& b) {
+    ASSERT_EQ(std::rename(a.c_str(), b.c_str()), 0);
+  };
+  // Not there yet: the folder is read and the name keeps its spelling.
+  EXPECT_EQ(HostPath("c:\\d\\New.Txt"), d + "New.Txt");
+  touch(HostPath("c:\\d\\New.Txt"));
+  EXPECT_EQ(HostPath("c:\\D\\NEW.TXT"), d + "New.Txt");
+  EXPECT_TRUE(FileExists("c:\\d\\new.txt"));
+  // Written through a temporary name and renamed into place.
+  touch(d + "Out.txt.tmp~");
+  rename(d + "Out.txt.tmp~", d + "Out.txt");
+  EXPECT_EQ(HostPath("c:\\d\\OUT.TXT"), d + "Out.txt");
+  EXPECT_FALSE(FileExists("c:\\d\\OUT.TXT.TMP~"));
+  // Renamed to another case, then deleted and created again in a third.
+  rename(d + "New.Txt", d + "NEW.txt");
+  EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "NEW.txt");
+  ASSERT_EQ(std::remove((d + "NEW.txt").c_str()), 0);
+  EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "new.txt");
+  EXPECT_FALSE(FileExists("c:\\d\\NEW.TXT"));
+  touch(d + "nEw.txt");
+  EXPECT_EQ(HostPath("c:\\d\\NEW.TXT"), d + "nEw.txt");
+  // The folder itself replaced by another of the same name.
+  rename(drive.root() + "/d", drive.root() + "/old");
+  ASSERT_TRUE(ForceDirectories("c:\\d"));
+  touch(d + "Other.txt");
+  EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "new.txt");
+  EXPECT_EQ(HostPath("c:\\d\\OTHER.TXT"), d + "Other.txt");
 }
 
 // File names are UTF-8 on the system and single bytes in the suite.

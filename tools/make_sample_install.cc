@@ -1,5 +1,5 @@
 // make-sample-install DRIVE_FOLDER [--seed N] [--states 1,15,...]
-//                     [--max-per-state N] [--all-variables]
+//                     [--max-per-state N] [--all-variables] [--scale N]
 // Writes the sample installation under DRIVE_FOLDER/vnd/sirv24.
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: make-sample-install DRIVE_FOLDER [--seed N] "
-               "[--states K,K,...] [--max-per-state N] [--all-variables]\n");
+               "[--states K,K,...] [--max-per-state N] [--all-variables] "
+               "[--scale N]\n");
   return 2;
 }
 
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
     } else if (i + 1 < argc && arg == "--max-per-state" &&
                ParseNumber(argv[i + 1], &n)) {
       options.max_per_state = static_cast<int>(n);
+      ++i;
+    } else if (i + 1 < argc && arg == "--scale" &&
+               ParseNumber(argv[i + 1], &n) && n >= 1 && n <= 100) {
+      options.scale = static_cast<int>(n);
       ++i;
     } else if (i + 1 < argc && arg == "--states" &&
                tools::ParseStateList(argv[i + 1], &options.states)) {

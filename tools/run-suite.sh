@@ -16,9 +16,7 @@ export SIRVELA_DRIVE_C=$DRIVE
 DEST=$DRIVE/vnd/sirv24
 
 # The state-by-state batch programs in the menu's order (installed names).
-BATCH=(YEARDATA.EXE MONTHROWS.EXE MONTHMEANS.EXE MONTHCOLS.EXE STATIONSHEET.EXE
-       CROPFEED.EXE irrigcal.exe waterneed.exe aridez.exe growperiod.exe
-       thermeff.exe chillhours.exe ZONECLASS.EXE)
+mapfile -t BATCH < <(awk '!/^#/ && $3 == "batch" {print $2}' "$ROOT/tools/programs.txt")
 
 if [ ! -f "$DEST/cc1.txt" ]; then
   "$BIN/make-sample-install" "$DRIVE"

@@ -1,5 +1,6 @@
 #include "tools/sample_install.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -338,7 +339,7 @@ SampleSummary GenerateSampleInstall(const SampleOptions& options) {
     const std::string folder = FolderOf(k);
     platform::ForceDirectories(install + folder);
     platform::ForceDirectories(install + "orig\\" + folder);
-    int count = StationsOfState(k);
+    int count = StationsOfState(k) * std::max(options.scale, 1);
     if (options.max_per_state > 0 && count > options.max_per_state)
       count = options.max_per_state;
 
@@ -380,9 +381,12 @@ SampleSummary GenerateSampleInstall(const SampleOptions& options) {
       // One file name per station within its folder.
       std::string stem = StationFileStem(st.name);
       for (int i = 1; stems.count(stem); ++i) {
+        // Two digits after six letters; more digits only in a scaled-up
+        // installation, where a hundred stations can share six letters.
+        int digits = i < 100 ? 2 : i < 1000 ? 3 : 4;
         char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "%02d", i % 100);
-        stem = StationFileStem(st.name).substr(0, 6) + suffix;
+        std::snprintf(suffix, sizeof suffix, "%0*d", digits, i % 10000);
+        stem = StationFileStem(st.name).substr(0, 8 - digits) + suffix;
       }
       stems.insert(stem);
       st.stem = stem;

@@ -26,6 +26,9 @@ struct SampleOptions {
   // At most this many stations per state (0: no limit), for small test
   // installations.
   int max_per_state = 0;
+  // Each state's stations times this (a larger installation for benchmarks;
+  // the first stations of each state are those of the full installation).
+  int scale = 1;
   // Select all 49 variables in the run configuration instead of the
   // editor's random default selection.
   bool all_variables = false;

@@ -18,6 +18,7 @@
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 #include "testing/test_drive.h"
+#include "tools/program_list.h"
 
 namespace sirvela::tools {
 namespace {
@@ -243,27 +244,9 @@ TEST(RunSuite, HeadlessRunOnASmallInstallation) {
 
   // Each built batch program: installed under its menu name and leaving its
   // page and CSV for both selected states.
-  struct Program {
-    const char* built;
-    const char* installed;
-    char letter;
-  };
-  const Program programs[] = {
-      {"yeardata", "YEARDATA.EXE", '1'},
-      {"monthrows", "MONTHROWS.EXE", '3'},
-      {"monthmeans", "MONTHMEANS.EXE", '4'},
-      {"monthcols", "MONTHCOLS.EXE", '2'},
-      {"cropfeed", "CROPFEED.EXE", '5'},
-      {"irrigcal", "irrigcal.exe", 'B'},
-      {"waterneed", "waterneed.exe", 'A'},
-      {"aridez", "aridez.exe", 'H'},
-      {"growperiod", "growperiod.exe", 'D'},
-      {"thermeff", "thermeff.exe", 'F'},
-      {"chillhours", "chillhours.exe", 'J'},
-      {"zoneclass", "ZONECLASS.EXE", 'I'},
-  };
   int checked = 0;
-  for (const Program& p : programs) {
+  for (const SuiteProgram& p : kSuitePrograms) {
+    if (p.kind != ProgramKind::kBatch) continue;
     if (!fs::exists(std::string(SIRVELA_BIN_DIR) + "/" + p.built)) continue;
     SCOPED_TRACE(p.built);
     ++checked;
@@ -278,6 +261,7 @@ TEST(RunSuite, HeadlessRunOnASmallInstallation) {
   }
   EXPECT_GE(checked, 1);
   EXPECT_FALSE(fs::exists(drive.root() + "/vnd/sirv24/SETUPWIZ.exe"));
+  EXPECT_TRUE(fs::exists(drive.root() + "/vnd/sirv24/sirvela_fltk.so"));
   EXPECT_TRUE(fs::is_directory(drive.root() + "/vnd/vnda29"));
   if (fs::exists(std::string(SIRVELA_BIN_DIR) + "/yeardata"))
     EXPECT_TRUE(drive.Exists("c:\\vnd\\sirv24\\MEXICO\\MERIVANO.TXT"));

@@ -3,6 +3,7 @@
 #include "stationdb/core/result_page.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/core/text.h"
+#include "tools/program_list.h"
 
 namespace sirvela::tools {
 
@@ -218,10 +219,20 @@ void WriteSupportFiles() {
       "#!/bin/sh\n"
       "# Every state-by-state program, one after the other.\n"
       "cd \"$(dirname \"$0\")\" || exit 1\n"
-      "for p in YEARDATA.EXE MONTHROWS.EXE MONTHMEANS.EXE MONTHCOLS.EXE \\\n"
-      "         STATIONSHEET.EXE CROPFEED.EXE irrigcal.exe waterneed.exe \\\n"
-      "         aridez.exe growperiod.exe thermeff.exe chillhours.exe "
-      "ZONECLASS.EXE; do\n"
+      "for p in";
+  size_t column = all.size() - all.rfind('\n') - 1;
+  for (const SuiteProgram& p : kSuitePrograms) {
+    if (p.kind != ProgramKind::kBatch) continue;
+    std::string name = p.installed;
+    if (column + 1 + name.size() > 70) {
+      all += " \\\n        ";
+      column = 8;
+    }
+    all += " " + name;
+    column += 1 + name.size();
+  }
+  all +=
+      "; do\n"
       "  [ -x \"./$p\" ] && \"./$p\"\n"
       "done\n"
       "exit 0\n";

@@ -62,7 +62,7 @@ void Application::Initialize() {
   initialized_ = true;
   fast_timers_ = EnvIs("SIRVELA_FAST_TIMERS", "1");
   if (!backend_) {
-    if (!EnvIs("SIRVELA_HEADLESS", "1")) backend_ = MakeFltkBackend();
+    if (!EnvIs("SIRVELA_HEADLESS", "1")) backend_ = LoadWindowBackend();
     if (!backend_) backend_ = MakeHeadlessBackend();
   }
 }

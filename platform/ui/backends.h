@@ -17,8 +17,15 @@ void WriteMessageLine(const std::string& text);
 // for the other bytes below 0x20, 0x7F and 0x80 to 0x9F. Backslashes and the
 // suite's Latin-1 letters stay as they are.
 std::string EscapeControlBytes(const std::string& text);
-// Null when no display can be opened.
+// Null when no display can be opened. Defined in the window module only.
 std::unique_ptr<Backend> MakeFltkBackend();
+
+// What the window module exports as "sirvela_fltk_backend".
+using BackendFactory = std::unique_ptr<Backend> (*)();
+// Loads the window module and opens the display through it. Null, without
+// loading anything, when DISPLAY is not set; null too when the module or the
+// display cannot be opened.
+std::unique_ptr<Backend> LoadWindowBackend();
 
 }  // namespace sirvela::platform::ui
 

@@ -1129,3 +1129,7 @@ std::unique_ptr<Backend> MakeFltkBackend() {
 }
 
 }  // namespace sirvela::platform::ui
+
+// The module's entry point, found by LoadWindowBackend.
+extern "C" const sirvela::platform::ui::BackendFactory sirvela_fltk_backend =
+    &sirvela::platform::ui::MakeFltkBackend;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,16 @@
 #include "shell/suitemenu/suitemenu_form.h"
 #include "stationdb/core/run_config.h"
 #include "testing/test_drive.h"
+#include "tools/program_list.h"
 
 namespace sirvela::shell::suitemenu {
 namespace {
+
+std::string AsciiUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
 
 ui::MenuItem* FindItem(const std::vector<ui::MenuItem*>& items,
                        const std::string& name) {
@@ -107,6 +115,43 @@ TEST_F(SuiteMenu, EachFileEnablesOnlyItsItem) {
       EXPECT_EQ(Item(form, other.item).Enabled, &other == &row) << other.item;
     for (const char* name : kAlwaysEnabled)
       EXPECT_TRUE(Item(form, name).Enabled) << name;
+  }
+}
+
+// The suite's list of programs installs each program under a name the menu
+// finds: with the listed programs installed, every item that needs only
+// listed programs is enabled, and every listed program is one the menu needs.
+TEST_F(SuiteMenu, ListedProgramsEnableTheirItems) {
+  auto listed = [](std::string file) {
+    file = file.substr(file.rfind('\\') + 1);
+    for (const tools::SuiteProgram& p : tools::kSuitePrograms)
+      if (p.kind != tools::ProgramKind::kSetup &&
+          AsciiUpper(p.installed) == AsciiUpper(file))
+        return true;
+    return false;
+  };
+  for (const tools::SuiteProgram& p : tools::kSuitePrograms)
+    if (p.kind != tools::ProgramKind::kSetup)
+      drive_.Write(std::string("vnd\\sirv24\\") + p.installed, "x");
+  TForm1* form = Start();
+  std::vector<std::string> needed;
+  for (const Enabling& row : kEnabling) {
+    bool all_listed = true;
+    for (const char* file : row.files) {
+      all_listed = all_listed && listed(file);
+      needed.push_back(AsciiUpper(file));
+    }
+    if (all_listed) EXPECT_TRUE(Item(form, row.item).Enabled) << row.item;
+  }
+  for (const tools::SuiteProgram& p : tools::kSuitePrograms) {
+    // chillhours runs after thermeff from thermeff's item, which needs only it.
+    if (std::string(p.built) == "chillhours") continue;
+    if (p.kind == tools::ProgramKind::kBatch ||
+        p.kind == tools::ProgramKind::kData)
+      EXPECT_NE(std::find(needed.begin(), needed.end(),
+                          "VND\\SIRV24\\" + AsciiUpper(p.installed)),
+                needed.end())
+          << p.installed;
   }
 }
 
