@@ -3,7 +3,7 @@
 #include "cropclim/zoneclass/classification_block.h"
 #include "platform/files.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 
 namespace {
 
@@ -36,4 +36,4 @@ void TForm1::ProcessStation(const std::string& station_path) {
   ClassifyStation(station_path, csv_path_, record_);
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass

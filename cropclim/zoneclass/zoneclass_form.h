@@ -6,7 +6,7 @@
 #include "cropclim/zoneclass/papadakis.h"
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 
 // Application title and help file of the main block.
 std::string ZoneClassTitle();
@@ -24,6 +24,6 @@ class TForm1 : public stationdb::BatchForm {
   PapadakisRecord record_;
 };
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass
 
 #endif  // SIRVELA_CROPCLIM_ZONECLASS_ZONECLASS_FORM_H_

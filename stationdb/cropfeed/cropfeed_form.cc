@@ -4,7 +4,7 @@
 #include "stationdb/core/month_lines.h"
 #include "stationdb/cropfeed/cropfeed.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::cropfeed {
 
 namespace {
 
@@ -48,4 +48,4 @@ void TForm1::ProcessStation(const std::string& station_path) {
                      /*fail_if_exists=*/false);
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::cropfeed

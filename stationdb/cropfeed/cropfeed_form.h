@@ -5,7 +5,7 @@
 
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::cropfeed {
 
 // Application title and help file of the main block.
 std::string CropFeedTitle();
@@ -24,6 +24,6 @@ class TForm1 : public BatchForm {
   int last_month_ = 0;
 };
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::cropfeed
 
 #endif  // SIRVELA_STATIONDB_CROPFEED_CROPFEED_FORM_H_

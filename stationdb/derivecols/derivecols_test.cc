@@ -12,7 +12,7 @@
 #include "testing/file_limit.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::derivecols {
 namespace {
 
 using platform::ui::Application;
@@ -445,4 +445,4 @@ TEST_F(DeriveRunTest, FailedWriteLeavesTheOldFileWhole) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::derivecols

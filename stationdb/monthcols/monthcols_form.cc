@@ -4,7 +4,7 @@
 #include "stationdb/core/month_lines.h"
 #include "stationdb/monthcols/monthcols.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthcols {
 
 namespace {
 
@@ -45,4 +45,4 @@ void TForm1::ProcessStation(const std::string& station_path) {
                  rows.bytes());  // WriteMonthColsTxt
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthcols

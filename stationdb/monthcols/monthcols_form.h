@@ -5,7 +5,7 @@
 
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthcols {
 
 // Application title and help file of the main block.
 std::string MonthColsTitle();
@@ -21,6 +21,6 @@ class TForm1 : public BatchForm {
   std::string PageStateText() const override;
 };
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthcols
 
 #endif  // SIRVELA_STATIONDB_MONTHCOLS_MONTHCOLS_FORM_H_

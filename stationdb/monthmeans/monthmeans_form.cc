@@ -4,7 +4,7 @@
 #include "stationdb/core/month_lines.h"
 #include "stationdb/monthmeans/monthmeans.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthmeans {
 
 namespace {
 
@@ -52,4 +52,4 @@ void TForm1::ProcessStation(const std::string& station_path) {
   WriteWholeFile(StationTxtPath(station_path), row);  // WriteMonthMeansTxt
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthmeans

@@ -5,7 +5,7 @@
 
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthmeans {
 
 // Application title and help file of the main block.
 std::string MonthMeansTitle();
@@ -27,6 +27,6 @@ class TForm1 : public BatchForm {
   int last_month_ = 0;
 };
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthmeans
 
 #endif  // SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_FORM_H_

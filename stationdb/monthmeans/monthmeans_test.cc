@@ -7,7 +7,7 @@
 #include "stationdb/monthmeans/monthmeans_form.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthmeans {
 namespace {
 
 using platform::ui::Application;
@@ -237,4 +237,4 @@ TEST(MonthMeansProgram, HeadlessRunOnASmallInstallation) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthmeans

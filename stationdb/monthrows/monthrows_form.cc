@@ -4,7 +4,7 @@
 #include "stationdb/core/month_lines.h"
 #include "stationdb/monthrows/monthrows.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthrows {
 
 namespace {
 
@@ -40,4 +40,4 @@ void TForm1::ProcessStation(const std::string& station_path) {
                  block.bytes());  // WriteMonthRowsTxt
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthrows

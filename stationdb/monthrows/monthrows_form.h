@@ -5,7 +5,7 @@
 
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthrows {
 
 // Application title and help file of the main block.
 std::string MonthRowsTitle();
@@ -17,6 +17,6 @@ class TForm1 : public BatchForm {
   void ProcessStation(const std::string& station_path) override;
 };
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthrows
 
 #endif  // SIRVELA_STATIONDB_MONTHROWS_MONTHROWS_FORM_H_

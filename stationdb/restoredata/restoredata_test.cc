@@ -8,7 +8,7 @@
 #include "testing/file_limit.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::restoredata {
 namespace {
 
 using platform::ui::Application;
@@ -199,4 +199,4 @@ TEST(EndToEnd, DeriveThenRestore) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::restoredata

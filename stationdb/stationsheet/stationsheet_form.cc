@@ -8,7 +8,7 @@
 #include "stationdb/core/station_file.h"
 #include "stationdb/stationsheet/stationsheet.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::stationsheet {
 
 namespace {
 
@@ -64,4 +64,4 @@ void TForm1::ProcessStation(const std::string& station_path) {
                  report);  // WriteNormalsReportTxt
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::stationsheet

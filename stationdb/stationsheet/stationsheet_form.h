@@ -5,7 +5,7 @@
 
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::stationsheet {
 
 // Application title and help file of the main block.
 std::string StationSheetTitle();
@@ -23,6 +23,6 @@ class TForm1 : public BatchForm {
   StateNames StateNamesOf(const std::string& list_path) const override;
 };
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::stationsheet
 
 #endif  // SIRVELA_STATIONDB_STATIONSHEET_STATIONSHEET_FORM_H_

@@ -4,7 +4,7 @@
 #include "stationdb/core/text.h"
 #include "stationdb/yeardata/yeardata.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::yeardata {
 
 namespace {
 
@@ -37,4 +37,4 @@ void TForm1::ProcessStation(const std::string& station_path) {
   WriteWholeFile(StationTxtPath(station_path), row);  // WriteYearDataTxt
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::yeardata

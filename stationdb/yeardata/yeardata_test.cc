@@ -9,7 +9,7 @@
 #include "stationdb/yeardata/yeardata_form.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::yeardata {
 namespace {
 
 using platform::ui::Application;
@@ -254,4 +254,4 @@ TEST(YearDataProgram, HeadlessRunOnASmallInstallation) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::yeardata
