@@ -1,7 +1,7 @@
 #include "cropclim/chillhours/chillhours_form.h"
 
 #include "cropclim/chillhours/chill_hours.h"
-#include "cropclim/thermeff/thermeff_form.h"
+#include "cropclim/common/crop_tool_frame.h"
 #include "stationdb/core/batch_frame.h"
 
 namespace sirvela::cropclim::chillhours {
@@ -36,8 +36,11 @@ CropToolTexts Texts() {
 
 }  // namespace
 
-// thermeff's title: the two tools are started together from one menu item.
-std::string ApplicationTitle() { return thermeff::ApplicationTitle(); }
+// The same title as thermeff's: the two tools are started together from one
+// menu item.
+std::string ApplicationTitle() {
+  return "Eficiencia Termica (Sirvela 2.4, " + stationdb::BuildStamp() + " )";
+}
 
 TForm1::TForm1() : StationMonthsForm(Texts()) {}
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cropclim/thermeff/thermeff_form.h"
+#include "cropclim/common/crop_tool_frame.h"
 
 namespace sirvela::cropclim::chillhours {
 

@@ -24,6 +24,7 @@
 #include "cropclim/common/choice_file.h"
 #include "cropclim/common/crop_record.h"
 #include "cropclim/common/soil_record.h"
+#include "cropclim/common/station_months.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui.h"
 #include "stationdb/core/run_config.h"
@@ -140,6 +141,20 @@ class CropToolForm : public ui::Form {
   bool LoadRecords();
 
   int n_ = 0;
+};
+
+// A crop tool that reads each station with ReadStationMonths into station_
+// (the tools that
+// rate temperatures: thermeff, chillhours and growperiod).
+class StationMonthsForm : public CropToolForm {
+ public:
+  using CropToolForm::CropToolForm;
+
+ protected:
+  void ReadStation(const std::string& station_path) override {
+    ReadStationMonths(station_path, &station_);
+  }
+  StationMonths station_;
 };
 
 // The application help file every crop tool names.

@@ -6,23 +6,6 @@
 #include "cropclim/common/crop_tool_frame.h"
 #include "cropclim/thermeff/thermal.h"
 
-namespace sirvela::cropclim {
-
-// A crop tool that reads each station with ReadStationMonths into station_
-// (thermeff, chillhours and growperiod).
-class StationMonthsForm : public CropToolForm {
- public:
-  using CropToolForm::CropToolForm;
-
- protected:
-  void ReadStation(const std::string& station_path) override {
-    ReadStationMonths(station_path, &station_);
-  }
-  StationMonths station_;
-};
-
-}  // namespace sirvela::cropclim
-
 namespace sirvela::cropclim::thermeff {
 
 // Application title of the main block.
