@@ -102,17 +102,22 @@ void TForm1::ProcessStateList(const std::string& list_path) {
       },
       [&](const std::string& station_path) { ProcessStation(station_path); });
   if (status == sd::ListStatus::kMissing) {
-    Memo1.Lines.Add("ERROR: No existe el Archivo Lista = " + list_path);
+    LogError("ERROR: No existe el Archivo Lista = " + list_path);
     return;
   }
   if (status == sd::ListStatus::kWrongMagic) {
-    Memo1.Lines.Add("ERROR: en el archivo Lista = " + list_path);
+    LogError("ERROR: en el archivo Lista = " + list_path);
     return;
   }
   sd::AppendToFile(csv_path_, AridityLegend(flags_));
   sd::AppendCsvToPage(page_path, csv_path_);
   sd::VariableFlags unused{};
   sd::WriteResultPageFooter(page_path, AridezPage(), csv_path_, unused);
+}
+
+void TForm1::LogError(const std::string& line) {
+  Memo1.Lines.Add(line);
+  ui::Application::Instance().ReportError(line);
 }
 
 void TForm1::ProcessStation(const std::string& station_path) {
@@ -122,8 +127,7 @@ void TForm1::ProcessStation(const std::string& station_path) {
   std::string first = probe.ReadLn();
   probe.Close();
   if (first != sd::kStationMagic) {
-    Memo1.Lines.Add("  ARCHIVO_ENTRADA = " + station_path +
-                    " de formato invalido");
+    LogError("  ARCHIVO_ENTRADA = " + station_path + " de formato invalido");
     return;
   }
   AridityStation station = ReadAridityStation(station_path);

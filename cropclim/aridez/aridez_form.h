@@ -39,6 +39,9 @@ class TForm1 : public ui::Form {
   void ProcessStation(const std::string& station_path);
 
  private:
+  // Adds an error line to Memo1 and reports it (headless on standard error).
+  void LogError(const std::string& line);
+
   stationdb::StateFlags states_{};
   int selected_ = 0;
   std::string marker_ = "9999";

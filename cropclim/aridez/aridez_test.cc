@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cropclim/aridez/aridez_form.h"
 #include "platform/process.h"
 #include "stationdb/core/result_page.h"
@@ -136,7 +138,10 @@ TEST_F(AridezRun, StatesStationsAndMessages) {
   testing::WriteStateList(drive, sd::kBatchOrder[13].list_path, {}, "otra");
   auto* form = app->CreateForm<TForm1>();
   EXPECT_EQ(form->Label6.Caption, "Se procesaran 3 Estados");
-  EXPECT_EQ(app->Run(), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(app->Run(), 1);  // every memo line is also an error line
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
   EXPECT_EQ(app->NowMs(), 4000);
   EXPECT_EQ(form->Lavance.Caption, "100% ");
   EXPECT_EQ(form->ProgressBar1.Position(), 100);

@@ -1,6 +1,6 @@
 #include "cropclim/common/crop_tool_frame.h"
 
-#include <cstdio>
+#include <exception>
 
 #include "cropclim/common/choice_file.h"
 #include "platform/files.h"
@@ -79,9 +79,7 @@ void CropToolForm::FormCreate() {
     Timer1.Free();
     Timer2.SetEnabled(true);
     Label2.Caption = stationdb::kError21;
-    // Without a display nobody sees the label: say it on standard error, and
-    // end with a failure status.
-    if (!app.HasDisplay()) std::fprintf(stderr, "%s\n", stationdb::kError21);
+    app.ReportError(Label2.Caption);
     app.Halt(1);
   }
   config_ = ReadCropToolConfig(texts_.config);
@@ -99,16 +97,16 @@ void CropToolForm::FormCreate() {
 bool CropToolForm::LoadRecords() {
   CropSoilChoice& choice = choice_;
   if (!ReadChoiceFile(&choice)) {
-    Log("ERROR:Falta el archivo de configuracion conf1b.txt ");
+    LogError("ERROR:Falta el archivo de configuracion conf1b.txt ");
     return false;
   }
   Log("Buscando datos del cultivo en el archivo " + choice.crop_path);
   if (!platform::FileExists(choice.crop_path)) {
-    Log("ERROR:Falta el archivo de Cultivo " + choice.crop_path);
+    LogError("ERROR:Falta el archivo de Cultivo " + choice.crop_path);
     return false;
   }
   if (texts_.reads_soil_record && !platform::FileExists(choice.soil_path)) {
-    Log("ERROR:Falta el archivo de Cultivo " + choice.soil_path);
+    LogError("ERROR:Falta el archivo de Cultivo " + choice.soil_path);
     return false;
   }
   crop_ = ReadCropRecord(choice.crop_path, texts_.crop_reader);
@@ -117,11 +115,35 @@ bool CropToolForm::LoadRecords() {
   return true;
 }
 
+void CropToolForm::LogError(const std::string& line) {
+  Log(line);
+  ui::Application::Instance().ReportError(line);
+}
+
 void CropToolForm::Timer1Timer() {
   Timer1.Free();
   Memo1.Lines.Clear();
   Log(texts_.first_log_line);
   Log(kCropToolCreditLine);
+  try {
+    RunBatch();
+  } catch (const std::exception& e) {
+    // The error box (or, headless, standard error) shows the error and the
+    // window stays open as before; the log still keeps every step up to the
+    // error, ending with the error's text.
+    Log(e.what());
+    try {
+      Memo1.Lines.SaveToFile(texts_.log_path);
+    } catch (const std::exception&) {
+      // The first error is the one to show.
+    }
+    throw;
+  }
+  Memo1.Lines.SaveToFile(texts_.log_path);
+  Timer2.SetEnabled(true);
+}
+
+void CropToolForm::RunBatch() {
   if (LoadRecords()) {
     for (int k = 1; k <= 33; ++k) {
       std::string list_path = stationdb::kBatchOrder[k - 1].list_path;
@@ -134,8 +156,6 @@ void CropToolForm::Timer1Timer() {
     if (stationdb::FlagSet(config_.open_results))
       platform::CurrentLauncher().ShellOpen(texts_.index_page);
   }
-  Memo1.Lines.SaveToFile(texts_.log_path);
-  Timer2.SetEnabled(true);
 }
 
 void CropToolForm::Timer2Timer() { ui::Application::Instance().Halt(0); }
@@ -173,12 +193,13 @@ void CropToolForm::ProcessStateList(const std::string& list_path) {
     if (platform::FileExists(station_path)) {
       ProcessStation(station_path);
     } else {
+      // Lists may name stations that are not installed: a plain log line.
       Log("Error: No existe el archivo de clima " + station_path);
     }
   };
   if (stationdb::WalkStateList(list_path, /*check_magic=*/false, on_open,
                                step) == stationdb::ListStatus::kMissing) {
-    Log("NO Existe el archivo Lista " + list_path);
+    LogError("NO Existe el archivo Lista " + list_path);
     return;
   }
   stationdb::AppendToFile(csv_path_, CsvLegend());

@@ -112,6 +112,9 @@ class CropToolForm : public ui::Form {
 
   // Appends a line to the run log.
   void Log(const std::string& line) { Memo1.Lines.Add(line); }
+  // Appends an error line to the run log and reports it (headless on
+  // standard error); the run then ends with status 1.
+  void LogError(const std::string& line);
 
   int selected_count() const { return n_; }
   const CropToolConfig& config() const { return config_; }
@@ -139,6 +142,8 @@ class CropToolForm : public ui::Form {
   // Reads the choice file and the records; false (with the log line) when one
   // is missing.
   bool LoadRecords();
+  // The records and the 33 entries of the batch order, with progress.
+  void RunBatch();
 
   int n_ = 0;
 };

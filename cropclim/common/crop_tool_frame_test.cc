@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cropclim/common/choice_file.h"
+#include "platform/io_error.h"
 #include "platform/process.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/core/text.h"
@@ -195,7 +196,12 @@ TEST_F(CropToolFrameTest, MissingChoiceOrRecordLogsOneErrorAndStops) {
     } else {
       app->CreateForm<FakeTool>();
     }
-    EXPECT_EQ(app->Run(), 0);
+    // Headless the error line is also one line on standard error, and the
+    // run that computed nothing ends with status 1.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app->Run(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "fake: error: " + c.tail.back() + "\n");
     std::vector<std::string> want = {"Inicia fake ", kCredit};
     want.insert(want.end(), c.tail.begin(), c.tail.end());
     std::string text = fresh.Read("c:\\vnd\\sirv24\\rfake.txt");
@@ -205,6 +211,40 @@ TEST_F(CropToolFrameTest, MissingChoiceOrRecordLogsOneErrorAndStops) {
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_FALSE(fresh.Exists("c:\\vnd\\sirv24\\AguascaF.CSV"));
   }
+}
+
+// A tool whose reader fails on the second station.
+class FailingTool : public FakeTool {
+ protected:
+  void ReadStation(const std::string& path) override {
+    FakeTool::ReadStation(path);
+    if (path.find("X02") != std::string::npos)
+      platform::ThrowIoError(path, "damaged");
+  }
+};
+
+TEST_F(CropToolFrameTest, RunStoppedByAnErrorKeepsItsLogUpToTheError) {
+  testing::WriteRunConfig(drive, testing::RunConfigWithStates({1}));
+  WriteChoice();
+  drive.Write("c:\\vnd\\sirv24\\ags\\x01.cli", "station one\r\n");
+  drive.Write("c:\\vnd\\sirv24\\ags\\x02.cli", "station two\r\n");
+  testing::WriteStateList(
+      drive, stationdb::kBatchOrder[0].list_path,
+      {"c:\\vnd\\sirv24\\ags\\x01.cli,UNO", "c:\\vnd\\sirv24\\ags\\x02.cli,DOS"});
+  app->CreateForm<FailingTool>();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(app->Run(), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "fake: error: C:\\VND\\SIRV24\\AGS\\X02.CLI: damaged\n");
+  std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 4u);
+  std::vector<std::string> tail(log.end() - 4, log.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "Proceso terminado ",
+                      "Procesando el archivo de clima "
+                      "C:\\VND\\SIRV24\\AGS\\X02.CLI",
+                      "SI Existe el archivo de Clima C:\\VND\\SIRV24\\AGS\\X02.CLI",
+                      "C:\\VND\\SIRV24\\AGS\\X02.CLI: damaged"}));
 }
 
 TEST_F(CropToolFrameTest, StatesListsAndStations) {
@@ -225,7 +265,7 @@ TEST_F(CropToolFrameTest, StatesListsAndStations) {
   // Jalisco (14) has no list.
   auto* form = app->CreateForm<FakeTool>();
   EXPECT_EQ(form->Label2.Caption, "Se procesaran 3 Estados");
-  EXPECT_EQ(app->Run(), 0);
+  EXPECT_EQ(app->Run(), 1);  // Jalisco's list is missing
   EXPECT_TRUE(launcher.calls.empty());
   EXPECT_EQ(form->Label1.Caption, "JALISCO");
 

@@ -12,5 +12,8 @@ mkdir -p "$drive/vnd/sirv24"
   printf '\r\n65\r\n'
 } > "$drive/vnd/sirv24/conf01.txt"
 printf 'LISTA_VAND_SIRV1\r\nx\r\n' > "$drive/vnd/sirv24/Aguascal.li2"
-SIRVELA_DRIVE_C=$drive timeout 30 "$prog"
+status=0
+SIRVELA_DRIVE_C=$drive timeout 30 "$prog" || status=$?
+# 32 of the 33 selected lists are missing: the run ends with status 1.
+test $status -eq 1
 test -f "$drive/vnd/sirv24/AguascaI.HTM"

@@ -27,6 +27,14 @@ long long SteadyMs() {
   return duration_cast<milliseconds>(steady_clock::now() - start).count();
 }
 
+// The program's file name, which starts each headless error line.
+std::string ProgramName(const std::vector<std::string>& args) {
+  std::string program = args.empty() ? "sirvela" : args[0];
+  size_t slash = program.rfind('/');
+  if (slash != std::string::npos) program = program.substr(slash + 1);
+  return program;
+}
+
 Application*& InstancePtr() {
   static Application* app = nullptr;
   return app;
@@ -182,9 +190,9 @@ int Application::Run() {
     while (!terminated_) {
       if (!HasDisplay() && NextTimer() == nullptr) {
         if (!had_timer && main->Visible()) {
-          std::fprintf(stderr,
-                       "%s: this window waits for a user and needs a display\n",
-                       main->Caption.c_str());
+          WriteMessageLine(
+              main->Caption +
+              ": this window waits for a user and needs a display");
         }
         break;
       }
@@ -196,7 +204,7 @@ int Application::Run() {
   } catch (const HaltRequested& halt) {
     code = halt.code;
   }
-  return code;
+  return code == 0 && error_reported_ ? 1 : code;
 }
 
 void Application::FormClosed(Form* form) {
@@ -204,6 +212,7 @@ void Application::FormClosed(Form* form) {
 }
 
 void Application::Halt(int code) {
+  if (code == 0 && error_reported_) code = 1;
   if (halt_hook_) halt_hook_(code);
   FlushOpenFiles();
   std::fflush(stdout);
@@ -227,16 +236,17 @@ void Application::Dispatch(const std::function<void()>& handler) {
 
 void Application::ShowError(const std::string& text) {
   if (!HasDisplay()) {
-    std::string program = args_.empty() ? "sirvela" : args_[0];
-    size_t slash = program.rfind('/');
-    if (slash != std::string::npos) program = program.substr(slash + 1);
-    std::fprintf(stderr, "%s: error: %s\n", program.c_str(), text.c_str());
-    std::fflush(stderr);
+    WriteMessageLine(ProgramName(args_) + ": error: " + text);
     Halt(1);
   }
   int result = 0;
   backend_->OpenMessageBox(text, Title, kMbOk, true, &result);
   RunNested([&] { return result != 0; });
+}
+
+void Application::ReportError(const std::string& text) {
+  error_reported_ = true;
+  if (!HasDisplay()) WriteMessageLine(ProgramName(args_) + ": error: " + text);
 }
 
 int Application::MessageBox(const std::string& text, const std::string& caption,
@@ -258,6 +268,7 @@ Application& Application::ResetForTest(std::vector<std::string> args) {
   app.args_ = std::move(args);
   app.backend_ = MakeHeadlessBackend();
   app.terminated_ = false;
+  app.error_reported_ = false;
   app.test_clock_ = true;
   app.fast_timers_ = false;
   app.virtual_now_ = 0;

@@ -71,7 +71,8 @@ class Application {
   // Ends the loop after the current event.
   void Terminate() { terminated_ = true; }
   bool terminated() const { return terminated_; }
-  // Ends the process at once after flushing open files.
+  // Ends the process at once after flushing open files. A status of 0 becomes
+  // 1 once an error was reported (ReportError): the run skipped something.
   [[noreturn]] void Halt(int code);
 
   // Runs a handler as an event: an exception that escapes it shows the error
@@ -79,6 +80,12 @@ class Application {
   void Dispatch(const std::function<void()>& handler);
   // Shows the error box (headless: one line on standard error, then exit 1).
   void ShowError(const std::string& text);
+  // An error the window shows in a label, a memo or a run log rather than in
+  // a box (a missing state list, a missing record). Headless nobody sees the
+  // window, so it is one line on standard error. Either way the run goes on
+  // as before but ends with status 1.
+  void ReportError(const std::string& text);
+  bool error_reported() const { return error_reported_; }
   // Modal message box; timers keep running while it is up.
   int MessageBox(const std::string& text, const std::string& caption,
                  int buttons = kMbOk);
@@ -130,6 +137,7 @@ class Application {
   long long virtual_now_ = 0;
   std::function<void(int)> halt_hook_;
   bool initialized_ = false;
+  bool error_reported_ = false;
 };
 
 // True when SIRVELA_SHOW=hidden asks for the main form to stay hidden.

@@ -2,12 +2,21 @@
 #define SIRVELA_PLATFORM_UI_BACKENDS_H_
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/application.h"
 
 namespace sirvela::platform::ui {
 
 std::unique_ptr<Backend> MakeHeadlessBackend();
+// Writes one message line to standard error, as the headless backend shows
+// every message: control bytes (a carriage return in a path, binary junk)
+// are written as escapes, so each message stays one readable line.
+void WriteMessageLine(const std::string& text);
+// The escaped form WriteMessageLine writes: "\r", "\n", "\t", and "\xNN"
+// for the other bytes below 0x20, 0x7F and 0x80 to 0x9F. Backslashes and the
+// suite's Latin-1 letters stay as they are.
+std::string EscapeControlBytes(const std::string& text);
 // Null when no display can be opened.
 std::unique_ptr<Backend> MakeFltkBackend();
 

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "platform/ui/backends.h"
 
@@ -18,9 +19,8 @@ class HeadlessBackend : public Backend {
   void Wait(double) override {}
   void OpenMessageBox(const std::string& text, const std::string& caption,
                       int buttons, bool error, int* result) override {
-    std::fprintf(stderr, "%s%s%s\n", error ? "error: " : "",
-                 caption.empty() ? "" : (caption + ": ").c_str(), text.c_str());
-    std::fflush(stderr);
+    WriteMessageLine(std::string(error ? "error: " : "") +
+                     (caption.empty() ? "" : caption + ": ") + text);
     *result = buttons == kMbYesNo ? kIdYes : kIdOk;
   }
   void Beep() override {
@@ -30,6 +30,36 @@ class HeadlessBackend : public Backend {
 };
 
 }  // namespace
+
+std::string EscapeControlBytes(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
+    if (b == '\r') {
+      out += "\\r";
+    } else if (b == '\n') {
+      out += "\\n";
+    } else if (b == '\t') {
+      out += "\\t";
+    } else if (b < 0x20 || b == 0x7F || (b >= 0x80 && b < 0xA0)) {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void WriteMessageLine(const std::string& text) {
+  std::string line = EscapeControlBytes(text);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
 
 std::unique_ptr<Backend> MakeHeadlessBackend() {
   return std::make_unique<HeadlessBackend>();

@@ -4,6 +4,7 @@
 
 #include "platform/io_error.h"
 #include "platform/ui/application.h"
+#include "platform/ui/backends.h"
 #include "platform/ui/latin1.h"
 
 namespace sirvela::platform::ui {
@@ -71,6 +72,34 @@ TEST(EventLoop, ExceptionInHandlerShowsErrorBoxAndEndsHeadlessWithStatus1) {
   EXPECT_EQ(code, 1);
   EXPECT_EQ(f->step, 1);
   EXPECT_EQ(err, "prog: error: c:\\x.cli: invalid numeric format\n");
+}
+
+TEST(EventLoop, HeadlessMessagesEscapeControlBytes) {
+  struct Case {
+    std::string text, want;
+  } cases[] = {
+      {"c:\\vnd\\a\rb.cli", "c:\\vnd\\a\\rb.cli"},
+      {"x\ny\tz", "x\\ny\\tz"},
+      {std::string("\x00\x1B\x7F\x85", 4), "\\x00\\x1B\\x7F\\x85"},
+      {"Estaci\xA2" "n \xF1", "Estaci\xA2" "n \xF1"},  // Latin-1 stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(EscapeControlBytes(c.text), c.want);
+  }
+  auto& app = Application::ResetForTest({"/bin/prog"});
+  ::testing::internal::CaptureStderr();
+  app.ReportError("missing c:\\a\rb.li2");
+  app.ShowMessage("box \x01");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "prog: error: missing c:\\a\\rb.li2\nbox \\x01\n");
+  // A reported error turns the run's status 0 into 1.
+  try {
+    app.Halt(0);
+    FAIL() << "Halt did not end the program";
+  } catch (const HaltRequested& h) {
+    EXPECT_EQ(h.code, 1);
+  }
 }
 
 class BoxForm : public Form {

@@ -66,6 +66,7 @@ void TForm1::ShowMissingFile() {
   RichEdit1.Lines.Add("ERROR:Falta el archivo " + TipFile());
   RichEdit1.Lines.Add(std::string("Favor de ponerse en contacto con ") +
                       kSupportContact);
+  ui::Application::Instance().ReportError(RichEdit1.Lines[0]);
 }
 
 void TForm1::Timer2Timer() {
@@ -88,6 +89,7 @@ void TForm1::Timer2Timer() {
     BsugerClick();
     Repaint();
     Label1.Caption = "ERROR 01: El programa debe cerrar.";
+    app.ReportError(Label1.Caption);
     Disable();
   }
   Timer2.SetEnabled(false);

@@ -108,7 +108,11 @@ TEST_F(DailyTip, NewTipEveryMinute) {
 TEST_F(DailyTip, MissingTipFileShowsTheErrorAndEndsAfterFourSeconds) {
   TForm1* form = Start();
   auto& app = ui::Application::Instance();
+  ::testing::internal::CaptureStderr();
   app.AdvanceClock(300);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "dailytip: error: ERROR:Falta el archivo "
+            "c:\\vnd\\sirv24\\tips1.txt\n");
   EXPECT_EQ(
       Shown(form),
       (std::vector<std::string>{
@@ -125,7 +129,11 @@ TEST_F(DailyTip, MissingTipFileShowsTheErrorAndEndsAfterFourSeconds) {
 TEST_F(DailyTip, WithoutArgumentLooksAtTheDriveRootAndEnds) {
   TForm1* form = Start({"dailytip"});
   auto& app = ui::Application::Instance();
+  ::testing::internal::CaptureStderr();
   app.AdvanceClock(300);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "dailytip: error: ERROR:Falta el archivo c:\\\\tips1.txt\n"
+            "dailytip: error: ERROR 01: El programa debe cerrar.\n");
   EXPECT_EQ(form->Label1.Caption, "ERROR 01: El programa debe cerrar.");
   EXPECT_EQ(Shown(form)[0], "ERROR:Falta el archivo c:\\\\tips1.txt");
   EXPECT_FALSE(form->Bsuger.Enabled);

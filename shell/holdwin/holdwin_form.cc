@@ -40,6 +40,7 @@ void TForm1::FormCreate() {
     Timer1.SetEnabled(true);
   } else {
     Label1.Caption = "ERROR. El programa debe cerrarse";
+    app.ReportError(Label1.Caption);
     Timer2.SetEnabled(true);
   }
 }

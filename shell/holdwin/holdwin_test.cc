@@ -50,7 +50,10 @@ TEST_F(HoldWin, PauseOf2500EndsAfter2500ms) {
 }
 
 TEST_F(HoldWin, WithoutArgumentShowsTheErrorAndEndsAfterEightSeconds) {
+  ::testing::internal::CaptureStderr();
   TForm1* form = Start({"holdwin"});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "holdwin: error: ERROR. El programa debe cerrarse\n");
   EXPECT_EQ(form->Label1.Caption, "ERROR. El programa debe cerrarse");
   EXPECT_EQ(form->Label2.Caption, "");
   EXPECT_FALSE(form->Timer1.Enabled());

@@ -97,6 +97,7 @@ void BatchForm::ProcessStateList(const std::string& list_path) {
   StateNames names = StateNamesOf(list_path);
   state_name_ = names.state;
   Label2.Caption = state_name_;
+  auto& app = ui::Application::Instance();
   marker_ = "9999";
   ListStatus status = WalkStateList(
       list_path, ChecksListMagic(),
@@ -111,10 +112,12 @@ void BatchForm::ProcessStateList(const std::string& list_path) {
       [&](const std::string& station_path) { ProcessStation(station_path); });
   if (status == ListStatus::kMissing) {
     Label3.Caption = "ERROR: No existe el Archivo Lista = " + names.list;
+    app.ReportError(Label3.Caption);
     return;
   }
   if (status == ListStatus::kWrongMagic) {
     Label3.Caption = "ERROR: en el archivo Lista = " + names.list;
+    app.ReportError(Label3.Caption);
     return;
   }
   AppendCsvToPage(page_path_, csv_path_);

@@ -268,7 +268,7 @@ TEST_F(SheetFrameTest, OwnListNamesOutputsAndTimer2) {
             ":.: Imprime Reportes Sirvela 2.4.0.3 (F");
   EXPECT_EQ(form->Ltitulo.Caption, "Genera Reportes");
   EXPECT_EQ(form->Label1.Caption, "Se procesaran 3 Estados");
-  EXPECT_EQ(app->Run(), 0);
+  EXPECT_EQ(app->Run(), 1);  // jalisco.li2 is missing
   // Timer1 at 2000 ms, the end through Timer2 2000 ms after the run.
   EXPECT_EQ(app->NowMs(), 4000);
   EXPECT_EQ(form->Label3.Caption,
@@ -314,7 +314,7 @@ TEST_F(SheetFrameTest, WrongListMagicNamesTheListAlone) {
   testing::WriteStateList(drive, "c:\\vnd\\sirv24\\observat.li2", {},
                           "lista_vand_sirv1");
   auto* form = app->CreateForm<TForm1>();
-  EXPECT_EQ(app->Run(), 0);
+  EXPECT_EQ(app->Run(), 1);
   EXPECT_EQ(form->Label2.Caption, "(OBSERVATORIOS)");
   EXPECT_EQ(form->Label3.Caption, "ERROR: en el archivo Lista = observat.li2");
   EXPECT_FALSE(drive.Exists("c:\\vnd\\sirv24\\observag.csv"));
@@ -324,7 +324,7 @@ TEST_F(SheetFrameTest, WrongListMagicNamesTheListAlone) {
 
 TEST(StationSheetProgram, HeadlessHiddenRunOnASmallInstallation) {
   testing::TempDrive drive;
-  testing::WriteRunConfig(drive, testing::RunConfigWithStates({9, 33}));
+  testing::WriteRunConfig(drive, testing::RunConfigWithStates({9}));
   StationRecord a = testing::SampleStationRecord("TACUBAYA, D.F.");
   a.key = "OBS. 09048";
   a.real[kPpt][7] = 9999;

@@ -129,7 +129,13 @@ TEST_F(FrameTest, ThreeStatesGaugeAndMissingList) {
   WriteState(25, 1);  // JALISCO (14) has no list
   auto* form = app->CreateForm<GaugeWatch>();
   EXPECT_EQ(form->Label1.Caption, "Se procesaran 3 Estados");
-  EXPECT_EQ(app->Run(), 0);
+  // The run goes on past the missing list; headless the red label is one
+  // line on standard error and the run ends with status 1.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(app->Run(), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "yeardata: error: ERROR: No existe el Archivo Lista = "
+            "c:\\vnd\\sirv24\\JALISCO.li2\n");
   EXPECT_EQ(form->seen, (std::vector<int>{0, 33, 66}));
   EXPECT_EQ(form->Gauge1.Progress, 100);
   EXPECT_EQ(form->Label3.Caption,
@@ -187,7 +193,7 @@ TEST_F(FrameTest, WrongMagicKeepsTheEarlierOutputs) {
                           "LISTA_VAND_SIRV2");
   drive.Write("c:\\vnd\\sirv24\\Aguasca1.CSV", "earlier run\r\n");
   auto* form = app->CreateForm<TForm1>();
-  EXPECT_EQ(app->Run(), 0);
+  EXPECT_EQ(app->Run(), 1);
   EXPECT_EQ(form->Label3.Caption,
             "ERROR: en el archivo Lista = c:\\vnd\\sirv24\\Aguascal.li2");
   EXPECT_EQ(drive.Read("c:\\vnd\\sirv24\\Aguasca1.CSV"), "earlier run\r\n");
