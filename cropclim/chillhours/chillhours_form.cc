@@ -15,12 +15,20 @@ CropToolTexts Texts() {
   t.title_label =
       "Calcula Total Anual (Invierno) de Horas Fr\xED"
       "o";
-  t.colon_in_label1 = true;
+  t.label1_on_create = ":";
   t.count_in_label2 = true;
-  t.config = {.marker_line = 3, .flags_line = 5, .flag_count = 49};
   t.first_log_line = "Inicia calculo de HORAS FRIO ";
-  t.crop_reader = CropReader::kChillHours;
   t.state_name_in_label1 = true;
+  // The same log file as thermeff: the tool that ends last keeps its log.
+  t.log_path = "c:\\vnd\\sirv24\\rthermeff1.txt";
+  t.index_page = "c:\\vnd\\sirv24\\RESHFR.HTM";
+  return t;
+}
+
+CropToolData Data() {
+  CropToolData t;
+  t.config = {.marker_line = 3, .flags_line = 5, .flag_count = 49};
+  t.crop_reader = CropReader::kChillHours;
   t.letter = 'J';
   t.page_title = "HORAS FRIO PARA ";
   t.page_heading =
@@ -28,9 +36,6 @@ CropToolTexts Texts() {
       "1)DAMOTA 2)WEINBERGER, "
       "Y 3) ROMO";
   t.mso_paragraph_close = true;
-  // The same log file as thermeff: the tool that ends last keeps its log.
-  t.log_path = "c:\\vnd\\sirv24\\rthermeff1.txt";
-  t.index_page = "c:\\vnd\\sirv24\\RESHFR.HTM";
   return t;
 }
 
@@ -42,18 +47,21 @@ std::string ApplicationTitle() {
   return "Eficiencia Termica (Sirvela 2.4, " + stationdb::BuildStamp() + " )";
 }
 
-TForm1::TForm1() : StationMonthsForm(Texts()) {}
+ChillHoursTool::ChillHoursTool() : StationMonthsTool(Data()) {}
 
-std::string TForm1::CsvHeader() const {
-  return ChillHoursHeader(config_.flags);
+TForm1::TForm1() : CropToolForm(Texts(), std::make_unique<ChillHoursTool>()) {}
+
+std::string ChillHoursTool::CsvHeader() const {
+  return ChillHoursHeader(run().config.flags);
 }
 
-std::string TForm1::StationRows() {
-  return WriteChillHoursRow(station_, crop_, config_.flags, config_.marker);
+std::string ChillHoursTool::StationRows(stationdb::BatchReport& report) {
+  return WriteChillHoursRow(station_, run().crop, run().config.flags,
+                            run().config.marker);
 }
 
-std::string TForm1::CsvLegend() const {
-  return ChillHoursLegend(config_.flags);
+std::string ChillHoursTool::CsvLegend() const {
+  return ChillHoursLegend(run().config.flags);
 }
 
 }  // namespace sirvela::cropclim::chillhours

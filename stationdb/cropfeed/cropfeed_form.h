@@ -13,15 +13,21 @@ inline constexpr char kCropFeedHelpFile[] = "c:\\vnd\\sirv24\\index.hlp";
 
 // The crop-model export: per station the climate block to the state CSV, the
 // station TXT and a copy of the TXT in the crop model's folder.
-class TForm1 : public BatchForm {
+class CropFeedExport : public LetteredProgram {
  public:
-  TForm1();
-  void ProcessStation(const std::string& station_path) override;
+  CropFeedExport();
+  void Station(const std::string& station_path, StateRun& run,
+               BatchReport& report) override;
 
  private:
   // Read with the variable flags before every station; the block uses none.
   int first_month_ = 0;
   int last_month_ = 0;
+};
+
+class TForm1 : public BatchForm {
+ public:
+  TForm1();
 };
 
 }  // namespace sirvela::stationdb::cropfeed

@@ -11,10 +11,18 @@ namespace sirvela::stationdb::yeardata {
 std::string YearDataTitle();
 inline constexpr char kYearDataHelpFile[] = "c:\\vnd\\sirv24\\index.hlp";
 
+// The annual export's states: one row per station to the state CSV and the
+// station TXT.
+class YearDataExport : public LetteredProgram {
+ public:
+  YearDataExport();
+  void Station(const std::string& station_path, StateRun& run,
+               BatchReport& report) override;
+};
+
 class TForm1 : public BatchForm {
  public:
   TForm1();
-  void ProcessStation(const std::string& station_path) override;
 };
 
 }  // namespace sirvela::stationdb::yeardata

@@ -116,9 +116,9 @@ class FrameTest : public ::testing::Test {
 
 class GaugeWatch : public TForm1 {
  public:
-  void ProcessStateList(const std::string& list_path) override {
+  void StateStarted(const StateRun& run) override {
     seen.push_back(Gauge1.Progress);
-    TForm1::ProcessStateList(list_path);
+    TForm1::StateStarted(run);
   }
   std::vector<int> seen;
 };
