@@ -56,6 +56,13 @@ constexpr GoldenRun kRuns[] = {
     {"growperiod", "growperiod", nullptr},
     {"irrigcal", "irrigcal", nullptr},
     {"waterneed", "waterneed", nullptr},
+    // derivecols under the other estimation settings (make_install.py).
+    {"derivecols_b", "derivecols", "derivecols-b"},
+    {"derivecols_c", "derivecols", "derivecols-c"},
+    {"derivecols_d", "derivecols", "derivecols-d"},
+    {"derivecols_e", "derivecols", "derivecols-e"},
+    {"derivecols_f", "derivecols", "derivecols-f"},
+    {"derivecols_g", "derivecols", "derivecols-g"},
 };
 
 using FileMap = std::map<std::string, std::string>;  // relative path -> bytes

@@ -7,12 +7,14 @@ taken from the suite), so the files are an independent check of the writer.
 Run it again only to change the installation on purpose; the expected
 outputs must then be regenerated and reviewed.
 """
+import copy
 import os
 import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "install")
 SIRV = os.path.join(ROOT, "vnd", "sirv24")
+VARIANTS = os.path.join(HERE, "variants")
 
 MAGIC = "VAND_SIRV1"
 HEADER = ("  tmaxe   ftmaxe    tmax   tmed   tmin  tmine   ftmine    osc    hbs"
@@ -343,8 +345,31 @@ SOIL = ["VAND_SIRV1_SUE", "189.0", "   45.00", " 1.5", "   7", " 1.4", "30.0", "
 CHOICE = ["c:\\vnd\\sirv24\\trigo.cul", "c:\\vnd\\sirv24\\franarc.sue"]
 
 
-def write(rel, text, newline="\r\n"):
-    path = os.path.join(SIRV, rel)
+# Further estimation settings, each run by derivecols over three stations:
+# every Pe, Rg and ETo method, both Reddy tables, and the corrections of the
+# pan factor (200 and 0.49 become 0.8) and of A and B (0 becomes 0.22).
+DERIVE_VARIANTS = {
+    "derivecols-b": ["2", "2", "0", "0", "200.00", "0.00", "5.00"],
+    "derivecols-c": ["3", "0", "3", "1", "0.49", "0.00", "0.60"],
+    "derivecols-d": ["4", "2", "1", "1", "0.83", "0.22", "0.54"],
+    "derivecols-e": ["1", "4", "1", "0", "0.70", "0.25", "0.50"],
+    "derivecols-f": ["5", "1", "3", "0", "100.00", "4.00", "0.01"],
+    "derivecols-g": ["1", "3", "0", "1", "0.83", "0.22", "0.54"],
+}
+DERIVE_STATIONS = ["AGUASCAL/SJALTO.CLI", "MEXICO/NEVADO.CLI", "OBSERVAT/TACUBAYA.CLI"]
+
+
+def restore_list(rels):
+    lines = []
+    for rel in rels:
+        key = STATIONS[rel]["key"]
+        lines.append(("%-5s %-11s " % (key[:5], rel.split("/")[1][:11]))[:18]
+                     + rel.replace("/", "\\"))
+    return lines
+
+
+def write(rel, text, newline="\r\n", root=SIRV):
+    path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if isinstance(text, list):
         text = "".join(line + newline for line in text)
@@ -353,8 +378,9 @@ def write(rel, text, newline="\r\n"):
 
 
 def main():
-    if os.path.exists(ROOT):
-        shutil.rmtree(ROOT)
+    for folder in (ROOT, VARIANTS):
+        if os.path.exists(folder):
+            shutil.rmtree(folder)
     os.makedirs(os.path.join(ROOT, "vnd", "vnda29"))
     # Keep the empty folder in git.
     open(os.path.join(ROOT, "vnd", "vnda29", ".keep"), "w").close()
@@ -370,18 +396,22 @@ def main():
     # Restore list: 18 characters not read, then the path below the install
     # folder; the kept copies under orig/ hold the stations as first
     # installed (one with other estimated columns, one with LF line ends).
-    cc1 = []
-    for rel in STATIONS:
-        key = STATIONS[rel]["key"]
-        cc1.append(("%-5s %-11s " % (key[:5], rel.split("/")[1][:11]))[:18] + rel.replace("/", "\\"))
-    write("cc1.txt", cc1)
+    write("cc1.txt", restore_list(STATIONS))
     for rel, st in STATIONS.items():
         text = station_text(st)
         if rel == "AGUASCAL/SJALTO.CLI":
             text = text.replace("\r\n", "\n")
         write("orig/" + rel, text)
-    orig = dict(STATIONS["MEXICO/HUERTA.CLI"])
+    # The kept copy of HUERTA holds the estimated columns as first installed.
+    orig = copy.deepcopy(STATIONS["MEXICO/HUERTA.CLI"])
+    for m in range(13):
+        orig["months"][m]["Eto"] = r1(orig["months"][m]["Eto"] * 0.9)
+        orig["months"][m]["Rg"] = 9999.0
     write("orig/MEXICO/HUERTA.CLI", station_text(orig))
+    for name, settings in DERIVE_VARIANTS.items():
+        root = os.path.join(VARIANTS, name, "vnd", "sirv24")
+        write("conf05a.txt", settings, root=root)
+        write("cc1.txt", restore_list(DERIVE_STATIONS), root=root)
 
 
 if __name__ == "__main__":
