@@ -206,10 +206,7 @@ s = station("PE\xa5A BLANCA", "01002", "Org. Sedagro, Ags",
                     [14.3, 6.1, 2.9, 5.0, 21.7, 98.4, 125.0, 117.3, 90.1, 38.8, 10.2, 9.7],
                     1970, frost=[8.1, 4.2, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.1, 2.5, 7.0]),
             [0, 35, 35, 35, 35, 35, 0, 0, 0, 0, 0, 35, 35, 35, 35, 35, 0, 0, 35, 35, 35, 35, 35, 35, 35, 35, 35, 35, 35, 35])
-set_missing(s, [8], ["tmaxe", "ftmaxe_d", "ftmaxe_y", "tmine", "ftmine_d", "ftmine_y",
-                     "pptmax", "fe_max", "max24", "f24_d", "f24_y", "max1h", "f1h_d", "f1h_y",
-                     "min", "fe_min", "visd", "ndlla", "ndina", "ndd", "ndmn", "ndn",
-                     "tmini", "ftmini_d", "ftmini_y"])
+set_missing(s, [8], ALL_KEYS)  # August missing whole
 set_missing(s, [13], ["tmvap", "hrm"])
 s["months"][12]["tmvap"] = 99.0   # annual tmvap 99.0 is a value for yeardata
 set_missing(s, [3], ["ppt"])
@@ -292,6 +289,10 @@ s = station("OBS. DE MONTA\xa5A", "76680 OBS", "SMN",
                     pres=951.2),
             YEARS_FULL)
 set_missing(s, [1, 2, 12], ["hbs"])
+# The annual line missing whole, with its extreme months and record years.
+set_missing(s, [13], ALL_KEYS)
+s["extreme_months"] = [99] * 7
+s["years"] = [999] * 30
 STATIONS["OBSERVAT/MONTANA.CLI"] = s
 
 LISTS = {
