@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ constexpr GoldenRun kRuns[] = {
     {"derivecols_f", "derivecols", "derivecols-f"},
     {"derivecols_g", "derivecols", "derivecols-g"},
 };
+
+// Names the run in test listings.
+void PrintTo(const GoldenRun& run, std::ostream* os) { *os << run.name; }
 
 using FileMap = std::map<std::string, std::string>;  // relative path -> bytes
 
