@@ -184,5 +184,40 @@ TEST(PapadakisTable, ClimateGroups) {
   }
 }
 
+// The monthly quantities at full precision, computed apart from the suite:
+// A = 0.323936 tmine - 2.158922 + 0.745614 tmin, e(T) = 6.1078
+// exp(17.27 T / (T + 237.3)), ETP = 5.67401 (e(tmax) - e(tmin - 2)) - 11.97311.
+TEST(PapadakisTable, MonthlyQuantities) {
+  struct Case {
+    double tmax, tmin, tmine;
+    double abs_min, e_tmax, e_tmin2, etp;
+  } cases[] = {
+      {25.0, 12.0, 5.5, 8.570094000000001, 31.676739919758219,
+       12.279224110021374, 98.088588679604953},
+      {8.0, -4.0, -11.0, -8.7046740000000007, 10.727336992005146,
+       3.9023425201524424, 26.751976883236956},
+      {35.5, 22.5, 16.0, 19.800369, 57.797508842337891, 24.11562313817582,
+       179.13824630427263},
+  };
+  PapadakisRecord r;
+  for (int m = 0; m < 12; ++m) {
+    const Case& c = cases[m % 3];
+    r.tmax[m] = c.tmax;
+    r.tmin[m] = c.tmin;
+    r.tmine[m] = c.tmine;
+    r.ppt[m] = 50;
+  }
+  r.annual_ppt = 600;
+  ComputePapadakisMonthly(r);
+  for (int m = 0; m < 12; ++m) {
+    SCOPED_TRACE(m);
+    const Case& c = cases[m % 3];
+    EXPECT_NEAR(r.abs_min[m], c.abs_min, 1e-12);
+    EXPECT_NEAR(r.e_tmax[m], c.e_tmax, 1e-12);
+    EXPECT_NEAR(r.e_tmin2[m], c.e_tmin2, 1e-12);
+    EXPECT_NEAR(r.etp[m], c.etp, 1e-11);
+  }
+}
+
 }  // namespace
 }  // namespace sirvela::cropclim
