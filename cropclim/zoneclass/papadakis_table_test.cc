@@ -11,7 +11,7 @@
 
 #include "cropclim/zoneclass/papadakis.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 namespace {
 
 using Months = std::array<double, 12>;
@@ -220,4 +220,4 @@ TEST(PapadakisTable, MonthlyQuantities) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass
