@@ -28,7 +28,11 @@ CropToolTexts Texts() {
 CropToolData Data() {
   CropToolData t;
   t.config = {.marker_line = 3, .flags_line = 5, .flag_count = 49};
-  t.crop_reader = CropReader::kChillHours;
+  t.crop_fields = CropFields{.cycle_values = 0,
+                             .temperature_values = 7,
+                             .curve_values = 0,
+                             .threshold_values = 2,
+                             .options_line = false};
   t.letter = 'J';
   t.page_title = "HORAS FRIO PARA ";
   t.page_heading =

@@ -61,9 +61,9 @@ bool CropTool::LoadRecords(stationdb::BatchReport& report) {
     report.Error("ERROR:Falta el archivo de Cultivo " + choice.soil_path);
     return false;
   }
-  run_.crop = ReadCropRecord(choice.crop_path, data_.crop_reader);
+  run_.crop = ReadCropRecord(choice.crop_path, data_.crop_fields);
   if (data_.reads_soil_record)
-    run_.soil = ReadSoilRecord(choice.soil_path, data_.soil_reader);
+    run_.soil = ReadSoilRecord(choice.soil_path, data_.soil_fields);
   return true;
 }
 

@@ -50,9 +50,9 @@ CropToolConfig ReadCropToolConfig(const CropToolConfigLines& lines);
 // What a tool reads and the texts of its state outputs.
 struct CropToolData {
   CropToolConfigLines config;
-  CropReader crop_reader = CropReader::kThermeff;
+  CropFields crop_fields;  // what the tool reads of the crop record
   bool reads_soil_record = false;
-  SoilReader soil_reader = SoilReader::kIrrigCal;
+  SoilFields soil_fields;  // and of the soil record
   char letter = 'F';       // state CSV and page letter
   std::string page_title;  // page title text before the state
   // The title names the state by its list path less its last 4 characters

@@ -24,7 +24,11 @@ CropToolTexts Texts() {
 CropToolData Data() {
   CropToolData t;
   t.config = {.marker_line = 2};
-  t.crop_reader = CropReader::kGrowPeriod;
+  t.crop_fields = CropFields{.cycle_values = 2,
+                             .temperature_values = 8,
+                             .curve_values = 0,
+                             .threshold_values = 2,
+                             .options_line = false};
   t.letter = 'D';
   t.page_title = "CALCULO DE PERIODO DE CRECIMIENTO DE CULTIVOS PARA ";
   t.page_title_names_list = true;

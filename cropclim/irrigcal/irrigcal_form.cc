@@ -22,9 +22,13 @@ CropToolTexts IrrigCalTexts() {
 CropToolData Data() {
   CropToolData t;
   t.config = {0, 8, 12, 2};
-  t.crop_reader = CropReader::kIrrigCal;
+  t.crop_fields = CropFields{.balance_name = true,
+                             .cycle_values = 4,
+                             .temperature_values = 0,
+                             .curve_values = 2,
+                             .threshold_values = 0};
   t.reads_soil_record = true;
-  t.soil_reader = SoilReader::kIrrigCal;
+  t.soil_fields = SoilFields{.values = 2};
   t.letter = 'B';
   t.page_title = "CALCULO DEL Calendario de Riego de Cultivos PARA ";
   t.page_title_names_list = true;

@@ -23,7 +23,11 @@ CropToolTexts Texts() {
 CropToolData Data() {
   CropToolData t;
   t.config = {.marker_line = 3, .flags_line = 5, .flag_count = 49};
-  t.crop_reader = CropReader::kThermeff;
+  t.crop_fields = CropFields{.cycle_values = 0,
+                             .temperature_values = 5,
+                             .curve_values = 0,
+                             .threshold_values = 2,
+                             .options_line = false};
   t.letter = 'F';
   t.page_title = "EFICIENCIA TERMICA PARA ";
   t.page_heading = "EFICIENCIA TERMICA";

@@ -22,9 +22,13 @@ CropToolTexts WaterNeedTexts() {
 CropToolData Data() {
   CropToolData t;
   t.config = {0, 7, 14, 0};
-  t.crop_reader = CropReader::kWaterNeed;
+  t.crop_fields = CropFields{.balance_name = true,
+                             .cycle_values = 3,
+                             .temperature_values = 0,
+                             .curve_values = 1,
+                             .threshold_values = 0};
   t.reads_soil_record = true;
-  t.soil_reader = SoilReader::kWaterNeed;
+  t.soil_fields = SoilFields{.values = 3};
   t.letter = 'A';
   t.page_title =
       "CALCULO DE INDICE DE SATISFACCION DE LAS NECESIDADES HIDRICAS DE "
