@@ -33,10 +33,7 @@ CropToolConfig ReadCropToolConfig(const CropToolConfigLines& lines) {
     }
   }
   skip_to(10);
-  config.open_results = static_cast<int>(f.ReadInt());
-  f.SkipLn();
-  for (int k = 1; k <= 33; ++k)
-    config.states[k] = static_cast<int>(f.ReadInt());
+  stationdb::ReadRunSelection(f, &config.open_results, &config.states);
   f.Close();
   return config;
 }
