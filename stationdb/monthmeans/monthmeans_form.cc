@@ -57,14 +57,21 @@ void MonthMeansExport::Station(const std::string& station_path, StateRun& run,
   WriteWholeFile(StationTxtPath(station_path), row);  // WriteMonthMeansTxt
 }
 
-TForm1::TForm1() : TForm1(new MonthMeansExport) {}
+TForm1::TForm1() : TForm1(std::make_unique<MonthMeansExport>()) {}
 
-TForm1::TForm1(MonthMeansExport* program)
-    : BatchForm(MonthMeansTexts(), std::unique_ptr<StateProgram>(program)),
-      program_(program) {
+// The frame owns the program; the window keeps its address to give it the
+// month window read at creation. Binding the reference moves nothing, so the
+// address is taken before the frame takes the program.
+TForm1::TForm1(std::unique_ptr<MonthMeansExport> program)
+    : TForm1(std::move(program), program.get()) {}
+
+TForm1::TForm1(std::unique_ptr<MonthMeansExport>&& program,
+               MonthMeansExport* window_reader)
+    : BatchForm(MonthMeansTexts(), std::move(program)),
+      window_reader_(window_reader) {
   OnCreate = [this] {
     FormCreate();
-    program_->SetMonthWindow(config().first_month, config().last_month);
+    window_reader_->SetMonthWindow(config().first_month, config().last_month);
   };
 }
 

@@ -1,6 +1,7 @@
 #ifndef SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_FORM_H_
 #define SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_FORM_H_
 
+#include <memory>
 #include <string>
 
 #include "stationdb/core/batch_frame.h"
@@ -33,8 +34,10 @@ class TForm1 : public BatchForm {
   TForm1();
 
  private:
-  explicit TForm1(MonthMeansExport* program);
-  MonthMeansExport* program_;  // owned by the frame
+  explicit TForm1(std::unique_ptr<MonthMeansExport> program);
+  TForm1(std::unique_ptr<MonthMeansExport>&& program,
+         MonthMeansExport* window_reader);
+  MonthMeansExport* window_reader_;  // the program, owned by the frame
 };
 
 }  // namespace sirvela::stationdb::monthmeans
