@@ -184,6 +184,41 @@ TEST(PapadakisTable, ClimateGroups) {
   }
 }
 
+// The thermal number at each threshold of its rules, taken in order (every
+// rule that holds replaces the digit).
+TEST(PapadakisTable, ThermalNumberThresholds) {
+  struct Case {
+    const char* what;
+    double t2, t4, t6, xmax, f2, f7, annual_tmin;
+    const char* tn;
+  } cases[] = {
+      {"T2 at 6", 6, 5, 5, 10, 0, 0, 0, "0"},
+      {"T2 over 6, T4 at 10", 6.01, 10, 8, 12, 0, 0, 0, "1"},
+      {"T4 at 17, F2 at 2.5", 8, 17, 15, 20, 2.5, 0, 0, "3"},
+      {"T4 at 17, F2 over 2.5", 8, 17, 15, 20, 2.51, 0, 0, ""},
+      {"T2 at 5", 5, 17, 15, 20, 2.5, 0, 0, "0"},
+      {"T4 over 17, F2 at 4.5", 20, 18, 17, 25, 4.5, 0, 0, "4"},
+      {"T4 over 17, F2 over 4.5", 20, 18, 17, 25, 4.51, 0, 0, "5"},
+      {"T4 over 21, F2 over 4.5", 20, 21.01, 17, 25, 4.51, 0, 0, ""},
+      {"T6 at 21, F7 at 3.5", 25, 22, 21, 26, 4.5, 3.5, 0, "6"},
+      {"T6 at 21, F7 over 3.5", 25, 22, 21, 26, 4.5, 3.51, 0, "4"},
+      {"T6 at 25, F7 over 4", 25, 22, 25, 25, 4, 4.01, 0, "7"},
+      {"T6 at 25, F7 at 4", 25, 22, 25, 25, 4, 4, 0, "4"},
+      {"T6 at 25, Xmax under 25", 25, 22, 25, 24.99, 4, 4.01, 0, "4"},
+      {"T6 over 25, F7 over 4.5", 27, 26, 25.01, 30, 5, 4.51, 0, "8"},
+      {"T6 over 25, F7 at 4.5", 27, 26, 25.01, 30, 5, 4.5, 0, ""},
+      {"T6 over 25, annual tmin over 18", 27, 26, 25.01, 30, 5, 4.5, 18.01,
+       "9"},
+      {"T6 over 25, annual tmin at 18", 27, 26, 25.01, 30, 5, 4.5, 18, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ThermalNumber(c.t2, c.t4, c.t6, c.xmax, c.f2, c.f7,
+                            c.annual_tmin),
+              c.tn);
+  }
+}
+
 // The monthly quantities at full precision, computed apart from the suite:
 // A = 0.323936 tmine - 2.158922 + 0.745614 tmin, e(T) = 6.1078
 // exp(17.27 T / (T + 237.3)), ETP = 5.67401 (e(tmax) - e(tmin - 2)) - 11.97311.
@@ -205,10 +240,12 @@ TEST(PapadakisTable, MonthlyQuantities) {
     r.tmax[m] = c.tmax;
     r.tmin[m] = c.tmin;
     r.tmine[m] = c.tmine;
-    r.ppt[m] = 50;
+    r.ppt[m] = 10;  // below the demand of every month: the store stays empty
   }
-  r.annual_ppt = 600;
+  r.annual_ppt = 120;
   ComputePapadakisMonthly(r);
+  EXPECT_EQ(r.greatest_store, 0);
+  EXPECT_NEAR(r.available_water, 12, 1e-9);  // 0.1 x annual ppt + 0
   for (int m = 0; m < 12; ++m) {
     SCOPED_TRACE(m);
     const Case& c = cases[m % 3];

@@ -40,6 +40,9 @@ TEST(FormulaConstants, FullPrecision) {
        113.26547835867925},
       {"EtoThornthwaite(27, 1, 50)", EtoThornthwaite(27, 1, 50),
        139.44320000000005},
+      // Just under 26.5 the power formula still holds.
+      {"EtoThornthwaite(26.2, 1, 50)", EtoThornthwaite(26.2, 1, 50),
+       133.36892566479338},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

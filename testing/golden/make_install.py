@@ -228,6 +228,7 @@ s = station("DESIERTO, EL, NORTE", "01003", "SMN",
 s["months"][12]["tmaxe"] = 51.8
 s["months"][5]["tmaxe"] = 51.8
 s["months"][8]["pptmax"] = 12345.6   # wider than its width: written whole
+s["months"][12]["tmin"] = 99.0      # annual tmin missing: estimated from tmed
 STATIONS["AGUASCAL/DESIERT.CLI"] = s
 
 # Mexico: a cold highland station with many frost days and no estimated
