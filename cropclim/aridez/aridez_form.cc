@@ -22,11 +22,41 @@ sd::PageTexts AridezPage() {
   t.layout = sd::PageLayout::kAnalysis;
   t.title_line = std::string("<title>") + kTitle + "</title>";
   t.heading = kTitle;  // the layout adds the trailing blank
-  t.cp850_footer_name = true;
+  t.footer_o_acute = '\xA2';
   return t;
 }
 
 }  // namespace
+
+AridityIndices::AridityIndices() : LetteredProgram('H', AridezPage()) {
+  flags_.fill(1);
+}
+
+void AridityIndices::ReadConfig() { sd::ReadAridityConfig(&marker_, &flags_); }
+
+std::string AridityIndices::CsvHeader() const {
+  return AridityHeaderLine(flags_);
+}
+
+std::string AridityIndices::CsvLegend() const { return AridityLegend(flags_); }
+
+void AridityIndices::Station(const std::string& station_path, sd::StateRun& run,
+                             sd::BatchReport& report) {
+  if (!platform::FileExists(station_path)) return;
+  sd::TextFile probe;
+  probe.Reset(station_path);
+  std::string first = probe.ReadLn();
+  probe.Close();
+  if (first != sd::kStationMagic) {
+    report.Error("  ARCHIVO_ENTRADA = " + station_path +
+                 " de formato invalido");
+    return;
+  }
+  AridityStation station = ReadAridityStation(station_path);
+  if (station.latitude == 999) return;
+  sd::AppendToFile(run.names.csv,
+                   AridityRow(station, station_path, marker_, flags_));
+}
 
 TForm1::TForm1() {
   Caption = "Estima Indices de Aridez";
@@ -42,7 +72,6 @@ TForm1::TForm1() {
   ProgressBar1.SetBounds(16, 108, 488, 24);
   Memo1.Visible = false;
   Memo1.SetBounds(0, 0, 1, 1);
-  flags_.fill(1);
   OnCreate = [this] { FormCreate(); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer2.OnTimer = [this] { Timer2Timer(); };
@@ -71,17 +100,8 @@ void TForm1::FormCreate() {
 
 void TForm1::Timer1Timer() {
   Timer1.Free();
-  sd::ReadAridityConfig(&marker_, &flags_);
-  int done = 0;
-  for (int k = 1; k <= 33; ++k) {
-    if (!sd::FlagSet(states_[k])) continue;
-    ProcessStateList(sd::kBatchOrder[k - 1].list_path);
-    ++done;
-    int pct = sd::ProgressPercent(done, selected_);
-    Lavance.Caption = std::to_string(pct) + "% ";
-    ProgressBar1.SetPosition(pct);
-    Repaint();
-  }
+  indices_.ReadConfig();
+  sd::RunStates(indices_, states_, *this);
   if (sd::ReadOpenResultsFlag() == 1)
     platform::CurrentLauncher().ShellOpen(kIndexPage);
   ui::Application::Instance().Halt(0);
@@ -89,51 +109,25 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Timer2Timer() { ui::Application::Instance().Halt(0); }
 
-void TForm1::ProcessStateList(const std::string& list_path) {
-  std::string state = sd::StateNameFromListPath(list_path);
-  std::string page_path;
-  sd::ListStatus status = sd::WalkStateList(
-      list_path, true,
-      [&] {
-        csv_path_ = sd::StateCsvPath(list_path, 'H');
-        page_path = sd::ResultPagePath(list_path, 'H');
-        sd::WriteWholeFile(csv_path_, AridityHeaderLine(flags_));
-        sd::WriteResultPageHead(page_path, AridezPage(), state);
-      },
-      [&](const std::string& station_path) { ProcessStation(station_path); });
-  if (status == sd::ListStatus::kMissing) {
-    LogError("ERROR: No existe el Archivo Lista = " + list_path);
-    return;
-  }
-  if (status == sd::ListStatus::kWrongMagic) {
-    LogError("ERROR: en el archivo Lista = " + list_path);
-    return;
-  }
-  sd::AppendToFile(csv_path_, AridityLegend(flags_));
-  sd::AppendCsvToPage(page_path, csv_path_);
-  sd::VariableFlags unused{};
-  sd::WriteResultPageFooter(page_path, AridezPage(), csv_path_, unused);
+void TForm1::ListMissing(const sd::StateRun& run) {
+  LogError(sd::kListMissingText + run.names.list_named);
+}
+
+void TForm1::ListWrongMagic(const sd::StateRun& run) {
+  LogError(sd::kListWrongText + run.names.list_named);
+}
+
+void TForm1::Error(const std::string& line) { LogError(line); }
+
+void TForm1::Progress(int percent) {
+  Lavance.Caption = std::to_string(percent) + "% ";
+  ProgressBar1.SetPosition(percent);
+  Repaint();
 }
 
 void TForm1::LogError(const std::string& line) {
   Memo1.Lines.Add(line);
   ui::Application::Instance().ReportError(line);
-}
-
-void TForm1::ProcessStation(const std::string& station_path) {
-  if (!platform::FileExists(station_path)) return;
-  sd::TextFile probe;
-  probe.Reset(station_path);
-  std::string first = probe.ReadLn();
-  probe.Close();
-  if (first != sd::kStationMagic) {
-    LogError("  ARCHIVO_ENTRADA = " + station_path + " de formato invalido");
-    return;
-  }
-  AridityStation station = ReadAridityStation(station_path);
-  if (station.latitude == 999) return;
-  sd::AppendToFile(csv_path_,
-                   AridityRow(station, station_path, marker_, flags_));
 }
 
 }  // namespace sirvela::cropclim::aridez

@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/ui.h"
 #include "stationdb/core/run_config.h"
+#include "stationdb/core/state_batch.h"
 
 namespace sirvela::cropclim::aridez {
 
@@ -17,10 +18,29 @@ inline constexpr char kAridezTitle[] =
     "Estima \xCD"
     "ndices de Aridez.";
 
-// The state-by-state frame with aridez's variations: 4000 ms timers, the count
-// in Label6, the percentage in Lavance and ProgressBar1, list messages in the
-// hidden Memo1, and the run configuration read again for the open-results flag.
-class TForm1 : public ui::Form {
+// The aridity indices of a state's stations: a header, one row per station
+// with a latitude, and a legend, by the output flags read at the start of the
+// run.
+class AridityIndices : public stationdb::LetteredProgram {
+ public:
+  AridityIndices();
+  // The marker and the output flags from the run configuration.
+  void ReadConfig();
+  std::string CsvHeader() const override;
+  std::string CsvLegend() const override;
+  void Station(const std::string& station_path, stationdb::StateRun& run,
+               stationdb::BatchReport& report) override;
+
+ private:
+  std::string marker_ = "9999";
+  AridityFlags flags_{};
+};
+
+// The state-by-state window with aridez's variations: 4000 ms timers, the
+// count in Label6, the percentage in Lavance and ProgressBar1, list messages
+// in the hidden Memo1, and the run configuration read again for the
+// open-results flag.
+class TForm1 : public ui::Form, public stationdb::BatchReport {
  public:
   TForm1();
 
@@ -35,8 +55,12 @@ class TForm1 : public ui::Form {
   void FormCreate();
   void Timer1Timer();
   void Timer2Timer();
-  void ProcessStateList(const std::string& list_path);
-  void ProcessStation(const std::string& station_path);
+
+ protected:
+  void ListMissing(const stationdb::StateRun& run) override;
+  void ListWrongMagic(const stationdb::StateRun& run) override;
+  void Error(const std::string& line) override;
+  void Progress(int percent) override;
 
  private:
   // Adds an error line to Memo1 and reports it (headless on standard error).
@@ -44,9 +68,7 @@ class TForm1 : public ui::Form {
 
   stationdb::StateFlags states_{};
   int selected_ = 0;
-  std::string marker_ = "9999";
-  AridityFlags flags_{};
-  std::string csv_path_;
+  AridityIndices indices_;
 };
 
 }  // namespace sirvela::cropclim::aridez

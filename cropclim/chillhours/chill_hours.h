@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cropclim/common/crop_record.h"
-#include "cropclim/thermeff/thermal.h"
+#include "cropclim/common/station_months.h"
 #include "stationdb/core/run_config.h"
 
 namespace sirvela::cropclim {

@@ -1,7 +1,7 @@
 #include "cropclim/chillhours/chillhours_form.h"
 
 #include "cropclim/chillhours/chill_hours.h"
-#include "cropclim/thermeff/thermeff_form.h"
+#include "cropclim/common/crop_tool_frame.h"
 #include "stationdb/core/batch_frame.h"
 
 namespace sirvela::cropclim::chillhours {
@@ -15,12 +15,24 @@ CropToolTexts Texts() {
   t.title_label =
       "Calcula Total Anual (Invierno) de Horas Fr\xED"
       "o";
-  t.colon_in_label1 = true;
+  t.label1_on_create = ":";
   t.count_in_label2 = true;
-  t.config = {.marker_line = 3, .flags_line = 5, .flag_count = 49};
   t.first_log_line = "Inicia calculo de HORAS FRIO ";
-  t.crop_reader = CropReader::kChillHours;
   t.state_name_in_label1 = true;
+  // The same log file as thermeff: the tool that ends last keeps its log.
+  t.log_path = "c:\\vnd\\sirv24\\rthermeff1.txt";
+  t.index_page = "c:\\vnd\\sirv24\\RESHFR.HTM";
+  return t;
+}
+
+CropToolData Data() {
+  CropToolData t;
+  t.config = {.marker_line = 3, .flags_line = 5, .flag_count = 49};
+  t.crop_fields = CropFields{.cycle_values = 0,
+                             .temperature_values = 7,
+                             .curve_values = 0,
+                             .threshold_values = 2,
+                             .options_line = false};
   t.letter = 'J';
   t.page_title = "HORAS FRIO PARA ";
   t.page_heading =
@@ -28,29 +40,32 @@ CropToolTexts Texts() {
       "1)DAMOTA 2)WEINBERGER, "
       "Y 3) ROMO";
   t.mso_paragraph_close = true;
-  // The same log file as thermeff: the tool that ends last keeps its log.
-  t.log_path = "c:\\vnd\\sirv24\\rthermeff1.txt";
-  t.index_page = "c:\\vnd\\sirv24\\RESHFR.HTM";
   return t;
 }
 
 }  // namespace
 
-// thermeff's title: the two tools are started together from one menu item.
-std::string ApplicationTitle() { return thermeff::ApplicationTitle(); }
-
-TForm1::TForm1() : StationMonthsForm(Texts()) {}
-
-std::string TForm1::CsvHeader() const {
-  return ChillHoursHeader(config_.flags);
+// The same title as thermeff's: the two tools are started together from one
+// menu item.
+std::string ApplicationTitle() {
+  return "Eficiencia Termica (Sirvela 2.4, " + stationdb::BuildStamp() + " )";
 }
 
-std::string TForm1::StationRows() {
-  return WriteChillHoursRow(station_, crop_, config_.flags, config_.marker);
+ChillHoursTool::ChillHoursTool() : StationMonthsTool(Data()) {}
+
+TForm1::TForm1() : CropToolForm(Texts(), std::make_unique<ChillHoursTool>()) {}
+
+std::string ChillHoursTool::CsvHeader() const {
+  return ChillHoursHeader(run().config.flags);
 }
 
-std::string TForm1::CsvLegend() const {
-  return ChillHoursLegend(config_.flags);
+std::string ChillHoursTool::StationRows(stationdb::BatchReport& report) {
+  return WriteChillHoursRow(station_, run().crop, run().config.flags,
+                            run().config.marker);
+}
+
+std::string ChillHoursTool::CsvLegend() const {
+  return ChillHoursLegend(run().config.flags);
 }
 
 }  // namespace sirvela::cropclim::chillhours

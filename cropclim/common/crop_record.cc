@@ -46,34 +46,16 @@ CropRecord NewCropRecord() {
   return r;
 }
 
-CropRecord ReadCropRecord(const std::string& path, CropReader reader) {
+CropRecord ReadCropRecord(const std::string& path, const CropFields& fields) {
   CropRecord r;
   TextFile f;
   f.Reset(path);
   f.SkipLn();  // the header is never compared
   r.name = f.ReadLn();
-  const bool balance =
-      reader == CropReader::kIrrigCal || reader == CropReader::kWaterNeed;
-  if (balance) r.name = CropNameForBalance(r.name);
+  if (fields.balance_name) r.name = CropNameForBalance(r.name);
 
-  // Line 3: how many of its values the reader takes.
-  int cycle_values = 0;
-  switch (reader) {
-    case CropReader::kEditor:
-      cycle_values = 7;
-      break;
-    case CropReader::kGrowPeriod:
-      cycle_values = 2;
-      break;
-    case CropReader::kIrrigCal:
-      cycle_values = 4;
-      break;
-    case CropReader::kWaterNeed:
-      cycle_values = 3;
-      break;
-    default:
-      break;
-  }
+  // Line 3.
+  const int cycle_values = fields.cycle_values;
   if (cycle_values >= 1) r.sowing_day = static_cast<int>(f.ReadInt());
   if (cycle_values >= 2) r.cycle_length = static_cast<int>(f.ReadInt());
   if (cycle_values >= 3) r.max_root_depth = f.ReadReal();
@@ -87,52 +69,33 @@ CropRecord ReadCropRecord(const std::string& path, CropReader reader) {
   f.SkipLn();
 
   // Line 4.
-  int temperature_values = 0;
-  switch (reader) {
-    case CropReader::kEditor:
-      temperature_values = 8;
-      break;
-    case CropReader::kThermeff:
-      temperature_values = 5;
-      break;
-    case CropReader::kChillHours:
-      temperature_values = 7;
-      break;
-    case CropReader::kGrowPeriod:
-      temperature_values = 8;
-      break;
-    default:
-      break;
-  }
   double* const temperature[8] = {
       &r.optimum_tmax,         &r.optimum_tmin,
       &r.upper_threshold,      &r.lower_threshold,
       &r.base_temperature,     &r.required_degree_days,
       &r.required_chill_units, &r.required_precipitation};
-  for (int i = 0; i < temperature_values; ++i) *temperature[i] = f.ReadReal();
+  for (int i = 0; i < fields.temperature_values; ++i)
+    *temperature[i] = f.ReadReal();
   f.SkipLn();
 
   // Lines 5 to 15.
-  const int curve_values = reader == CropReader::kEditor      ? 3
-                           : reader == CropReader::kIrrigCal  ? 2
-                           : reader == CropReader::kWaterNeed ? 1
-                                                              : 0;
+  const int curve_values = fields.curve_values;
   for (int i = 0; i < 11; ++i) {
     if (curve_values >= 1) r.kc[i] = f.ReadReal();
     if (curve_values >= 2) r.p[i] = f.ReadReal();
     if (curve_values >= 3) r.iaf[i] = f.ReadReal();
     f.SkipLn();
   }
-  if (balance) return r;
+  if (fields.threshold_values == 0) return r;
 
   // Lines 16 to 25.
   for (int i = 0; i < 10; ++i) {
     r.ctmax[i] = f.ReadReal();
     r.ctmin[i] = f.ReadReal();
-    if (reader == CropReader::kEditor) r.gdd[i] = f.ReadReal();
+    if (fields.threshold_values >= 3) r.gdd[i] = f.ReadReal();
     f.SkipLn();
   }
-  if (reader != CropReader::kEditor) return r;
+  if (!fields.options_line) return r;
 
   // Line 26.
   r.kc_estimated = static_cast<int>(f.ReadInt());

@@ -68,29 +68,25 @@ struct CropRecord {
 // The values a new record starts with in the editor, before any check runs.
 CropRecord NewCropRecord();
 
-// Which values a reader takes. Each reader reads the lines in order and stops
+// Which values a reader takes. A reader reads the lines in order and stops
 // after the last line it needs, so a fault in a line a tool never reads does
-// not stop that tool:
-//   kEditor      everything;
-//   kThermeff    name, base temperature (line 4 values 1-5), CTMAX, CTMIN;
-//   kChillHours  name, chill units (line 4 values 1-7), CTMAX, CTMIN;
-//   kGrowPeriod  name, sowing day, cycle, line 4 values 1-8, CTMAX, CTMIN;
-//   kIrrigCal    name*, line 3 values 1-4, Kc and P (lines 5-15);
-//   kWaterNeed   name*, line 3 values 1-3, Kc (lines 5-15).
-// * commas turned into blanks and padded with blanks to 20 characters.
-enum class CropReader {
-  kEditor,
-  kThermeff,
-  kChillHours,
-  kGrowPeriod,
-  kIrrigCal,
-  kWaterNeed
+// not stop that tool. Each tool gives its own; the editor takes everything.
+struct CropFields {
+  // The name with commas turned into blanks and padded with blanks to 20
+  // characters (the water balance tools).
+  bool balance_name = false;
+  int cycle_values = 7;        // line 3, in order: sowing day .. harvest index
+  int temperature_values = 8;  // line 4, in order: optimum max .. precipitation
+  int curve_values = 3;        // lines 5-15: Kc, P, IAF
+  int threshold_values = 3;    // lines 16-25: CTMAX, CTMIN, GDD; 0: none read
+  bool options_line = true;    // line 26
 };
+inline constexpr CropFields kAllCropFields{};
 
 // Reads a crop record; values a reader does not take keep their defaults of
 // CropRecord. Throws platform::IoError on a missing file or a bad number.
 CropRecord ReadCropRecord(const std::string& path,
-                          CropReader reader = CropReader::kEditor);
+                          const CropFields& fields = kAllCropFields);
 
 // The 26 lines of a record, each ended by CR LF.
 std::string CropRecordText(const CropRecord& record);

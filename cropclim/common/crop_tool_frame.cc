@@ -2,50 +2,14 @@
 
 #include <exception>
 
-#include "cropclim/common/choice_file.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "stationdb/core/result_page.h"
-#include "stationdb/core/state_lists.h"
-#include "stationdb/core/text.h"
+#include "stationdb/core/run_config.h"
 
 namespace sirvela::cropclim {
 
-CropToolConfig ReadCropToolConfig(const CropToolConfigLines& lines) {
-  CropToolConfig config;
-  stationdb::TextFile f;
-  f.Reset(stationdb::kRunConfigPath);
-  int line = 1;  // the line the read position stands at
-  auto skip_to = [&](int target) {
-    for (; line < target; ++line) f.SkipLn();
-  };
-  if (lines.marker_line > 0) {
-    skip_to(lines.marker_line);
-    config.marker = stationdb::MissingValueMarker(f.ReadLn());
-    ++line;
-  }
-  if (lines.flags_line > 0) {
-    skip_to(lines.flags_line);
-    for (int k = 1; k <= lines.flag_count; ++k)
-      config.flags[k] = static_cast<int>(f.ReadInt());
-    f.SkipLn();
-    ++line;
-    if (lines.numbers_after_flags > 0) {
-      for (int k = 0; k < lines.numbers_after_flags; ++k) f.ReadInt();
-      f.SkipLn();
-      ++line;
-    }
-  }
-  skip_to(10);
-  config.open_results = static_cast<int>(f.ReadInt());
-  f.SkipLn();
-  for (int k = 1; k <= 33; ++k)
-    config.states[k] = static_cast<int>(f.ReadInt());
-  f.Close();
-  return config;
-}
-
-CropToolForm::CropToolForm(CropToolTexts texts) : texts_(std::move(texts)) {
+CropToolForm::CropToolForm(CropToolTexts texts, std::unique_ptr<CropTool> tool)
+    : texts_(std::move(texts)), tool_(std::move(tool)) {
   Width = 520;
   Height = 230;
   Ltitulo.SetBounds(16, 10, 488, 28);
@@ -68,7 +32,8 @@ CropToolForm::CropToolForm(CropToolTexts texts) : texts_(std::move(texts)) {
 
 void CropToolForm::FormCreate() {
   Caption = texts_.caption;
-  if (texts_.colon_in_label1) Label1.Caption = ":";
+  if (!texts_.label1_on_create.empty())
+    Label1.Caption = texts_.label1_on_create;
   Memo1.Lines.Clear();
   Timer1.SetEnabled(true);
   Timer2.SetEnabled(false);
@@ -82,42 +47,14 @@ void CropToolForm::FormCreate() {
     app.ReportError(Label2.Caption);
     app.Halt(1);
   }
-  config_ = ReadCropToolConfig(texts_.config);
+  tool_->ReadConfig();
   n_ = 0;
   for (int k = 1; k <= 33; ++k)
-    if (stationdb::FlagSet(config_.states[k])) ++n_;
+    if (stationdb::FlagSet(config().states[k])) ++n_;
   if (!texts_.title_label_on_create.empty())
     Ltitulo.Caption = texts_.title_label_on_create;
-  if (!texts_.label1_before_count.empty())
-    Label1.Caption = texts_.label1_before_count;
   (texts_.count_in_label2 ? Label2 : Label1).Caption =
       "Se procesaran " + std::to_string(n_) + " Estados";
-}
-
-bool CropToolForm::LoadRecords() {
-  CropSoilChoice& choice = choice_;
-  if (!ReadChoiceFile(&choice, texts_.reads_soil_record)) {
-    LogError("ERROR:Falta el archivo de configuracion conf1b.txt ");
-    return false;
-  }
-  Log("Buscando datos del cultivo en el archivo " + choice.crop_path);
-  if (!platform::FileExists(choice.crop_path)) {
-    LogError("ERROR:Falta el archivo de Cultivo " + choice.crop_path);
-    return false;
-  }
-  if (texts_.reads_soil_record && !platform::FileExists(choice.soil_path)) {
-    LogError("ERROR:Falta el archivo de Cultivo " + choice.soil_path);
-    return false;
-  }
-  crop_ = ReadCropRecord(choice.crop_path, texts_.crop_reader);
-  if (texts_.reads_soil_record)
-    soil_ = ReadSoilRecord(choice.soil_path, texts_.soil_reader);
-  return true;
-}
-
-void CropToolForm::LogError(const std::string& line) {
-  Log(line);
-  ui::Application::Instance().ReportError(line);
 }
 
 void CropToolForm::Timer1Timer() {
@@ -144,74 +81,41 @@ void CropToolForm::Timer1Timer() {
 }
 
 void CropToolForm::RunBatch() {
-  if (LoadRecords()) {
-    for (int k = 1; k <= 33; ++k) {
-      std::string list_path = stationdb::kBatchOrder[k - 1].list_path;
-      if (stationdb::FlagSet(config_.states[k])) ProcessStateList(list_path);
-      int percent = stationdb::ProgressPercent(k, 33);
-      Log(std::to_string(percent) + "% Hecho");
-      Gauge1.Progress = percent;
-      Repaint();
-    }
-    if (stationdb::FlagSet(config_.open_results))
-      platform::CurrentLauncher().ShellOpen(texts_.index_page);
-  }
+  if (!tool_->LoadRecords(*this)) return;
+  stationdb::RunStates(*tool_, config().states, *this);
+  if (stationdb::FlagSet(config().open_results))
+    platform::CurrentLauncher().ShellOpen(texts_.index_page);
 }
 
 void CropToolForm::Timer2Timer() { ui::Application::Instance().Halt(0); }
 
-void CropToolForm::ProcessStateList(const std::string& list_path) {
-  list_path_ = list_path;
-  state_name_ = stationdb::StateNameFromListPath(list_path);
-  if (texts_.state_name_in_label1) Label1.Caption = state_name_;
-  if (texts_.logs_list_start)
-    Log("Inicia Proceso para el archivo lista " + list_path);
-  csv_path_ = stationdb::StateCsvPath(list_path, texts_.letter);
-  page_path_ = stationdb::ResultPagePath(list_path, texts_.letter);
-
-  stationdb::PageTexts page;
-  page.layout = stationdb::PageLayout::kAnalysis;
-  page.heading = texts_.page_heading;
-  page.title_line = "<title>" + texts_.page_title +
-                    (texts_.page_title_with_state_name
-                         ? state_name_
-                         : list_path.substr(0, list_path.size() - 4)) +
-                    "</title>";
-  page.mso_paragraph_close = texts_.mso_paragraph_close;
-
-  auto on_open = [&] {
-    Log("SI Existe el archivo Lista " + list_path);
-    stationdb::TextFile csv;
-    csv.Rewrite(csv_path_);
-    csv.Write(CsvHeader());
-    csv.Close();
-    Log("resultados en el archivo " + csv_path_);
-    stationdb::WriteResultPageHead(page_path_, page, state_name_);
-  };
-  auto step = [&](const std::string& station_path) {
-    Log("Procesando el archivo de clima " + station_path);
-    if (platform::FileExists(station_path)) {
-      ProcessStation(station_path);
-    } else {
-      // Lists may name stations that are not installed: a plain log line.
-      Log("Error: No existe el archivo de clima " + station_path);
-    }
-  };
-  if (stationdb::WalkStateList(list_path, /*check_magic=*/false, on_open,
-                               step) == stationdb::ListStatus::kMissing) {
-    LogError("NO Existe el archivo Lista " + list_path);
-    return;
-  }
-  stationdb::AppendToFile(csv_path_, CsvLegend());
-  stationdb::AppendCsvToPage(page_path_, csv_path_);
-  stationdb::WriteResultPageFooter(page_path_, page, csv_path_, config_.flags);
+void CropToolForm::StateStarted(const stationdb::StateRun& run) {
+  if (texts_.state_name_in_label1) Label1.Caption = run.names.state;
+  if (!texts_.list_start_log.empty())
+    Log(texts_.list_start_log + run.names.list);
 }
 
-void CropToolForm::ProcessStation(const std::string& station_path) {
-  Log("SI Existe el archivo de Clima " + station_path);
-  ReadStation(station_path);
-  stationdb::AppendToFile(csv_path_, StationRows());
-  Log("Proceso terminado ");
+void CropToolForm::ListMissing(const stationdb::StateRun& run) {
+  Error("NO Existe el archivo Lista " + run.names.list);
+}
+
+void CropToolForm::ListOpened(const stationdb::StateRun& run) {
+  Log("SI Existe el archivo Lista " + run.names.list);
+}
+
+void CropToolForm::CsvCreated(const stationdb::StateRun& run) {
+  Log("resultados en el archivo " + run.names.csv);
+}
+
+void CropToolForm::Error(const std::string& line) {
+  Log(line);
+  ui::Application::Instance().ReportError(line);
+}
+
+void CropToolForm::Progress(int percent) {
+  Log(std::to_string(percent) + "% Hecho");
+  Gauge1.Progress = percent;
+  Repaint();
 }
 
 }  // namespace sirvela::cropclim

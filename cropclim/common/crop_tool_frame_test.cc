@@ -22,36 +22,40 @@ CropToolTexts FakeTexts() {
   CropToolTexts t;
   t.caption = "fake";
   t.title_label = "Fake";
-  t.colon_in_label1 = true;
+  t.label1_on_create = ":";
   t.count_in_label2 = true;
-  t.config = {3, 5, 49, 0};
   t.first_log_line = "Inicia fake ";
   t.state_name_in_label1 = true;
-  t.letter = 'F';
-  t.page_title = "FAKE PARA ";
-  t.page_heading = "FAKE";
-  t.mso_paragraph_close = true;
   t.log_path = "c:\\vnd\\sirv24\\rfake.txt";
   t.index_page = "c:\\vnd\\sirv24\\RESFAKE.HTM";
   return t;
 }
 
-class FakeTool : public CropToolForm {
+CropToolData FakeData() {
+  CropToolData t;
+  t.config = {3, 5, 49, 0};
+  t.letter = 'F';
+  t.page_title = "FAKE PARA ";
+  t.page_heading = "FAKE";
+  t.mso_paragraph_close = true;
+  return t;
+}
+
+class FakeCalc : public CropTool {
  public:
-  explicit FakeTool(CropToolTexts texts = FakeTexts())
-      : CropToolForm(std::move(texts)) {}
+  explicit FakeCalc(CropToolData data = FakeData()) : CropTool(data) {}
 
  protected:
   std::string CsvHeader() const override {
-    return "HEADER " + config_.marker + "\r\n";
+    return "HEADER " + run().config.marker + "\r\n";
   }
   void ReadStation(const std::string& path) override {
     stationdb::TextFile f;
     f.Reset(path);
     first_line_ = f.ReadLn();
   }
-  std::string StationRows() override {
-    return first_line_ + "," + crop_.name + "\r\n";
+  std::string StationRows(stationdb::BatchReport&) override {
+    return first_line_ + "," + run().crop.name + "\r\n";
   }
   std::string CsvLegend() const override { return "LEGEND\r\n"; }
 
@@ -59,15 +63,26 @@ class FakeTool : public CropToolForm {
   std::string first_line_;
 };
 
+class FakeTool : public CropToolForm {
+ public:
+  explicit FakeTool(
+      CropToolTexts texts = FakeTexts(),
+      std::unique_ptr<CropTool> tool = std::make_unique<FakeCalc>())
+      : CropToolForm(std::move(texts), std::move(tool)) {}
+};
+
 class SoilTool : public FakeTool {
  public:
-  SoilTool() : FakeTool(SoilTexts()) {}
+  SoilTool() : FakeTool(SoilTexts(), std::make_unique<FakeCalc>(SoilData())) {}
   static CropToolTexts SoilTexts() {
     CropToolTexts t = FakeTexts();
-    t.reads_soil_record = true;
     t.count_in_label2 = false;
-    t.colon_in_label1 = false;
-    t.label1_before_count = "Calcula ";
+    t.label1_on_create = "Calcula ";
+    return t;
+  }
+  static CropToolData SoilData() {
+    CropToolData t = FakeData();
+    t.reads_soil_record = true;
     return t;
   }
 };
@@ -214,13 +229,18 @@ TEST_F(CropToolFrameTest, MissingChoiceOrRecordLogsOneErrorAndStops) {
 }
 
 // A tool whose reader fails on the second station.
-class FailingTool : public FakeTool {
+class FailingCalc : public FakeCalc {
  protected:
   void ReadStation(const std::string& path) override {
-    FakeTool::ReadStation(path);
+    FakeCalc::ReadStation(path);
     if (path.find("X02") != std::string::npos)
       platform::ThrowIoError(path, "damaged");
   }
+};
+
+class FailingTool : public FakeTool {
+ public:
+  FailingTool() : FakeTool(FakeTexts(), std::make_unique<FailingCalc>()) {}
 };
 
 TEST_F(CropToolFrameTest, RunStoppedByAnErrorKeepsItsLogUpToTheError) {
@@ -228,9 +248,9 @@ TEST_F(CropToolFrameTest, RunStoppedByAnErrorKeepsItsLogUpToTheError) {
   WriteChoice();
   drive.Write("c:\\vnd\\sirv24\\ags\\x01.cli", "station one\r\n");
   drive.Write("c:\\vnd\\sirv24\\ags\\x02.cli", "station two\r\n");
-  testing::WriteStateList(
-      drive, stationdb::kBatchOrder[0].list_path,
-      {"c:\\vnd\\sirv24\\ags\\x01.cli,UNO", "c:\\vnd\\sirv24\\ags\\x02.cli,DOS"});
+  testing::WriteStateList(drive, stationdb::kBatchOrder[0].list_path,
+                          {"c:\\vnd\\sirv24\\ags\\x01.cli,UNO",
+                           "c:\\vnd\\sirv24\\ags\\x02.cli,DOS"});
   app->CreateForm<FailingTool>();
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(app->Run(), 1);
@@ -239,12 +259,13 @@ TEST_F(CropToolFrameTest, RunStoppedByAnErrorKeepsItsLogUpToTheError) {
   std::vector<std::string> log = Log();
   ASSERT_GE(log.size(), 4u);
   std::vector<std::string> tail(log.end() - 4, log.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{
-                      "Proceso terminado ",
-                      "Procesando el archivo de clima "
-                      "C:\\VND\\SIRV24\\AGS\\X02.CLI",
-                      "SI Existe el archivo de Clima C:\\VND\\SIRV24\\AGS\\X02.CLI",
-                      "C:\\VND\\SIRV24\\AGS\\X02.CLI: damaged"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{
+                "Proceso terminado ",
+                "Procesando el archivo de clima "
+                "C:\\VND\\SIRV24\\AGS\\X02.CLI",
+                "SI Existe el archivo de Clima C:\\VND\\SIRV24\\AGS\\X02.CLI",
+                "C:\\VND\\SIRV24\\AGS\\X02.CLI: damaged"}));
 }
 
 TEST_F(CropToolFrameTest, StatesListsAndStations) {

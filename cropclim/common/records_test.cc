@@ -84,12 +84,39 @@ TEST(CropRecord, EditorReadsBackWhatWasWritten) {
   EXPECT_EQ(CropRecordText(back), kWideRecordText);
 }
 
+// What each crop tool reads of a crop record, as the tools give it.
+constexpr CropFields kThermeffFields{.cycle_values = 0,
+                                     .temperature_values = 5,
+                                     .curve_values = 0,
+                                     .threshold_values = 2,
+                                     .options_line = false};
+constexpr CropFields kChillHoursFields{.cycle_values = 0,
+                                       .temperature_values = 7,
+                                       .curve_values = 0,
+                                       .threshold_values = 2,
+                                       .options_line = false};
+constexpr CropFields kGrowPeriodFields{.cycle_values = 2,
+                                       .temperature_values = 8,
+                                       .curve_values = 0,
+                                       .threshold_values = 2,
+                                       .options_line = false};
+constexpr CropFields kIrrigCalFields{.balance_name = true,
+                                     .cycle_values = 4,
+                                     .temperature_values = 0,
+                                     .curve_values = 2,
+                                     .threshold_values = 0};
+constexpr CropFields kWaterNeedFields{.balance_name = true,
+                                      .cycle_values = 3,
+                                      .temperature_values = 0,
+                                      .curve_values = 1,
+                                      .threshold_values = 0};
+
 TEST(CropRecord, EachToolTakesItsOwnValues) {
   TempDrive drive;
   drive.Write("c:\\vnd\\sirv24\\maiz.cul", kWideRecordText);
   const std::string path = "c:\\vnd\\sirv24\\maiz.cul";
 
-  CropRecord t = ReadCropRecord(path, CropReader::kThermeff);
+  CropRecord t = ReadCropRecord(path, kThermeffFields);
   EXPECT_EQ(t.name, "MAIZ, TARDIO");
   EXPECT_EQ(t.sowing_day, 0);
   EXPECT_EQ(t.base_temperature, 50);
@@ -98,11 +125,11 @@ TEST(CropRecord, EachToolTakesItsOwnValues) {
   EXPECT_EQ(t.ctmin[9], 22);
   EXPECT_EQ(t.gdd[9], 0);
 
-  CropRecord c = ReadCropRecord(path, CropReader::kChillHours);
+  CropRecord c = ReadCropRecord(path, kChillHoursFields);
   EXPECT_EQ(c.required_chill_units, 1500);
   EXPECT_EQ(c.required_precipitation, 0);
 
-  CropRecord g = ReadCropRecord(path, CropReader::kGrowPeriod);
+  CropRecord g = ReadCropRecord(path, kGrowPeriodFields);
   EXPECT_EQ(g.sowing_day, 365);
   EXPECT_EQ(g.cycle_length, 365);
   EXPECT_EQ(g.max_root_depth, 0);
@@ -112,7 +139,7 @@ TEST(CropRecord, EachToolTakesItsOwnValues) {
   EXPECT_EQ(g.ctmin[0], -2);
   EXPECT_EQ(g.kc[0], 0);
 
-  CropRecord i = ReadCropRecord(path, CropReader::kIrrigCal);
+  CropRecord i = ReadCropRecord(path, kIrrigCalFields);
   EXPECT_EQ(i.name, "MAIZ  TARDIO        ");
   EXPECT_EQ(i.days_to_max_root_depth, 365);
   EXPECT_EQ(i.adaptability_group, 0);
@@ -122,7 +149,7 @@ TEST(CropRecord, EachToolTakesItsOwnValues) {
   EXPECT_EQ(i.iaf[10], 0);
   EXPECT_EQ(i.ctmax[0], 0);
 
-  CropRecord w = ReadCropRecord(path, CropReader::kWaterNeed);
+  CropRecord w = ReadCropRecord(path, kWaterNeedFields);
   EXPECT_EQ(w.max_root_depth, 5);
   EXPECT_EQ(w.days_to_max_root_depth, 0);
   EXPECT_EQ(w.kc[4], 0.86);
@@ -137,22 +164,18 @@ TEST(CropRecord, ToolsDoNotReadLinesTheyDoNotNeed) {
   text.replace(text.rfind("     0    -1    -1"), 18, "bad");
   drive.Write("c:\\vnd\\sirv24\\a.cul", text);
   EXPECT_THROW(ReadCropRecord("c:\\vnd\\sirv24\\a.cul"), platform::IoError);
-  EXPECT_NO_THROW(
-      ReadCropRecord("c:\\vnd\\sirv24\\a.cul", CropReader::kGrowPeriod));
-  EXPECT_NO_THROW(
-      ReadCropRecord("c:\\vnd\\sirv24\\a.cul", CropReader::kWaterNeed));
+  EXPECT_NO_THROW(ReadCropRecord("c:\\vnd\\sirv24\\a.cul", kGrowPeriodFields));
+  EXPECT_NO_THROW(ReadCropRecord("c:\\vnd\\sirv24\\a.cul", kWaterNeedFields));
 
   text = kWideRecordText;
   text.replace(text.find("    0.22    0.85"), 8, "  x     ");
   drive.Write("c:\\vnd\\sirv24\\b.cul", text);
-  EXPECT_THROW(ReadCropRecord("c:\\vnd\\sirv24\\b.cul", CropReader::kIrrigCal),
+  EXPECT_THROW(ReadCropRecord("c:\\vnd\\sirv24\\b.cul", kIrrigCalFields),
                platform::IoError);
-  EXPECT_NO_THROW(
-      ReadCropRecord("c:\\vnd\\sirv24\\b.cul", CropReader::kThermeff));
+  EXPECT_NO_THROW(ReadCropRecord("c:\\vnd\\sirv24\\b.cul", kThermeffFields));
 
-  EXPECT_THROW(
-      ReadCropRecord("c:\\vnd\\sirv24\\none.cul", CropReader::kThermeff),
-      platform::IoError);
+  EXPECT_THROW(ReadCropRecord("c:\\vnd\\sirv24\\none.cul", kThermeffFields),
+               platform::IoError);
 }
 
 TEST(CropRecord, NewRecordValues) {
@@ -241,12 +264,12 @@ TEST(SoilRecord, ReadersTakeTheirLines) {
             CrLf({"VAND_SIRV1_SUE", "140.0", "   45.00", " 2.1", "   5", " 1.4",
                   "22.5", "12.5", " 1"}));
   SoilRecord i =
-      ReadSoilRecord("c:\\vnd\\sirv24\\s.sue", SoilReader::kIrrigCal);
+      ReadSoilRecord("c:\\vnd\\sirv24\\s.sue", SoilFields{.values = 2});
   EXPECT_EQ(i.available_water, 140);
   EXPECT_EQ(i.initial_moisture, 45);
   EXPECT_EQ(i.depth, 0);
   SoilRecord w =
-      ReadSoilRecord("c:\\vnd\\sirv24\\s.sue", SoilReader::kWaterNeed);
+      ReadSoilRecord("c:\\vnd\\sirv24\\s.sue", SoilFields{.values = 3});
   EXPECT_EQ(w.depth, 2.1);
   EXPECT_EQ(w.texture, 0);
 }

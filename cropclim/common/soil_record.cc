@@ -28,7 +28,7 @@ SoilRecord NewSoilRecord(int texture) {
   return r;
 }
 
-SoilRecord ReadSoilRecord(const std::string& path, SoilReader reader) {
+SoilRecord ReadSoilRecord(const std::string& path, const SoilFields& fields) {
   SoilRecord r;
   TextFile f;
   f.Reset(path);
@@ -39,9 +39,9 @@ SoilRecord ReadSoilRecord(const std::string& path, SoilReader reader) {
   f.SkipLn();
   const double depth = f.ReadReal();
   f.SkipLn();
-  if (reader == SoilReader::kIrrigCal) return r;
+  if (fields.values <= 2) return r;
   r.depth = depth;
-  if (reader == SoilReader::kWaterNeed) return r;
+  if (fields.values <= 3) return r;
   r.texture = static_cast<int>(f.ReadInt());
   f.SkipLn();
   r.bulk_density = f.ReadReal();

@@ -48,12 +48,17 @@ SoilRecord NewSoilRecord(int texture = 5);
 //   kEditor     everything;
 //   kIrrigCal   HA, initial moisture (line 4 read and not kept);
 //   kWaterNeed  HA, initial moisture, soil depth.
-enum class SoilReader { kEditor, kIrrigCal, kWaterNeed };
+// How many of the record's values (lines 2 to 9) a reader keeps; line 4 is
+// read by every reader. The editor keeps all eight.
+struct SoilFields {
+  int values = 8;
+};
+inline constexpr SoilFields kAllSoilFields{};
 
 // Reads a soil record; values a reader does not take stay 0. The header is not
 // compared. Throws platform::IoError on a missing file or a bad number.
 SoilRecord ReadSoilRecord(const std::string& path,
-                          SoilReader reader = SoilReader::kEditor);
+                          const SoilFields& fields = kAllSoilFields);
 
 // The nine lines of a record, each ended by CR LF.
 std::string SoilRecordText(const SoilRecord& record);

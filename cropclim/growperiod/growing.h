@@ -10,7 +10,7 @@
 
 #include "cropclim/common/calendar.h"
 #include "cropclim/common/crop_record.h"
-#include "cropclim/thermeff/thermal.h"
+#include "cropclim/common/station_months.h"
 
 namespace sirvela::cropclim {
 

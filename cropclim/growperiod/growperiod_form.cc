@@ -15,15 +15,24 @@ CropToolTexts Texts() {
   t.title_label_on_create =
       "Calcula Per\xED"
       "odo de Crecimiento de Cultivos";
-  t.config = {.marker_line = 2};
   t.first_log_line = "Inicia calculo de Periodo de Crecimiento de Cultivos";
-  t.crop_reader = CropReader::kGrowPeriod;
-  t.letter = 'D';
-  t.page_title = "CALCULO DE PERIODO DE CRECIMIENTO DE CULTIVOS PARA ";
-  t.page_title_with_state_name = false;
-  t.page_heading = "CALCULO DE PERIODO DE CRECIMIENTO DE CULTIVOS";
   t.log_path = "c:\\vnd\\sirv24\\rpecr1.txt";
   t.index_page = "c:\\vnd\\sirv24\\RESPCR.HTM";
+  return t;
+}
+
+CropToolData Data() {
+  CropToolData t;
+  t.config = {.marker_line = 2};
+  t.crop_fields = CropFields{.cycle_values = 2,
+                             .temperature_values = 8,
+                             .curve_values = 0,
+                             .threshold_values = 2,
+                             .options_line = false};
+  t.letter = 'D';
+  t.page_title = "CALCULO DE PERIODO DE CRECIMIENTO DE CULTIVOS PARA ";
+  t.page_title_names_list = true;
+  t.page_heading = "CALCULO DE PERIODO DE CRECIMIENTO DE CULTIVOS";
   return t;
 }
 
@@ -34,14 +43,16 @@ std::string ApplicationTitle() {
          " )";
 }
 
-TForm1::TForm1() : StationMonthsForm(Texts()) {}
+GrowPeriodTool::GrowPeriodTool() : StationMonthsTool(Data()) {}
 
-std::string TForm1::CsvHeader() const { return GrowingPeriodHeader(); }
+TForm1::TForm1() : CropToolForm(Texts(), std::make_unique<GrowPeriodTool>()) {}
 
-std::string TForm1::StationRows() {
-  return WriteGrowingPeriodRow(station_, crop_, config_.marker);
+std::string GrowPeriodTool::CsvHeader() const { return GrowingPeriodHeader(); }
+
+std::string GrowPeriodTool::StationRows(stationdb::BatchReport& report) {
+  return WriteGrowingPeriodRow(station_, run().crop, run().config.marker);
 }
 
-std::string TForm1::CsvLegend() const { return GrowingPeriodLegend(); }
+std::string GrowPeriodTool::CsvLegend() const { return GrowingPeriodLegend(); }
 
 }  // namespace sirvela::cropclim::growperiod

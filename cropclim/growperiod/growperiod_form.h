@@ -3,21 +3,27 @@
 
 #include <string>
 
-#include "cropclim/thermeff/thermeff_form.h"
+#include "cropclim/common/crop_tool.h"
+#include "cropclim/common/crop_tool_frame.h"
 
 namespace sirvela::cropclim::growperiod {
 
 // Application title of the main block.
 std::string ApplicationTitle();
 
-class TForm1 : public StationMonthsForm {
+class GrowPeriodTool : public StationMonthsTool {
  public:
-  TForm1();
+  GrowPeriodTool();
 
  protected:
   std::string CsvHeader() const override;
-  std::string StationRows() override;
+  std::string StationRows(stationdb::BatchReport& report) override;
   std::string CsvLegend() const override;
+};
+
+class TForm1 : public CropToolForm {
+ public:
+  TForm1();
 };
 
 }  // namespace sirvela::cropclim::growperiod

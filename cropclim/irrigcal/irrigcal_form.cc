@@ -11,19 +11,28 @@ CropToolTexts IrrigCalTexts() {
   t.caption = ":.: Calendario de Riego de Cultivos Sirvela 2.4.0.3 (" +
               stationdb::BuildStamp() + " )";
   t.title_label = "Calcula Calendario de Riego de Cultivos";
-  t.label1_before_count = "Calcula Calendario de Riego ";
-  t.config = {0, 8, 12, 2};
+  t.label1_on_create = "Calcula Calendario de Riego ";
   t.first_log_line = "Inicia CALCULO DEL Calendario de Riego de Cultivos ";
-  t.crop_reader = CropReader::kIrrigCal;
-  t.reads_soil_record = true;
-  t.soil_reader = SoilReader::kIrrigCal;
-  t.logs_list_start = false;
-  t.letter = 'B';
-  t.page_title = "CALCULO DEL Calendario de Riego de Cultivos PARA ";
-  t.page_title_with_state_name = false;
-  t.page_heading = "CALCULO DEL Calendario de Riego de Cultivos";
+  t.list_start_log.clear();
   t.log_path = "c:\\vnd\\sirv24\\rriego1.txt";
   t.index_page = "c:\\vnd\\sirv24\\RESRIE.HTM";
+  return t;
+}
+
+CropToolData Data() {
+  CropToolData t;
+  t.config = {0, 8, 12, 2};
+  t.crop_fields = CropFields{.balance_name = true,
+                             .cycle_values = 4,
+                             .temperature_values = 0,
+                             .curve_values = 2,
+                             .threshold_values = 0};
+  t.reads_soil_record = true;
+  t.soil_fields = SoilFields{.values = 2};
+  t.letter = 'B';
+  t.page_title = "CALCULO DEL Calendario de Riego de Cultivos PARA ";
+  t.page_title_names_list = true;
+  t.page_heading = "CALCULO DEL Calendario de Riego de Cultivos";
   return t;
 }
 
@@ -34,25 +43,28 @@ std::string IrrigCalTitle() {
          stationdb::BuildStamp() + " )";
 }
 
-TForm1::TForm1() : CropToolForm(IrrigCalTexts()) {}
+IrrigCalTool::IrrigCalTool() : CropTool(Data()) {}
 
-IrrigFlags TForm1::Flags() const {
+TForm1::TForm1()
+    : CropToolForm(IrrigCalTexts(), std::make_unique<IrrigCalTool>()) {}
+
+IrrigFlags IrrigCalTool::Flags() const {
   IrrigFlags f{};
-  for (int k = 1; k <= 12; ++k) f[k] = config_.flags[k];
+  for (int k = 1; k <= 12; ++k) f[k] = run().config.flags[k];
   return f;
 }
 
-std::string TForm1::CsvHeader() const { return IrrigHeader(Flags()); }
-std::string TForm1::CsvLegend() const { return IrrigLegend(Flags()); }
+std::string IrrigCalTool::CsvHeader() const { return IrrigHeader(Flags()); }
+std::string IrrigCalTool::CsvLegend() const { return IrrigLegend(Flags()); }
 
-void TForm1::ReadStation(const std::string& station_path) {
+void IrrigCalTool::ReadStation(const std::string& station_path) {
   station_ = ReadBalanceStation(station_path);
 }
 
-std::string TForm1::StationRows() {
-  IrrigStationResult r =
-      IrrigationCalendar(station_, crop_, soil_, choice_.soil_path, Flags());
-  for (const auto& line : r.log) Log(line);
+std::string IrrigCalTool::StationRows(stationdb::BatchReport& report) {
+  IrrigStationResult r = IrrigationCalendar(station_, run().crop, run().soil,
+                                            run().choice.soil_path, Flags());
+  for (const auto& line : r.log) report.Log(line);
   return r.csv;
 }
 

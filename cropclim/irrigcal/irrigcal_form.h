@@ -3,27 +3,34 @@
 
 #include <string>
 
+#include "cropclim/common/crop_tool.h"
 #include "cropclim/common/crop_tool_frame.h"
 #include "cropclim/common/water_balance.h"
 #include "cropclim/irrigcal/irrigcal.h"
 
 namespace sirvela::cropclim::irrigcal {
 
+// Application title of the main block.
 std::string IrrigCalTitle();
 
-class TForm1 : public CropToolForm {
+class IrrigCalTool : public CropTool {
  public:
-  TForm1();
+  IrrigCalTool();
 
  protected:
   std::string CsvHeader() const override;
   void ReadStation(const std::string& station_path) override;
-  std::string StationRows() override;
+  std::string StationRows(stationdb::BatchReport& report) override;
   std::string CsvLegend() const override;
 
  private:
   IrrigFlags Flags() const;
   BalanceStation station_;
+};
+
+class TForm1 : public CropToolForm {
+ public:
+  TForm1();
 };
 
 }  // namespace sirvela::cropclim::irrigcal

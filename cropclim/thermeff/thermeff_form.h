@@ -3,39 +3,28 @@
 
 #include <string>
 
+#include "cropclim/common/crop_tool.h"
 #include "cropclim/common/crop_tool_frame.h"
 #include "cropclim/thermeff/thermal.h"
-
-namespace sirvela::cropclim {
-
-// A crop tool that reads each station with ReadStationMonths into station_
-// (thermeff, chillhours and growperiod).
-class StationMonthsForm : public CropToolForm {
- public:
-  using CropToolForm::CropToolForm;
-
- protected:
-  void ReadStation(const std::string& station_path) override {
-    ReadStationMonths(station_path, &station_);
-  }
-  StationMonths station_;
-};
-
-}  // namespace sirvela::cropclim
 
 namespace sirvela::cropclim::thermeff {
 
 // Application title of the main block.
 std::string ApplicationTitle();
 
-class TForm1 : public StationMonthsForm {
+class ThermEffTool : public StationMonthsTool {
  public:
-  TForm1();
+  ThermEffTool();
 
  protected:
   std::string CsvHeader() const override;
-  std::string StationRows() override;
+  std::string StationRows(stationdb::BatchReport& report) override;
   std::string CsvLegend() const override;
+};
+
+class TForm1 : public CropToolForm {
+ public:
+  TForm1();
 };
 
 }  // namespace sirvela::cropclim::thermeff

@@ -11,23 +11,32 @@ CropToolTexts WaterNeedTexts() {
   t.caption = ":.: ISNH, Sirvela 2.4.0.3 (" + stationdb::BuildStamp() + " )";
   t.title_label = "Calcula el ISNH ";
   t.label3 = "Indice de Satisfaccion de las Necesidades Hidricas de cultivos";
-  t.config = {0, 7, 14, 0};
   t.first_log_line =
       "Inicia calculo de INDICE DE SATISFACCION DE LAS NECESIDADES HIDRICAS DE "
       "CULTIVOS ";
-  t.crop_reader = CropReader::kWaterNeed;
+  t.log_path = "c:\\vnd\\sirv24\\risnh1.txt";
+  t.index_page = "c:\\vnd\\sirv24\\RESISNH.HTM";
+  return t;
+}
+
+CropToolData Data() {
+  CropToolData t;
+  t.config = {0, 7, 14, 0};
+  t.crop_fields = CropFields{.balance_name = true,
+                             .cycle_values = 3,
+                             .temperature_values = 0,
+                             .curve_values = 1,
+                             .threshold_values = 0};
   t.reads_soil_record = true;
-  t.soil_reader = SoilReader::kWaterNeed;
+  t.soil_fields = SoilFields{.values = 3};
   t.letter = 'A';
   t.page_title =
       "CALCULO DE INDICE DE SATISFACCION DE LAS NECESIDADES HIDRICAS DE "
       "CULTIVOS PARA ";
-  t.page_title_with_state_name = false;
+  t.page_title_names_list = true;
   t.page_heading =
       "CALCULO DE INDICE DE SATISFACCION DE LAS NECESIDADES HIDRICAS DE "
       "CULTIVOS";
-  t.log_path = "c:\\vnd\\sirv24\\risnh1.txt";
-  t.index_page = "c:\\vnd\\sirv24\\RESISNH.HTM";
   return t;
 }
 
@@ -39,25 +48,28 @@ std::string WaterNeedTitle() {
          stationdb::BuildStamp() + " )";
 }
 
-TForm1::TForm1() : CropToolForm(WaterNeedTexts()) {}
+WaterNeedTool::WaterNeedTool() : CropTool(Data()) {}
 
-NeedFlags TForm1::Flags() const {
+TForm1::TForm1()
+    : CropToolForm(WaterNeedTexts(), std::make_unique<WaterNeedTool>()) {}
+
+NeedFlags WaterNeedTool::Flags() const {
   NeedFlags f{};
-  for (int k = 1; k <= 14; ++k) f[k] = config_.flags[k];
+  for (int k = 1; k <= 14; ++k) f[k] = run().config.flags[k];
   return f;
 }
 
-std::string TForm1::CsvHeader() const { return NeedHeader(Flags()); }
-std::string TForm1::CsvLegend() const { return NeedLegend(Flags()); }
+std::string WaterNeedTool::CsvHeader() const { return NeedHeader(Flags()); }
+std::string WaterNeedTool::CsvLegend() const { return NeedLegend(Flags()); }
 
-void TForm1::ReadStation(const std::string& station_path) {
+void WaterNeedTool::ReadStation(const std::string& station_path) {
   station_ = ReadBalanceStation(station_path);
 }
 
-std::string TForm1::StationRows() {
-  NeedStationResult r =
-      WaterNeedIndex(station_, crop_, soil_, choice_.soil_path, Flags());
-  for (const auto& line : r.log) Log(line);
+std::string WaterNeedTool::StationRows(stationdb::BatchReport& report) {
+  NeedStationResult r = WaterNeedIndex(station_, run().crop, run().soil,
+                                       run().choice.soil_path, Flags());
+  for (const auto& line : r.log) report.Log(line);
   return r.csv;
 }
 

@@ -3,27 +3,34 @@
 
 #include <string>
 
+#include "cropclim/common/crop_tool.h"
 #include "cropclim/common/crop_tool_frame.h"
 #include "cropclim/common/water_balance.h"
 #include "cropclim/waterneed/waterneed.h"
 
 namespace sirvela::cropclim::waterneed {
 
+// Application title of the main block.
 std::string WaterNeedTitle();
 
-class TForm1 : public CropToolForm {
+class WaterNeedTool : public CropTool {
  public:
-  TForm1();
+  WaterNeedTool();
 
  protected:
   std::string CsvHeader() const override;
   void ReadStation(const std::string& station_path) override;
-  std::string StationRows() override;
+  std::string StationRows(stationdb::BatchReport& report) override;
   std::string CsvLegend() const override;
 
  private:
   NeedFlags Flags() const;
   BalanceStation station_;
+};
+
+class TForm1 : public CropToolForm {
+ public:
+  TForm1();
 };
 
 }  // namespace sirvela::cropclim::waterneed

@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 
 using stationdb::IntText;
 using stationdb::RealText;
@@ -78,4 +78,4 @@ void ClassifyStation(const std::string& station_path,
   WriteClassificationBlock(csv_path, record);
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass

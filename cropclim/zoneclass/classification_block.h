@@ -5,7 +5,7 @@
 
 #include "cropclim/zoneclass/papadakis.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 
 // The 31 lines of a station's classification block, each ended by CR LF.
 std::string ClassificationBlockText(const PapadakisRecord& record);
@@ -20,6 +20,6 @@ void WriteClassificationBlock(const std::string& csv_path,
 void ClassifyStation(const std::string& station_path,
                      const std::string& csv_path, PapadakisRecord& record);
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass
 
 #endif  // SIRVELA_CROPCLIM_ZONECLASS_CLASSIFICATION_BLOCK_H_

@@ -8,7 +8,7 @@
 
 // The Papadakis agro-climatic classification of one station from its normals:
 // the monthly quantities, the annual classification and the crop texts.
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 
 // One frost-free season of the mean absolute minimum estimate.
 struct FrostSeason {
@@ -113,6 +113,6 @@ std::string SubclimateName(double code);
 // empty when none.
 std::string CropRecommendation(double code);
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass
 
 #endif  // SIRVELA_CROPCLIM_ZONECLASS_PAPADAKIS_H_

@@ -3,7 +3,7 @@
 
 #include "cropclim/zoneclass/papadakis.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 
 namespace {
 
@@ -288,4 +288,4 @@ void ClassifyPapadakis(PapadakisRecord& r) {
   r.subclimate_name = sub ? SubclimateName(r.subclimate_code) : "";
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass

@@ -6,7 +6,7 @@
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 
 void MaxOfMonths(const MonthlySeries& series, double& value, int& month) {
   value = -1000;
@@ -247,4 +247,4 @@ void PapadakisMonthly(const std::string& path, PapadakisRecord& record) {
   ComputePapadakisMonthly(record);
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 namespace {
 
 TEST(SeriesHelpers, TiesAndWindows) {
@@ -413,4 +413,4 @@ TEST(ClassifyPapadakis, ResetsEveryOutputForEachStation) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass

@@ -5,7 +5,7 @@
 // Subclimate names and crop recommendation texts. The crop texts are
 // ISO-8859-1 bytes, kept exactly as published (double and trailing blanks,
 // misspellings included).
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 
 namespace {
 
@@ -455,4 +455,4 @@ std::string CropRecommendation(double code) {
   return "";
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass

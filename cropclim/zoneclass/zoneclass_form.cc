@@ -3,7 +3,7 @@
 #include "cropclim/zoneclass/classification_block.h"
 #include "platform/files.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 
 namespace {
 
@@ -12,13 +12,17 @@ stationdb::BatchTexts ZoneClassTexts() {
   t.caption = ":.: Programa Papadakis, Sirvela 2.4.0.3 (" +
               stationdb::BuildStamp() + " )";
   t.title_label = "CASIFICACION CLIMATICA DE PAPADAKIS";
-  t.letter = 'I';
-  t.page.layout = stationdb::PageLayout::kAnalysis;
-  t.page.title_line = "<title>SIRVELA CLIMATOLOGICAS</title>";
-  t.page.heading = "CASIFICACION CLIMATICA DE PAPADAKIS";
-  t.page.rights_line = false;
-  t.page.variable_list = false;
   t.index_page = "c:\\vnd\\sirv24\\RESPAP.HTM";
+  return t;
+}
+
+stationdb::PageTexts ZoneClassPage() {
+  stationdb::PageTexts t;
+  t.layout = stationdb::PageLayout::kAnalysis;
+  t.title_line = "<title>SIRVELA CLIMATOLOGICAS</title>";
+  t.heading = "CASIFICACION CLIMATICA DE PAPADAKIS";
+  t.rights_line = false;
+  t.variable_list = false;
   return t;
 }
 
@@ -29,11 +33,16 @@ std::string ZoneClassTitle() {
          " )";
 }
 
-TForm1::TForm1() : BatchForm(ZoneClassTexts()) {}
+Classification::Classification() : LetteredProgram('I', ZoneClassPage()) {}
 
-void TForm1::ProcessStation(const std::string& station_path) {
+void Classification::Station(const std::string& station_path,
+                             stationdb::StateRun& run,
+                             stationdb::BatchReport&) {
   if (!platform::FileExists(station_path)) return;
-  ClassifyStation(station_path, csv_path_, record_);
+  ClassifyStation(station_path, run.names.csv, record_);
 }
 
-}  // namespace sirvela::cropclim
+TForm1::TForm1()
+    : BatchForm(ZoneClassTexts(), std::make_unique<Classification>()) {}
+
+}  // namespace sirvela::cropclim::zoneclass

@@ -10,7 +10,7 @@
 #include "stationdb/core/state_lists.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::zoneclass {
 namespace {
 
 using platform::ui::Application;
@@ -458,4 +458,4 @@ TEST(ZoneClassProgram, RunsHeadlessToTheEnd) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::zoneclass

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "cropclim/common/calendar.h"
 #include "platform/convert.h"
 #include "platform/files.h"
 #include "shell/common/dialog_kit.h"
+#include "stationdb/core/calendar.h"
 #include "stationdb/core/est_settings.h"
 #include "stationdb/core/formulas.h"
 #include "stationdb/core/station_file.h"
@@ -15,9 +15,9 @@ namespace sirvela::shell::stationcfg {
 namespace {
 
 namespace sd = stationdb;
-using cropclim::kDaysInMonth;
-using cropclim::kFixedMidMonthDay;
 using sd::IntText;
+using sd::kDaysInMonth;
+using sd::kFixedMidMonthDay;
 using sd::RealText;
 
 // An estimate reaches the preview only when the formula gave a number.

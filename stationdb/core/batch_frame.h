@@ -1,18 +1,19 @@
 #ifndef SIRVELA_STATIONDB_CORE_BATCH_FRAME_H_
 #define SIRVELA_STATIONDB_CORE_BATCH_FRAME_H_
 
-// The window every state-by-state program shares: the run configuration is
-// read while the window is created, a one-shot timer runs the selected states
-// in batch order with a progress gauge, the results index page is opened when
-// asked, and the program ends (at once, or through Timer2 2000 ms later).
-// A program derives from BatchForm, gives its texts and its ProcessStation.
+// The window of the export-shaped batch programs: the run configuration is
+// read while the window is created, a one-shot timer runs the program's states
+// through the batch engine with a progress gauge, the results index page is
+// opened when asked, and the program ends (at once, or through Timer2 2000 ms
+// later). A program gives its window texts and its StateProgram.
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/application.h"
 #include "platform/ui/ui.h"
-#include "stationdb/core/result_page.h"
 #include "stationdb/core/run_config.h"
+#include "stationdb/core/state_batch.h"
 
 namespace sirvela::stationdb {
 
@@ -23,16 +24,14 @@ struct BatchTexts {
   std::string caption;      // window caption
   std::string title_label;  // Ltitulo's caption
   std::string title_label_name = "Ltitulo";
-  char letter = '1';  // output code letter
-  PageTexts page;
-  std::string index_page;        // opened when the open-results flag is 1
-  bool end_with_timer2 = false;  // stationsheet: end 2000 ms after the run
-  bool month_window = false;     // monthmeans: FormCreate also reads line 4
+  std::string index_page;           // opened when the open-results flag is 1
+  bool end_with_timer2 = false;     // end 2000 ms after the run, not at once
+  bool reads_month_window = false;  // FormCreate also reads line 4
 };
 
-class BatchForm : public ui::Form {
+class BatchForm : public ui::Form, public BatchReport {
  public:
-  explicit BatchForm(BatchTexts texts);
+  BatchForm(BatchTexts texts, std::unique_ptr<StateProgram> program);
 
   ui::Label Label1{this, "Label1"};
   ui::Label Label2{this, "Label2"};
@@ -48,41 +47,22 @@ class BatchForm : public ui::Form {
   void Timer1Timer();
   void Timer2Timer();
 
-  // The export shape's per-state run.
-  virtual void ProcessStateList(const std::string& list_path);
-  // The program's per-station step.
-  virtual void ProcessStation(const std::string& station_path) = 0;
-
   const FrameConfig& config() const { return config_; }
   int selected_count() const { return n_; }
 
  protected:
-  // The list path of batch entry k (1..33).
-  virtual std::string ListPathOf(int k) const;
-  // The state text of the page's state line (the state name by default).
-  virtual std::string PageStateText() const { return state_name_; }
-  // What a state's run is called: the state name (Label2), the list as the
-  // list errors name it, the state CSV, the result page and the footer's CSV
-  // link. By default: the state name of the list path, the list path, and the
-  // names with the program's letter.
-  struct StateNames {
-    std::string state, list, csv, page, link;
-  };
-  virtual StateNames StateNamesOf(const std::string& list_path) const;
-  // Whether the per-state run compares the list's first line with the magic.
-  virtual bool ChecksListMagic() const { return true; }
+  // What the run shows: the state in Label2, list errors in Label3 (and, with
+  // no display, on standard error), the gauge after each state.
+  void StateStarted(const StateRun& run) override;
+  void ListMissing(const StateRun& run) override;
+  void ListWrongMagic(const StateRun& run) override;
+  void Progress(int percent) override;
 
+ private:
   BatchTexts texts_;
+  std::unique_ptr<StateProgram> program_;
   FrameConfig config_;
   int n_ = 0;
-  int done_ = 0;
-  std::string list_path_;
-  std::string state_name_;
-  std::string csv_path_;
-  std::string page_path_;
-  // Run values re-read before every station by the export tools.
-  std::string marker_ = "9999";
-  VariableFlags flags_{};
 };
 
 // Builds the build-stamp suffix "F:." + build date and time.

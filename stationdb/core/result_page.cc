@@ -84,8 +84,7 @@ void WriteResultPageHead(const std::string& page_path, const PageTexts& t,
   f.WriteLn(" content=\"text/html; charset=iso-8859-1\">");
   std::string state_line =
       "<font color=\"#0000FF\" size=\"5\"><b>PARA EL ESTADO DE " + state_text +
-      (t.monthcols_state_line ? " </b></font><h2 align=\"left\"><br></h2>"
-                              : " </b></font><h2 <br></h2>");
+      t.state_line_end;
   if (t.layout == PageLayout::kExport) {
     if (t.nav == NavBlock::kInHead) WriteNav(f);
     f.WriteLn("<meta name=\"GENERATOR\" content=\"Microsoft FrontPage 4.0\">");
@@ -174,19 +173,16 @@ void WriteResultPageFooter(const std::string& page_path, const PageTexts& t,
   f.WriteLn(csv_link + "</font></a>");
   f.WriteLn("<br>Fecha y hora de proceso:" + FooterDate() +
             " :.: " + FooterTime());
-  bool centred = t.layout == PageLayout::kAnalysis || t.sheet_footer;
+  bool centred = t.layout == PageLayout::kAnalysis || t.footer_centred;
   f.WriteLn(centred ? "  <p align=\"center\"><font size=\"3\">||</font><font"
                     : "  <p><font size=\"3\">||</font><font");
-  f.WriteLn(
-      t.sheet_footer
-          ? "  color=\"#000099\" size=\"3\"> </font><a href=\"index.htm\"><font"
-          : "  color=\"#000099\" size=\"3\"> </font><a "
-            "href=\"sirv2a.htm\"><font");
-  bool cp850 = t.layout == PageLayout::kExport || t.cp850_footer_name;
-  f.WriteLn(cp850 ? "  color=\"#000099\" size=\"3\">Sirvela "
-                    "Climatol\xA2gicas</font></a><font"
-                  : "  color=\"#000099\" size=\"3\">Sirvela "
-                    "Climatol\xF3gicas</font></a><font");
+  f.WriteLn("  color=\"#000099\" size=\"3\"> </font><a href=\"" +
+            t.footer_home_page + "\"><font");
+  char o_acute = t.footer_o_acute != 0 ? t.footer_o_acute
+                 : t.layout == PageLayout::kExport ? '\xA2'
+                                                   : '\xF3';
+  f.WriteLn(std::string("  color=\"#000099\" size=\"3\">Sirvela Climatol") +
+            o_acute + "gicas</font></a><font");
   f.WriteLn("  size=\"3\"> ||</font></p>");
   f.WriteLn("  </body>");
   f.WriteLn("  </html>");

@@ -39,14 +39,18 @@ struct PageTexts {
       NavBlock::kNone;  // export layout only; analysis always after body
   std::string heading;
   std::string title_line;  // analysis layout: the whole title line
-  bool monthcols_state_line =
-      false;  // ends the state line with "<h2 align="left">"
+  // How the state line ends after the state text.
+  std::string state_line_end = " </b></font><h2 <br></h2>";
   bool rights_line = true;
-  bool variable_list = true;  // export programs but stationsheet
-  bool sheet_footer = false;  // stationsheet's footer lines 27 and 28
-  bool mso_paragraph_close =
-      false;  // "</p>" after "<p class=...>" (thermeff, chillhours)
-  bool cp850_footer_name = false;  // aridez: the export layout's line 29 (0xA2)
+  bool variable_list = true;  // the export layout's list of variables
+  // The footer's navigation paragraph: centred (always in the analysis
+  // layout), and the page its suite link opens.
+  bool footer_centred = false;
+  std::string footer_home_page = "sirv2a.htm";
+  // The accented o of the footer's "Climatol\xA2gicas": 0 for the layout's
+  // own (export 0xA2, analysis 0xF3).
+  char footer_o_acute = 0;
+  bool mso_paragraph_close = false;  // "</p>" after "<p class=...>"
 };
 
 // Creates the page (replacing an old one) and writes it up to and including

@@ -20,6 +20,12 @@ std::string MissingValueMarker(const std::string& line) {
   return std::string(4, line[0]);
 }
 
+void ReadRunSelection(TextFile& f, int* open_results, StateFlags* states) {
+  *open_results = static_cast<int>(f.ReadInt());
+  f.SkipLn();
+  for (int k = 1; k <= 33; ++k) (*states)[k] = static_cast<int>(f.ReadInt());
+}
+
 FrameConfig ReadFrameConfig(bool with_month_window) {
   FrameConfig config;
   TextFile f;
@@ -33,10 +39,7 @@ FrameConfig ReadFrameConfig(bool with_month_window) {
       f.SkipLn();
     }
   }
-  config.open_results = static_cast<int>(f.ReadInt());
-  f.SkipLn();
-  for (int k = 1; k <= 33; ++k)
-    config.states[k] = static_cast<int>(f.ReadInt());
+  ReadRunSelection(f, &config.open_results, &config.states);
   f.Close();
   return config;
 }

@@ -24,6 +24,11 @@ using StateFlags = std::array<int, 34>;
 
 inline bool FlagSet(int value) { return value == 1; }
 
+class TextFile;
+// From a read position at line 10: the open-results flag, then the 33 state
+// flags of line 11. Throws platform::IoError on a bad number.
+void ReadRunSelection(TextFile& f, int* open_results, StateFlags* states);
+
 // What the state-by-state frame reads while its window is created.
 struct FrameConfig {
   int open_results = 0;

@@ -1,9 +1,9 @@
 #include "stationdb/cropfeed/cropfeed.h"
 
-#include "cropclim/common/calendar.h"
+#include "stationdb/core/calendar.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::cropfeed {
 
 namespace {
 
@@ -49,7 +49,7 @@ std::string ClimateBlockText(StationMonthLines* station) {
     if (r.real[kRg][m] == 9999.0) r.real[kRg][m] = 999.0;
     for (const MonthColumn& c : kMonthColumns) {
       if (c.series == kDaysColumn) {
-        out += IntText(cropclim::kDaysInMonth[m - 1], c.width);
+        out += IntText(kDaysInMonth[m - 1], c.width);
       } else if (c.series == kConstantColumn) {
         out += IntText(99, c.width);
       } else {
@@ -66,4 +66,4 @@ std::string CropModelFilePath(const std::string& station_path) {
   return kCropModelFolder + name.substr(0, name.find('.')) + ".cli";
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::cropfeed

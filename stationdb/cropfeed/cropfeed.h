@@ -8,7 +8,7 @@
 
 #include "stationdb/core/month_lines.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::cropfeed {
 
 inline constexpr char kClimateBlockMagic[] = "VNDA_26_CLI";
 inline constexpr char kCropModelFolder[] = "c:\\vnd\\vnda29\\";
@@ -23,6 +23,6 @@ std::string ClimateBlockText(StationMonthLines* station);
 // "c:\vnd\vnda29\" + the station file's name up to its first "." + ".cli".
 std::string CropModelFilePath(const std::string& station_path);
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::cropfeed
 
 #endif  // SIRVELA_STATIONDB_CROPFEED_CROPFEED_H_

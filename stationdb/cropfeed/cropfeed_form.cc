@@ -4,7 +4,7 @@
 #include "stationdb/core/month_lines.h"
 #include "stationdb/cropfeed/cropfeed.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::cropfeed {
 
 namespace {
 
@@ -14,12 +14,16 @@ BatchTexts CropFeedTexts() {
       ":.: Export a Vandro Exp5 Sirvela 2.4.0.3 (" + BuildStamp() + " )";
   t.title_label = "Exporta datos al Programa Vandro";
   t.title_label_name = "LTitulo";
-  t.letter = '5';
-  t.page.layout = PageLayout::kExport;
-  t.page.nav = NavBlock::kAfterBody;
-  t.page.heading =
-      "DATOS EXPORTADOS A VANDRO 2.9 DE LAS SIRVELA CLIMATOLOGICAS (EXP5)";
   t.index_page = "c:\\vnd\\sirv24\\REXVND.HTM";
+  return t;
+}
+
+PageTexts CropFeedPage() {
+  PageTexts t;
+  t.layout = PageLayout::kExport;
+  t.nav = NavBlock::kAfterBody;
+  t.heading =
+      "DATOS EXPORTADOS A VANDRO 2.9 DE LAS SIRVELA CLIMATOLOGICAS (EXP5)";
   return t;
 }
 
@@ -29,16 +33,17 @@ std::string CropFeedTitle() {
   return "Export a Vandro Exp5  (Sirvela 2.4.0.3 " + BuildStamp() + " )";
 }
 
-TForm1::TForm1() : BatchForm(CropFeedTexts()) {}
+CropFeedExport::CropFeedExport() : LetteredProgram('5', CropFeedPage()) {}
 
-void TForm1::ProcessStation(const std::string& station_path) {
-  ReadExportConfig(&marker_, &first_month_, &last_month_, &flags_);
+void CropFeedExport::Station(const std::string& station_path, StateRun& run,
+                             BatchReport&) {
+  ReadExportConfig(&run.marker, &first_month_, &last_month_, &run.flags);
   if (!platform::FileExists(station_path)) return;
   StationMonthLines station = ReadStationMonthLines(station_path);
   // The block's 9999 -> 999.0 replacement is made in the record, so both
   // writings carry the same bytes; it is built once.
   std::string block = ClimateBlockText(&station);
-  AppendToFile(csv_path_, block);  // AppendClimateBlock
+  AppendToFile(run.names.csv, block);  // AppendClimateBlock
   // WriteClimateFile: the station TXT, then its copy for the crop model. The
   // copy replaces a file of an earlier run, so the folder holds this run's
   // blocks; a failed copy (no folder, a read-only target) is not reported.
@@ -48,4 +53,7 @@ void TForm1::ProcessStation(const std::string& station_path) {
                      /*fail_if_exists=*/false);
 }
 
-}  // namespace sirvela::stationdb
+TForm1::TForm1()
+    : BatchForm(CropFeedTexts(), std::make_unique<CropFeedExport>()) {}
+
+}  // namespace sirvela::stationdb::cropfeed

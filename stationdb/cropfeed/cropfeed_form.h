@@ -5,7 +5,7 @@
 
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::cropfeed {
 
 // Application title and help file of the main block.
 std::string CropFeedTitle();
@@ -13,10 +13,11 @@ inline constexpr char kCropFeedHelpFile[] = "c:\\vnd\\sirv24\\index.hlp";
 
 // The crop-model export: per station the climate block to the state CSV, the
 // station TXT and a copy of the TXT in the crop model's folder.
-class TForm1 : public BatchForm {
+class CropFeedExport : public LetteredProgram {
  public:
-  TForm1();
-  void ProcessStation(const std::string& station_path) override;
+  CropFeedExport();
+  void Station(const std::string& station_path, StateRun& run,
+               BatchReport& report) override;
 
  private:
   // Read with the variable flags before every station; the block uses none.
@@ -24,6 +25,11 @@ class TForm1 : public BatchForm {
   int last_month_ = 0;
 };
 
-}  // namespace sirvela::stationdb
+class TForm1 : public BatchForm {
+ public:
+  TForm1();
+};
+
+}  // namespace sirvela::stationdb::cropfeed
 
 #endif  // SIRVELA_STATIONDB_CROPFEED_CROPFEED_FORM_H_

@@ -8,7 +8,7 @@
 #include "stationdb/cropfeed/cropfeed_form.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::cropfeed {
 namespace {
 
 using platform::ui::Application;
@@ -260,4 +260,4 @@ TEST(CropFeedProgram, HeadlessRunOnASmallInstallation) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::cropfeed

@@ -3,17 +3,15 @@
 #include <array>
 #include <cmath>
 
-#include "cropclim/common/calendar.h"
+#include "stationdb/core/calendar.h"
 #include "stationdb/core/est_settings.h"
 #include "stationdb/core/formulas.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::derivecols {
 
 namespace {
 
-using cropclim::kDaysInMonth;
-using cropclim::kFixedMidMonthDay;
 using Column = std::array<double, 14>;  // 1..12 months, 13 the year
 
 constexpr double kNoValue = NAN;
@@ -254,4 +252,4 @@ void EstimateStation(const std::string& input_path,
   WriteStationClimateFile(output_path, record);
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::derivecols

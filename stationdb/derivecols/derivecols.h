@@ -9,7 +9,7 @@
 
 #include "stationdb/core/station_file.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::derivecols {
 
 inline constexpr char kEstimationLogPath[] = "c:\\vnd\\sirv24\\estvre.txt";
 
@@ -43,6 +43,6 @@ void EstimateRecord(StationRecord* record, DeriveSettings* settings);
 void EstimateStation(const std::string& input_path,
                      const std::string& output_path, DeriveSettings* settings);
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::derivecols
 
 #endif  // SIRVELA_STATIONDB_DERIVECOLS_DERIVECOLS_H_

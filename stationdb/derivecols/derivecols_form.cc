@@ -6,7 +6,7 @@
 #include "stationdb/core/text.h"
 #include "stationdb/derivecols/derivecols.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::derivecols {
 
 TForm1::TForm1() {
   Caption = "Estimando Variables (Eto, Rg, y Pe).";
@@ -55,4 +55,4 @@ void TForm1::Timer1Timer() {
   ui::Application::Instance().Halt(0);
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::derivecols

@@ -5,7 +5,7 @@
 
 #include "platform/ui/ui.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::derivecols {
 
 namespace ui = platform::ui;
 
@@ -29,6 +29,6 @@ class TForm1 : public ui::Form {
   void Timer1Timer();
 };
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::derivecols
 
 #endif  // SIRVELA_STATIONDB_DERIVECOLS_DERIVECOLS_FORM_H_

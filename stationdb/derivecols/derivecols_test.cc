@@ -13,7 +13,7 @@
 #include "testing/file_limit.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::derivecols {
 namespace {
 
 using platform::ui::Application;
@@ -510,4 +510,4 @@ TEST_F(DeriveRunTest, FailedWriteLeavesTheOldFileWhole) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::derivecols

@@ -2,7 +2,7 @@
 
 #include "stationdb/core/text.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthcols {
 
 CellText MonthColsRows(const StationMonthLines& s, const std::string& marker,
                        const VariableFlags& flags) {
@@ -35,4 +35,4 @@ CellText MonthColsRows(const StationMonthLines& s, const std::string& marker,
   return out;
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthcols

@@ -6,7 +6,7 @@
 #include "stationdb/core/month_lines.h"
 #include "stationdb/core/run_config.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthcols {
 
 // The station's 12 month rows, January to December: the selected
 // identification cells, the month number, then the month's value of every
@@ -14,6 +14,6 @@ namespace sirvela::stationdb {
 CellText MonthColsRows(const StationMonthLines& station,
                        const std::string& marker, const VariableFlags& flags);
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthcols
 
 #endif  // SIRVELA_STATIONDB_MONTHCOLS_MONTHCOLS_H_

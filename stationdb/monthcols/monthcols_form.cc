@@ -4,7 +4,7 @@
 #include "stationdb/core/month_lines.h"
 #include "stationdb/monthcols/monthcols.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthcols {
 
 namespace {
 
@@ -13,12 +13,16 @@ BatchTexts MonthColsTexts() {
   // This caption has no closing text.
   t.caption = ":.: Export 2 Sirvela 2.4.0.3 (" + BuildStamp();
   t.title_label = "Exporta Datos Mensuales en Columnas";
-  t.letter = '2';
-  t.page.layout = PageLayout::kExport;
-  t.page.nav = NavBlock::kInHead;
-  t.page.monthcols_state_line = true;
-  t.page.heading = "DATOS MENSUALES DE LAS SIRVELA CLIMATOLOGICAS (EXP2)";
   t.index_page = "c:\\vnd\\sirv24\\REXMC.HTM";
+  return t;
+}
+
+PageTexts MonthColsPage() {
+  PageTexts t;
+  t.layout = PageLayout::kExport;
+  t.nav = NavBlock::kInHead;
+  t.state_line_end = " </b></font><h2 align=\"left\"><br></h2>";
+  t.heading = "DATOS MENSUALES DE LAS SIRVELA CLIMATOLOGICAS (EXP2)";
   return t;
 }
 
@@ -28,21 +32,28 @@ std::string MonthColsTitle() {
   return ":.: Export 2  (Sirvela 2.4.0.3 " + BuildStamp() + " )";
 }
 
-TForm1::TForm1() : BatchForm(MonthColsTexts()) {}
+MonthColsExport::MonthColsExport() : LetteredProgram('2', MonthColsPage()) {}
 
-std::string TForm1::PageStateText() const {
-  return list_path_.size() >= 4 ? list_path_.substr(0, list_path_.size() - 4)
-                                : std::string();
+StateNames MonthColsExport::NamesOf(int entry) const {
+  StateNames names = LetteredProgram::NamesOf(entry);
+  const std::string& list = names.list;
+  names.page_state =
+      list.size() >= 4 ? list.substr(0, list.size() - 4) : std::string();
+  return names;
 }
 
-void TForm1::ProcessStation(const std::string& station_path) {
-  ReadExportConfig(&marker_, &flags_);
+void MonthColsExport::Station(const std::string& station_path, StateRun& run,
+                              BatchReport&) {
+  ReadExportConfig(&run.marker, &run.flags);
   if (!platform::FileExists(station_path)) return;
   StationMonthLines station = ReadStationMonthLines(station_path);
-  CellText rows = MonthColsRows(station, marker_, flags_);
-  rows.AppendCellByCell(csv_path_);  // WriteMonthColsRows
+  CellText rows = MonthColsRows(station, run.marker, run.flags);
+  rows.AppendCellByCell(run.names.csv);  // WriteMonthColsRows
   WriteWholeFile(StationTxtPath(station_path),
                  rows.bytes());  // WriteMonthColsTxt
 }
 
-}  // namespace sirvela::stationdb
+TForm1::TForm1()
+    : BatchForm(MonthColsTexts(), std::make_unique<MonthColsExport>()) {}
+
+}  // namespace sirvela::stationdb::monthcols

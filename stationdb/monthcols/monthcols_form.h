@@ -5,22 +5,28 @@
 
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthcols {
 
 // Application title and help file of the main block.
 std::string MonthColsTitle();
 inline constexpr char kMonthColsHelpFile[] = "c:\\vnd\\sirv24\\index.hlp";
 
+// The monthly export in columns: per station its rows, handed to the state CSV
+// cell by cell, and the station TXT. The page's state line shows the list
+// path less ".li2", folder included.
+class MonthColsExport : public LetteredProgram {
+ public:
+  MonthColsExport();
+  StateNames NamesOf(int entry) const override;
+  void Station(const std::string& station_path, StateRun& run,
+               BatchReport& report) override;
+};
+
 class TForm1 : public BatchForm {
  public:
   TForm1();
-  void ProcessStation(const std::string& station_path) override;
-
- protected:
-  // The state heading shows the list path less ".li2", folder included.
-  std::string PageStateText() const override;
 };
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthcols
 
 #endif  // SIRVELA_STATIONDB_MONTHCOLS_MONTHCOLS_FORM_H_

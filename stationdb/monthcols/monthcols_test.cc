@@ -8,7 +8,7 @@
 #include "stationdb/monthcols/monthcols_form.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthcols {
 namespace {
 
 using platform::ui::Application;
@@ -192,4 +192,4 @@ TEST(MonthColsProgram, HeadlessRunOnASmallInstallation) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthcols

@@ -2,7 +2,7 @@
 
 #include "stationdb/core/text.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthmeans {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::string MonthMeansRow(const StationMonthLines& s, const std::string& marker,
   return out.bytes();
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthmeans

@@ -8,7 +8,7 @@
 #include "stationdb/core/month_lines.h"
 #include "stationdb/core/run_config.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthmeans {
 
 // The months of the window in the order the aggregates visit them: first to
 // last, or, when first is above last, first to 12 and then 1 to last. Month
@@ -40,6 +40,6 @@ std::string MonthMeansRow(const StationMonthLines& station,
                           const std::string& marker, int first_month,
                           int last_month, const VariableFlags& flags);
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthmeans
 
 #endif  // SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_H_

@@ -4,7 +4,7 @@
 #include "stationdb/core/month_lines.h"
 #include "stationdb/monthmeans/monthmeans.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthmeans {
 
 namespace {
 
@@ -12,11 +12,15 @@ BatchTexts MonthMeansTexts() {
   BatchTexts t;
   t.caption = ":.: Export 4 Sirvela 2.4.0.3 (" + BuildStamp() + " )";
   t.title_label = "Exporta Promedios Mensuales";
-  t.letter = '4';
-  t.page.layout = PageLayout::kExport;
-  t.page.nav = NavBlock::kAfterBody;
   t.index_page = "c:\\vnd\\sirv24\\REXPM.HTM";
-  t.month_window = true;
+  t.reads_month_window = true;
+  return t;
+}
+
+PageTexts MonthMeansPage() {
+  PageTexts t;
+  t.layout = PageLayout::kExport;
+  t.nav = NavBlock::kAfterBody;
   return t;
 }
 
@@ -26,30 +30,49 @@ std::string MonthMeansTitle() {
   return "Export 4  (Sirvela 2.4.0.3 (" + BuildStamp() + " )";
 }
 
-TForm1::TForm1() : BatchForm(MonthMeansTexts()) {
-  OnCreate = [this] {
-    FormCreate();
-    first_month_ = config_.first_month;
-    last_month_ = config_.last_month;
-  };
+MonthMeansExport::MonthMeansExport() : LetteredProgram('4', MonthMeansPage()) {}
+
+void MonthMeansExport::SetMonthWindow(int first_month, int last_month) {
+  first_month_ = first_month;
+  last_month_ = last_month;
 }
 
-void TForm1::ProcessStateList(const std::string& list_path) {
-  texts_.page.heading = "DATOS PROMEDIOS MENSUALES DEL MES " +
-                        std::to_string(first_month_) + " AL " +
-                        std::to_string(last_month_) +
-                        " DE LAS SIRVELA CLIMATOLOGICAS (EXP4)";
-  BatchForm::ProcessStateList(list_path);
+PageTexts MonthMeansExport::PageOf(const StateNames&) const {
+  PageTexts page = page_;
+  page.heading = "DATOS PROMEDIOS MENSUALES DEL MES " +
+                 std::to_string(first_month_) + " AL " +
+                 std::to_string(last_month_) +
+                 " DE LAS SIRVELA CLIMATOLOGICAS (EXP4)";
+  return page;
 }
 
-void TForm1::ProcessStation(const std::string& station_path) {
-  ReadExportConfig(&marker_, &first_month_, &last_month_, &flags_);
+void MonthMeansExport::Station(const std::string& station_path, StateRun& run,
+                               BatchReport&) {
+  ReadExportConfig(&run.marker, &first_month_, &last_month_, &run.flags);
   if (!platform::FileExists(station_path)) return;
   StationMonthLines station = ReadStationMonthLines(station_path);
   std::string row =
-      MonthMeansRow(station, marker_, first_month_, last_month_, flags_);
-  AppendToFile(csv_path_, row);                       // WriteMonthMeansRow
+      MonthMeansRow(station, run.marker, first_month_, last_month_, run.flags);
+  AppendToFile(run.names.csv, row);                   // WriteMonthMeansRow
   WriteWholeFile(StationTxtPath(station_path), row);  // WriteMonthMeansTxt
 }
 
-}  // namespace sirvela::stationdb
+TForm1::TForm1() : TForm1(std::make_unique<MonthMeansExport>()) {}
+
+// The frame owns the program; the window keeps its address to give it the
+// month window read at creation. Binding the reference moves nothing, so the
+// address is taken before the frame takes the program.
+TForm1::TForm1(std::unique_ptr<MonthMeansExport> program)
+    : TForm1(std::move(program), program.get()) {}
+
+TForm1::TForm1(std::unique_ptr<MonthMeansExport>&& program,
+               MonthMeansExport* window_reader)
+    : BatchForm(MonthMeansTexts(), std::move(program)),
+      window_reader_(window_reader) {
+  OnCreate = [this] {
+    FormCreate();
+    window_reader_->SetMonthWindow(config().first_month, config().last_month);
+  };
+}
+
+}  // namespace sirvela::stationdb::monthmeans

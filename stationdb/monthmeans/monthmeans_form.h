@@ -1,32 +1,45 @@
 #ifndef SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_FORM_H_
 #define SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_FORM_H_
 
+#include <memory>
 #include <string>
 
 #include "stationdb/core/batch_frame.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthmeans {
 
 // Application title and help file of the main block.
 std::string MonthMeansTitle();
 inline constexpr char kMonthMeansHelpFile[] = "c:\\vnd\\sirv24\\index.hlp";
 
-class TForm1 : public BatchForm {
+// The monthly window export: per station one row of window means to the state
+// CSV and the station TXT. The page heading shows the month window as last
+// read: the window read at creation for the first state, later the last
+// station's re-read.
+class MonthMeansExport : public LetteredProgram {
  public:
-  TForm1();
-  // The page heading shows the month window as last read: the window read at
-  // creation for the first state, later the last station's re-read.
-  void ProcessStateList(const std::string& list_path) override;
-  void ProcessStation(const std::string& station_path) override;
-
-  int first_month() const { return first_month_; }
-  int last_month() const { return last_month_; }
+  MonthMeansExport();
+  void SetMonthWindow(int first_month, int last_month);
+  PageTexts PageOf(const StateNames& names) const override;
+  void Station(const std::string& station_path, StateRun& run,
+               BatchReport& report) override;
 
  private:
   int first_month_ = 0;
   int last_month_ = 0;
 };
 
-}  // namespace sirvela::stationdb
+class TForm1 : public BatchForm {
+ public:
+  TForm1();
+
+ private:
+  explicit TForm1(std::unique_ptr<MonthMeansExport> program);
+  TForm1(std::unique_ptr<MonthMeansExport>&& program,
+         MonthMeansExport* window_reader);
+  MonthMeansExport* window_reader_;  // the program, owned by the frame
+};
+
+}  // namespace sirvela::stationdb::monthmeans
 
 #endif  // SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_FORM_H_

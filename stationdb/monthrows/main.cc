@@ -1,7 +1,7 @@
 #include "stationdb/monthrows/monthrows_form.h"
 
 int main(int argc, char** argv) {
-  namespace sd = sirvela::stationdb;
-  return sd::RunBatchProgram<sd::TForm1>(argc, argv, sd::MonthRowsTitle(),
-                                         sd::kMonthRowsHelpFile);
+  namespace sd = sirvela::stationdb::monthrows;
+  return sirvela::stationdb::RunBatchProgram<sd::TForm1>(
+      argc, argv, sd::MonthRowsTitle(), sd::kMonthRowsHelpFile);
 }

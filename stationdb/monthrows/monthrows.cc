@@ -2,7 +2,7 @@
 
 #include "stationdb/core/text.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthrows {
 
 namespace {
 
@@ -76,4 +76,4 @@ CellText MonthRowsBlock(const StationMonthLines& s, const std::string& marker,
   return out;
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthrows

@@ -4,7 +4,7 @@
 #include "stationdb/core/month_lines.h"
 #include "stationdb/monthrows/monthrows.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthrows {
 
 namespace {
 
@@ -12,13 +12,17 @@ BatchTexts MonthRowsTexts() {
   BatchTexts t;
   t.caption = ":.: Export 3 Sirvela 2.4.0.3 (" + BuildStamp() + " )";
   t.title_label = "Exporta Datos Mensuales en Hileras";
-  t.letter = '3';
-  t.page.layout = PageLayout::kExport;
-  t.page.nav = NavBlock::kAfterBody;
-  t.page.heading =
+  t.index_page = "c:\\vnd\\sirv24\\REXMHC.HTM";
+  return t;
+}
+
+PageTexts MonthRowsPage() {
+  PageTexts t;
+  t.layout = PageLayout::kExport;
+  t.nav = NavBlock::kAfterBody;
+  t.heading =
       "EXPORTAR DATOS MENSUALES EN HILERAS DE LAS SIRVELA CLIMATOLOGICAS "
       "(EXP3)";
-  t.index_page = "c:\\vnd\\sirv24\\REXMHC.HTM";
   return t;
 }
 
@@ -28,16 +32,20 @@ std::string MonthRowsTitle() {
   return "Export 3  (Sirvela 2.4.0.3 " + BuildStamp() + " )";
 }
 
-TForm1::TForm1() : BatchForm(MonthRowsTexts()) {}
+MonthRowsExport::MonthRowsExport() : LetteredProgram('3', MonthRowsPage()) {}
 
-void TForm1::ProcessStation(const std::string& station_path) {
-  ReadExportConfig(&marker_, &flags_);
+void MonthRowsExport::Station(const std::string& station_path, StateRun& run,
+                              BatchReport&) {
+  ReadExportConfig(&run.marker, &run.flags);
   if (!platform::FileExists(station_path)) return;
   StationMonthLines station = ReadStationMonthLines(station_path);
-  CellText block = MonthRowsBlock(station, marker_, flags_);
-  block.AppendCellByCell(csv_path_);  // WriteMonthRowsCsv
+  CellText block = MonthRowsBlock(station, run.marker, run.flags);
+  block.AppendCellByCell(run.names.csv);  // WriteMonthRowsCsv
   WriteWholeFile(StationTxtPath(station_path),
                  block.bytes());  // WriteMonthRowsTxt
 }
 
-}  // namespace sirvela::stationdb
+TForm1::TForm1()
+    : BatchForm(MonthRowsTexts(), std::make_unique<MonthRowsExport>()) {}
+
+}  // namespace sirvela::stationdb::monthrows

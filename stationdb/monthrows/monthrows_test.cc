@@ -7,7 +7,7 @@
 #include "stationdb/monthrows/monthrows_form.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::monthrows {
 namespace {
 
 using platform::ui::Application;
@@ -153,4 +153,4 @@ TEST(MonthRowsProgram, HeadlessRunOnASmallInstallation) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::monthrows

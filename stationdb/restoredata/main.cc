@@ -2,7 +2,7 @@
 #include "stationdb/restoredata/restoredata_form.h"
 
 int main(int argc, char** argv) {
-  namespace sd = sirvela::stationdb;
+  namespace sd = sirvela::stationdb::restoredata;
   auto& app = sirvela::platform::ui::Application::Instance(argc, argv);
   app.Initialize();
   app.Title = sd::kRestoreDataTitle;

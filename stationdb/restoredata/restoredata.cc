@@ -2,7 +2,7 @@
 
 #include "stationdb/core/text.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::restoredata {
 
 RestorePaths RestorePathsOf(const std::string& r) {
   size_t slash = r.find('\\');
@@ -25,4 +25,4 @@ void RestoreStationFile(const std::string& relative_path) {
   ReplaceFileBytes(paths.target, copy);
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::restoredata

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::restoredata {
 
 // The paths of the station file R of the restore list (the relative path below
 // the install folder).
@@ -22,6 +22,6 @@ RestorePaths RestorePathsOf(const std::string& relative_path);
 // a temporary file, so a failure leaves it as it was. Throws platform::IoError.
 void RestoreStationFile(const std::string& relative_path);
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::restoredata
 
 #endif  // SIRVELA_STATIONDB_RESTOREDATA_RESTOREDATA_H_

@@ -5,7 +5,7 @@
 #include "stationdb/core/text.h"
 #include "stationdb/restoredata/restoredata.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::restoredata {
 
 TForm1::TForm1() {
   Caption = "Calculando Datos originales.";
@@ -42,4 +42,4 @@ void TForm1::Timer1Timer() {
   ui::Application::Instance().Halt(0);
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::restoredata

@@ -3,7 +3,7 @@
 
 #include "platform/ui/ui.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::restoredata {
 
 namespace ui = platform::ui;
 
@@ -30,6 +30,6 @@ class TForm1 : public ui::Form {
   int repaints_ = 0;
 };
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::restoredata
 
 #endif  // SIRVELA_STATIONDB_RESTOREDATA_RESTOREDATA_FORM_H_

@@ -13,7 +13,7 @@
 #include "testing/file_limit.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::restoredata {
 namespace {
 
 using platform::ui::Application;
@@ -249,4 +249,4 @@ TEST(EndToEnd, RestoreListThatIsNoFileFailsAtOnce) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::restoredata

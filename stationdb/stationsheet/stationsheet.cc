@@ -2,7 +2,7 @@
 
 #include "stationdb/core/text.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::stationsheet {
 
 namespace {
 
@@ -237,4 +237,4 @@ std::string NormalsReportText(const StationRecord& r) {
   return out;
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::stationsheet

@@ -10,7 +10,7 @@
 
 #include "stationdb/core/station_file.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::stationsheet {
 
 // Years of record in width 6, the 12 months in width 8 and the annual value in
 // width 12, each followed by a comma, then the line end. A value equal to
@@ -31,6 +31,6 @@ void WriteYearRow(std::string* out, const std::string& blank,
 // The whole report of one station, every line ended by CR LF.
 std::string NormalsReportText(const StationRecord& record);
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::stationsheet
 
 #endif  // SIRVELA_STATIONDB_STATIONSHEET_STATIONSHEET_H_

@@ -9,7 +9,7 @@
 #include "stationdb/stationsheet/stationsheet_form.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::stationsheet {
 namespace {
 
 using platform::ui::Application;
@@ -349,4 +349,4 @@ TEST(StationSheetProgram, HeadlessHiddenRunOnASmallInstallation) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::stationsheet

@@ -2,7 +2,7 @@
 
 #include "stationdb/core/text.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::yeardata {
 
 StationAnnual ReadStationAnnual(const std::string& station_path) {
   StationAnnual out;
@@ -198,4 +198,4 @@ std::string YearDataRow(const StationAnnual& s, const std::string& marker,
   return row;
 }
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::yeardata

@@ -6,7 +6,7 @@
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/station_file.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::yeardata {
 
 // What yeardata keeps of a station file: texts, line 5, the annual line and
 // the extreme months (in a StationRecord; month lines are not read).
@@ -24,6 +24,6 @@ StationAnnual ReadStationAnnual(const std::string& station_path);
 std::string YearDataRow(const StationAnnual& station, const std::string& marker,
                         const VariableFlags& flags);
 
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::yeardata
 
 #endif  // SIRVELA_STATIONDB_YEARDATA_YEARDATA_H_

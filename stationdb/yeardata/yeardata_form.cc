@@ -4,7 +4,7 @@
 #include "stationdb/core/text.h"
 #include "stationdb/yeardata/yeardata.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::yeardata {
 
 namespace {
 
@@ -12,11 +12,15 @@ BatchTexts YearDataTexts() {
   BatchTexts t;
   t.caption = ":.: Export 1(generales) Sirvela 2.4.0.3 (" + BuildStamp() + " )";
   t.title_label = "Exporta Datos Anuales";
-  t.letter = '1';
-  t.page.layout = PageLayout::kExport;
-  t.page.nav = NavBlock::kInHead;
-  t.page.heading = "DATOS GENERALES DE LAS SIRVELA CLIMATOLOGICAS (EXP1)";
   t.index_page = "c:\\vnd\\sirv24\\REXAN.HTM";
+  return t;
+}
+
+PageTexts YearDataPage() {
+  PageTexts t;
+  t.layout = PageLayout::kExport;
+  t.nav = NavBlock::kInHead;
+  t.heading = "DATOS GENERALES DE LAS SIRVELA CLIMATOLOGICAS (EXP1)";
   return t;
 }
 
@@ -26,15 +30,19 @@ std::string YearDataTitle() {
   return ":.: Export 1(generales)  (Sirvela 2.4.0.3 " + BuildStamp() + " )";
 }
 
-TForm1::TForm1() : BatchForm(YearDataTexts()) {}
+YearDataExport::YearDataExport() : LetteredProgram('1', YearDataPage()) {}
 
-void TForm1::ProcessStation(const std::string& station_path) {
-  ReadExportConfig(&marker_, &flags_);
+void YearDataExport::Station(const std::string& station_path, StateRun& run,
+                             BatchReport&) {
+  ReadExportConfig(&run.marker, &run.flags);
   if (!platform::FileExists(station_path)) return;
   StationAnnual station = ReadStationAnnual(station_path);
-  std::string row = YearDataRow(station, marker_, flags_);
-  AppendToFile(csv_path_, row);                       // WriteYearDataRow
+  std::string row = YearDataRow(station, run.marker, run.flags);
+  AppendToFile(run.names.csv, row);                   // WriteYearDataRow
   WriteWholeFile(StationTxtPath(station_path), row);  // WriteYearDataTxt
 }
 
-}  // namespace sirvela::stationdb
+TForm1::TForm1()
+    : BatchForm(YearDataTexts(), std::make_unique<YearDataExport>()) {}
+
+}  // namespace sirvela::stationdb::yeardata

@@ -9,7 +9,7 @@
 #include "stationdb/yeardata/yeardata_form.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::stationdb {
+namespace sirvela::stationdb::yeardata {
 namespace {
 
 using platform::ui::Application;
@@ -116,9 +116,9 @@ class FrameTest : public ::testing::Test {
 
 class GaugeWatch : public TForm1 {
  public:
-  void ProcessStateList(const std::string& list_path) override {
+  void StateStarted(const StateRun& run) override {
     seen.push_back(Gauge1.Progress);
-    TForm1::ProcessStateList(list_path);
+    TForm1::StateStarted(run);
   }
   std::vector<int> seen;
 };
@@ -260,4 +260,4 @@ TEST(YearDataProgram, HeadlessRunOnASmallInstallation) {
 }
 
 }  // namespace
-}  // namespace sirvela::stationdb
+}  // namespace sirvela::stationdb::yeardata

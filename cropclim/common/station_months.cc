@@ -1,0 +1,145 @@
+#include "cropclim/common/station_months.h"
+
+#include "cropclim/common/calendar.h"
+#include "stationdb/core/text.h"
+#include "stationdb/core/variables.h"
+
+namespace sirvela::cropclim {
+
+using stationdb::FlagSet;
+using stationdb::IntText;
+using stationdb::PadText;
+using stationdb::RealText;
+
+namespace {
+
+// Header texts of the station items 02 to 09 (index = item).
+constexpr const char* kStationItemHeaders[10] = {"",
+                                                 "",
+                                                 "LATG, MIN,",
+                                                 "  LATD,",
+                                                 "LONG, MIN,",
+                                                 "  LOND,",
+                                                 "   ALT,",
+                                                 "ORG              ,",
+                                                 "  A\xA5"
+                                                 "OI,",
+                                                 "  A\xA5"
+                                                 "OF,"};
+
+}  // namespace
+
+std::string IntCell(long long value, int width, long long code,
+                    const std::string& marker) {
+  return (value == code ? PadText(marker, width) : IntText(value, width)) + ",";
+}
+std::string RealCell(double value, int width, int decimals, double code,
+                     const std::string& marker) {
+  return (value == code ? PadText(marker, width)
+                        : RealText(value, width, decimals)) +
+         ",";
+}
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+std::string StationAndCropHeaderCells() {
+  return "\"01=Estaci\xA2"
+         "n (localidad)" +
+         std::string(47, ' ') + "\",\"Cultivo\"";
+}
+
+TemperatureRating RateTemperature(const std::array<double, 10>& ctmax_table,
+                                  const std::array<double, 10>& ctmin_table,
+                                  double x, double y) {
+  auto score = [](const std::array<double, 10>& t, double v) {
+    for (int s = 0; s < 5; ++s)
+      if (v <= t[s] || v >= t[9 - s]) return s;
+    return 5;
+  };
+  TemperatureRating r;
+  r.ctmax = score(ctmax_table, x);
+  r.ctmin = score(ctmin_table, y);
+  r.it = r.ctmax + r.ctmin;
+  return r;
+}
+
+double MonthlyDegreeDays(int days_in_month, double base_temperature,
+                         double tmed) {
+  // degree days = (degrees C above the base) x days
+  return tmed > base_temperature ? (tmed - base_temperature) * days_in_month
+                                 : 0;
+}
+
+double DaMotaMonthlyChillHours(double tmed) {
+  if (tmed == 99) return 99;
+  double hours =
+      485.1 - 28.52 * tmed;  // hours below 7 C in the month, tmed in C
+  return hours > 0 ? hours : 0;
+}
+
+void ReadStationMonths(const std::string& path, StationMonths* station) {
+  stationdb::ReadStationClimateFile(path, &station->record);
+  const stationdb::StationRecord& r = station->record;
+  station->name = stationdb::ReplaceChar(r.name, ',', ' ');
+  if (station->name.size() < 70)
+    station->name.append(70 - station->name.size(), ' ');
+  std::string org = stationdb::ReplaceChar(r.organisation, ',', ' ');
+  if (org.size() < 20) org.append(20 - org.size(), ' ');
+  org = stationdb::UpperCaseCopy(org);
+  if (org.find("ORG.") != std::string::npos) org.erase(0, 5);
+  station->organisation = org;
+  station->latitude = stationdb::DecimalDegrees(r.lat_deg, r.lat_min);
+  station->longitude = stationdb::DecimalDegrees(r.lon_deg, r.lon_min);
+}
+
+std::string StationItemHeader(const stationdb::VariableFlags& flags,
+                              bool with_organisation) {
+  std::string out;
+  for (int item = 2; item <= 9; ++item)
+    if (FlagSet(flags[item]) && (item != 7 || with_organisation))
+      out += kStationItemHeaders[item];
+  return out;
+}
+
+std::string StationItemCells(const StationMonths& s,
+                             const stationdb::VariableFlags& flags,
+                             const std::string& marker,
+                             bool with_organisation) {
+  const stationdb::StationRecord& r = s.record;
+  std::string out;
+  if (FlagSet(flags[2]))
+    out +=
+        IntCell(r.lat_deg, 4, 999, marker) + IntCell(r.lat_min, 4, 999, marker);
+  if (FlagSet(flags[3])) out += RealCell(s.latitude, 6, 2, 999, marker);
+  if (FlagSet(flags[4]))
+    out +=
+        IntCell(r.lon_deg, 4, 999, marker) + IntCell(r.lon_min, 4, 999, marker);
+  if (FlagSet(flags[5])) out += RealCell(s.longitude, 6, 2, 999, marker);
+  if (FlagSet(flags[6]))
+    out += IntCell(static_cast<long long>(r.altitude), 6, 9999, marker);
+  if (FlagSet(flags[7]) && with_organisation)
+    out += Quoted(s.organisation) + ",";
+  if (FlagSet(flags[8])) out += IntCell(r.first_year, 6, 9999, marker);
+  if (FlagSet(flags[9])) out += IntCell(r.last_year, 6, 9999, marker);
+  return out;
+}
+
+std::string ItemLegendLines(const stationdb::VariableFlags& flags) {
+  std::string out;
+  for (int item = 2; item <= 49; ++item) {
+    if (!FlagSet(flags[item])) continue;
+    std::string_view caption = stationdb::kVariableCaptions[item];
+    while (!caption.empty() && caption.back() == ' ') caption.remove_suffix(1);
+    std::string line =
+        (item < 10 ? "0" : "") + IntText(item) + " = " + std::string(caption);
+    if (line.size() < 54) line.append(54 - line.size(), ' ');
+    out += line + "\r\n";
+  }
+  return out;
+}
+
+}  // namespace sirvela::cropclim

@@ -1,0 +1,77 @@
+#include "stationdb/core/state_batch.h"
+
+#include "stationdb/core/state_lists.h"
+#include "stationdb/core/text.h"
+
+namespace sirvela::stationdb {
+
+StateNames LetterStateNames(const std::string& list_path, char letter) {
+  StateNames n;
+  n.list = list_path;
+  n.state = StateNameFromListPath(list_path);
+  n.list_named = list_path;
+  n.csv = StateCsvPath(list_path, letter);
+  n.page = ResultPagePath(list_path, letter);
+  n.link = n.csv;
+  n.page_state = n.state;
+  return n;
+}
+
+StateNames LetteredProgram::NamesOf(int entry) const {
+  return LetterStateNames(kBatchOrder[entry].list_path, letter_);
+}
+
+StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
+  StateRun run;
+  run.names = program.NamesOf(entry);
+  run.page = program.PageOf(run.names);
+  report.StateStarted(run);
+  const StateNames& names = run.names;
+  ListStatus status = WalkStateList(
+      names.list, program.checks_list_magic,
+      [&] {
+        report.ListOpened(run);
+        // Created (or emptied) so that it holds only this run's rows.
+        TextFile csv;
+        csv.Rewrite(names.csv);
+        csv.Write(program.CsvHeader());
+        csv.Close();
+        report.CsvCreated(run);
+        WriteResultPageHead(names.page, run.page, names.page_state);
+      },
+      [&](const std::string& station_path) {
+        program.Station(station_path, run, report);
+      });
+  if (status == ListStatus::kMissing) {
+    report.ListMissing(run);
+    return run;
+  }
+  if (status == ListStatus::kWrongMagic) {
+    report.ListWrongMagic(run);
+    return run;
+  }
+  std::string legend = program.CsvLegend();
+  if (!legend.empty()) AppendToFile(names.csv, legend);
+  AppendCsvToPage(names.page, names.csv);
+  WriteResultPageFooter(names.page, run.page, names.link, run.flags);
+  return run;
+}
+
+void RunStates(StateProgram& program, const StateFlags& states,
+               BatchReport& report) {
+  int selected = 0;
+  for (int k = 1; k <= 33; ++k)
+    if (FlagSet(states[k])) ++selected;
+  int done = 0;
+  for (int k = 1; k <= 33; ++k) {
+    if (FlagSet(states[k])) {
+      RunState(program, k - 1, report);
+      ++done;
+      if (!program.progress_per_entry)
+        report.Progress(ProgressPercent(done, selected));
+    }
+    if (program.progress_per_entry) report.Progress(ProgressPercent(k, 33));
+  }
+}
+
+}  // namespace sirvela::stationdb

@@ -1,0 +1,185 @@
+// Every state-by-state program on the batch engine, window-free, against the
+// four ways a state's input can fail: a missing list, a list with the wrong
+// first line, a list that names a station file that is not there, and a
+// station file with a bad number.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cropclim/aridez/aridez_form.h"
+#include "cropclim/chillhours/chillhours_form.h"
+#include "cropclim/growperiod/growperiod_form.h"
+#include "cropclim/irrigcal/irrigcal_form.h"
+#include "cropclim/thermeff/thermeff_form.h"
+#include "cropclim/waterneed/waterneed_form.h"
+#include "cropclim/zoneclass/zoneclass_form.h"
+#include "gtest/gtest.h"
+#include "platform/io_error.h"
+#include "stationdb/core/state_batch.h"
+#include "stationdb/cropfeed/cropfeed_form.h"
+#include "stationdb/monthcols/monthcols_form.h"
+#include "stationdb/monthmeans/monthmeans_form.h"
+#include "stationdb/monthrows/monthrows_form.h"
+#include "stationdb/stationsheet/stationsheet_form.h"
+#include "stationdb/yeardata/yeardata_form.h"
+#include "testing/test_drive.h"
+
+namespace sirvela::stationdb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keeps what the engine told, one word per event.
+class RecordingReport : public BatchReport {
+ public:
+  void StateStarted(const StateRun&) override { events.push_back("started"); }
+  void ListMissing(const StateRun&) override { events.push_back("missing"); }
+  void ListWrongMagic(const StateRun&) override { events.push_back("wrong"); }
+  void ListOpened(const StateRun&) override { events.push_back("opened"); }
+  void CsvCreated(const StateRun&) override { events.push_back("csv"); }
+  void Log(const std::string& line) override { log.push_back(line); }
+  void Error(const std::string& line) override { log.push_back(line); }
+  std::vector<std::string> events;
+  std::vector<std::string> log;
+};
+
+struct Program {
+  const char* name;
+  std::function<std::unique_ptr<StateProgram>()> make;
+  bool crop_tool;  // loads its records first; reads lists without the magic
+};
+
+template <class P>
+std::function<std::unique_ptr<StateProgram>()> Make() {
+  return [] { return std::make_unique<P>(); };
+}
+
+const Program kPrograms[] = {
+    {"yeardata", Make<yeardata::YearDataExport>(), false},
+    {"monthcols", Make<monthcols::MonthColsExport>(), false},
+    {"monthrows", Make<monthrows::MonthRowsExport>(), false},
+    {"monthmeans", Make<monthmeans::MonthMeansExport>(), false},
+    {"stationsheet", Make<stationsheet::NormalsReports>(), false},
+    {"cropfeed", Make<cropfeed::CropFeedExport>(), false},
+    {"zoneclass", Make<cropclim::zoneclass::Classification>(), false},
+    {"aridez", Make<cropclim::aridez::AridityIndices>(), false},
+    {"thermeff", Make<cropclim::thermeff::ThermEffTool>(), true},
+    {"chillhours", Make<cropclim::chillhours::ChillHoursTool>(), true},
+    {"growperiod", Make<cropclim::growperiod::GrowPeriodTool>(), true},
+    {"irrigcal", Make<cropclim::irrigcal::IrrigCalTool>(), true},
+    {"waterneed", Make<cropclim::waterneed::WaterNeedTool>(), true},
+};
+
+enum class Fault { kMissingList, kWrongMagic, kMissingStation, kBadNumber };
+
+struct Case {
+  const char* name;
+  Fault fault;
+};
+
+const Case kCases[] = {
+    {"missing list", Fault::kMissingList},
+    {"wrong magic", Fault::kWrongMagic},
+    {"missing station", Fault::kMissingStation},
+    {"bad number", Fault::kBadNumber},
+};
+
+constexpr char kList[] = "c:\\vnd\\sirv24\\Aguascal.li2";
+constexpr char kStation[] = "c:\\vnd\\sirv24\\AGUASCAL\\SJALTO.CLI";
+
+// The small installation of the golden outputs: Aguascal's list names three
+// station files and one (FALTA.CLI) that is not there.
+void LayOut(const testing::TempDrive& drive, Fault fault) {
+  fs::copy(fs::path(SIRVELA_SOURCE_DIR) / "testing" / "golden" / "install",
+           drive.root(), fs::copy_options::recursive);
+  std::string list = drive.Read(kList);
+  switch (fault) {
+    case Fault::kMissingList:
+      drive.Remove(kList);
+      break;
+    case Fault::kWrongMagic:
+      drive.Write(kList, "LISTA_VAND_SIRV2" + list.substr(list.find('\r')));
+      break;
+    case Fault::kMissingStation:
+      break;  // FALTA.CLI
+    case Fault::kBadNumber: {
+      // The mean temperature (field 5) of January (line 7) and of the year
+      // (line 19) in the list's first station.
+      std::string station = drive.Read(kStation);
+      size_t line_start = 0;
+      for (int line = 1; line <= 19; ++line) {
+        if (line == 7 || line == 19) {
+          size_t at = line_start;
+          for (int field = 1; field <= 5; ++field) {
+            at = station.find_first_not_of(' ', at);
+            if (field < 5) at = station.find(' ', at);
+          }
+          station[at] = 'x';
+        }
+        line_start = station.find('\n', line_start) + 1;
+      }
+      drive.Write(kStation, station);
+      break;
+    }
+  }
+}
+
+TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
+  for (const Program& program : kPrograms) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(program.name) + ", " + c.name);
+      testing::TempDrive drive;
+      LayOut(drive, c.fault);
+      std::unique_ptr<StateProgram> p = program.make();
+      RecordingReport report;
+      if (program.crop_tool) {
+        auto& tool = static_cast<cropclim::CropTool&>(*p);
+        tool.ReadConfig();
+        ASSERT_TRUE(tool.LoadRecords(report));
+      }
+      const StateNames names = p->NamesOf(0);
+      auto run = [&] { RunState(*p, 0, report); };
+      bool magic_refused = c.fault == Fault::kWrongMagic && !program.crop_tool;
+
+      if (c.fault == Fault::kBadNumber) {
+        // The platform error escapes; the page stays without its footer and
+        // the CSV keeps what was written before the error.
+        EXPECT_THROW(run(), platform::IoError);
+        std::string page = drive.Read(names.page);
+        EXPECT_EQ(page.substr(page.size() - 7), "<pre>\r\n");
+        EXPECT_TRUE(drive.Exists(names.csv));
+        continue;
+      }
+      run();
+      if (c.fault == Fault::kMissingList || magic_refused) {
+        // Reported; neither CSV nor page is written.
+        EXPECT_EQ(report.events,
+                  (std::vector<std::string>{
+                      "started",
+                      c.fault == Fault::kMissingList ? "missing" : "wrong"}));
+        EXPECT_FALSE(drive.Exists(names.csv));
+        EXPECT_FALSE(drive.Exists(names.page));
+        continue;
+      }
+      // The state runs to its footer past the missing station; the crop tools
+      // log the missing file, the others skip it without a word.
+      EXPECT_EQ(report.events,
+                (std::vector<std::string>{"started", "opened", "csv"}));
+      std::string page = drive.Read(names.page);
+      EXPECT_EQ(page.substr(page.size() - 11), "  </html>\r\n");
+      EXPECT_FALSE(drive.Read(names.csv).empty());
+      const std::string missing =
+          "Error: No existe el archivo de clima "
+          "C:\\VND\\SIRV24\\AGUASCAL\\FALTA.CLI";
+      bool logged = false;
+      for (const std::string& line : report.log) logged |= line == missing;
+      EXPECT_EQ(logged, program.crop_tool);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sirvela::stationdb
