@@ -3,10 +3,15 @@
 
 #include "cropclim/common/crop_record.h"
 
+#include "cropclim/chillhours/chillhours_form.h"
 #include "cropclim/growperiod/growing.h"
+#include "cropclim/growperiod/growperiod_form.h"
 #include "cropclim/irrigcal/irrigcal.h"
+#include "cropclim/irrigcal/irrigcal_form.h"
 #include "cropclim/thermeff/thermal.h"
+#include "cropclim/thermeff/thermeff_form.h"
 #include "cropclim/waterneed/waterneed.h"
+#include "cropclim/waterneed/waterneed_form.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/io_error.h"
 #include "testing/station_kit.h"
@@ -18,13 +23,23 @@ namespace cc = cropclim;
 void CropRecordTarget(const std::uint8_t* data, std::size_t size) {
   constexpr char kPath[] = "c:\\vnd\\sirv24\\fuzz.cul";
   WriteDriveFile(kPath, {reinterpret_cast<const char*>(data), size});
-  for (cc::CropReader reader :
-       {cc::CropReader::kEditor, cc::CropReader::kThermeff,
-        cc::CropReader::kChillHours, cc::CropReader::kGrowPeriod,
-        cc::CropReader::kIrrigCal, cc::CropReader::kWaterNeed}) {
+  // The editor reads every field; each tool reads the fields it names.
+  enum Tool { kEditor, kThermeff, kChillHours, kGrowPeriod, kIrrigCal, kWaterNeed };
+  const struct {
+    Tool tool;
+    cc::CropFields fields;
+  } readers[] = {
+      {kEditor, cc::kAllCropFields},
+      {kThermeff, cc::thermeff::ThermEffTool().data().crop_fields},
+      {kChillHours, cc::chillhours::ChillHoursTool().data().crop_fields},
+      {kGrowPeriod, cc::growperiod::GrowPeriodTool().data().crop_fields},
+      {kIrrigCal, cc::irrigcal::IrrigCalTool().data().crop_fields},
+      {kWaterNeed, cc::waterneed::WaterNeedTool().data().crop_fields},
+  };
+  for (const auto& [reader, fields] : readers) {
     cc::CropRecord crop;
     try {
-      crop = cc::ReadCropRecord(kPath, reader);
+      crop = cc::ReadCropRecord(kPath, fields);
     } catch (const platform::IoError&) {
       continue;
     }
@@ -34,22 +49,22 @@ void CropRecordTarget(const std::uint8_t* data, std::size_t size) {
     station.record = testing::SampleStationRecord();
     station.name = balance.name;
     switch (reader) {
-      case cc::CropReader::kIrrigCal: {
+      case kIrrigCal: {
         cc::IrrigFlags flags{};
         flags.fill(1);
         cc::IrrigationCalendar(balance, crop, soil, "s", flags);
         break;
       }
-      case cc::CropReader::kWaterNeed: {
+      case kWaterNeed: {
         cc::NeedFlags flags{};
         flags.fill(1);
         cc::WaterNeedIndex(balance, crop, soil, "s", flags);
         break;
       }
-      case cc::CropReader::kGrowPeriod:
+      case kGrowPeriod:
         cc::WriteGrowingPeriodRow(station, crop, "****");
         break;
-      case cc::CropReader::kThermeff: {
+      case kThermeff: {
         stationdb::VariableFlags flags{};
         flags.fill(1);
         cc::WriteThermalRows(station, crop, flags, "****");

@@ -16,14 +16,14 @@ namespace sd = stationdb;
 void EstSettingsTarget(const std::uint8_t* data, std::size_t size) {
   WriteDriveFile(sd::kEstimationSettingsPath,
                  {reinterpret_cast<const char*>(data), size});
-  sd::DeriveSettings settings;
+  sd::derivecols::DeriveSettings settings;
   try {
-    settings = sd::ReadDeriveSettings();
+    settings = sd::derivecols::ReadDeriveSettings();
   } catch (const platform::IoError&) {
     return;
   }
   sd::StationRecord record = testing::SampleStationRecord();
-  sd::EstimateRecord(&record, &settings);
+  sd::derivecols::EstimateRecord(&record, &settings);
   for (int series : {sd::kPe, sd::kEto, sd::kRg})
     for (int m = 1; m <= 13; ++m)
       if (!sd::StationRealWritable(record.real[series][m], 1))

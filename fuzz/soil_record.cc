@@ -4,7 +4,9 @@
 #include "cropclim/common/soil_record.h"
 
 #include "cropclim/irrigcal/irrigcal.h"
+#include "cropclim/irrigcal/irrigcal_form.h"
 #include "cropclim/waterneed/waterneed.h"
+#include "cropclim/waterneed/waterneed_form.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/io_error.h"
 
@@ -15,21 +17,29 @@ namespace cc = cropclim;
 void SoilRecordTarget(const std::uint8_t* data, std::size_t size) {
   constexpr char kPath[] = "c:\\vnd\\sirv24\\fuzz.sue";
   WriteDriveFile(kPath, {reinterpret_cast<const char*>(data), size});
-  for (cc::SoilReader reader :
-       {cc::SoilReader::kEditor, cc::SoilReader::kIrrigCal,
-        cc::SoilReader::kWaterNeed}) {
+  // The editor reads every field; each water balance reads the fields it names.
+  enum Tool { kEditor, kIrrigCal, kWaterNeed };
+  const struct {
+    Tool tool;
+    cc::SoilFields fields;
+  } readers[] = {
+      {kEditor, cc::kAllSoilFields},
+      {kIrrigCal, cc::irrigcal::IrrigCalTool().data().soil_fields},
+      {kWaterNeed, cc::waterneed::WaterNeedTool().data().soil_fields},
+  };
+  for (const auto& [reader, fields] : readers) {
     cc::SoilRecord soil;
     try {
-      soil = cc::ReadSoilRecord(kPath, reader);
+      soil = cc::ReadSoilRecord(kPath, fields);
     } catch (const platform::IoError&) {
       continue;
     }
     cc::CropRecord crop = cc::NewCropRecord();
-    if (reader == cc::SoilReader::kIrrigCal) {
+    if (reader == kIrrigCal) {
       cc::IrrigFlags flags{};
       flags.fill(1);
       cc::IrrigationCalendar(SeedBalanceStation(), crop, soil, kPath, flags);
-    } else if (reader == cc::SoilReader::kWaterNeed) {
+    } else if (reader == kWaterNeed) {
       cc::NeedFlags flags{};
       flags.fill(1);
       cc::WaterNeedIndex(SeedBalanceStation(), crop, soil, kPath, flags);

@@ -49,7 +49,7 @@ void OtherReadersAndResults() {
   all.fill(1);
   try {
     sd::StationMonthLines lines = sd::ReadStationMonthLines(kInput);
-    sd::MonthMeansRow(lines, "****", 11, 3, all);
+    sd::monthmeans::MonthMeansRow(lines, "****", 11, 3, all);
     cc::StationMonths months;
     months.record = lines.record;
     months.latitude = lines.lat_decimal;
@@ -98,14 +98,14 @@ void StationFileTarget(const std::uint8_t* data, std::size_t size) {
 
   // Every method, chosen by the input's size, on the record as read.
   const auto method = static_cast<std::uint8_t>(size % 6);
-  sd::DeriveSettings settings{method,
+  sd::derivecols::DeriveSettings settings{method,
                               method,
                               static_cast<std::uint8_t>(size % 4),
                               static_cast<std::uint8_t>(size % 2),
                               0.83,
                               0.22,
                               0.54};
-  sd::EstimateRecord(&record, &settings);
+  sd::derivecols::EstimateRecord(&record, &settings);
   if (!Writable(record)) Fail("an estimate cannot be written back");
 }
 
