@@ -38,5 +38,29 @@ TEST(GrowingConstants, FullPrecision) {
   }
 }
 
+// A missing annual tmin is estimated as 1.1688 x annual tmed - 10.8686. With
+// an annual tmed of 10.63 the frost-free period is 48.493 days, 0.007 under
+// the rounding edge, so the row shows any change of the estimate's constants.
+TEST(GrowingConstants, AnnualTminEstimate) {
+  EXPECT_NEAR(FrostFreePeriod(1.1688 * 10.63 - 10.8686), 48.49307903337177,
+              1e-9);
+  StationMonths s;
+  s.name = "E";
+  auto& r = s.record.real;
+  for (int m = 1; m <= 12; ++m) {
+    r[stationdb::kTmax][m] = 30;
+    r[stationdb::kTmin][m] = 18;
+    r[stationdb::kTmed][m] = 24;
+    r[stationdb::kPpt][m] = 60;
+  }
+  r[stationdb::kTmin][13] = 99;
+  r[stationdb::kTmed][13] = 10.63;
+  r[stationdb::kPpt][13] = 800;
+  CropRecord crop = NewCropRecord();
+  // plh 48, ph 241.75 and uh 190.53, each written :6:0.
+  EXPECT_EQ(WriteGrowingPeriodRow(s, crop, "****").substr(0, 32),
+            "\"E\",\"MAIZ\",    48,   242,   191,");
+}
+
 }  // namespace
 }  // namespace sirvela::cropclim
