@@ -4,6 +4,8 @@
 // station file with a bad number.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "stationdb/monthrows/monthrows_form.h"
 #include "stationdb/stationsheet/stationsheet_form.h"
 #include "stationdb/yeardata/yeardata_form.h"
+#include "testing/file_limit.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::stationdb {
@@ -177,6 +180,54 @@ TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
       bool logged = false;
       for (const std::string& line : report.log) logged |= line == missing;
       EXPECT_EQ(logged, program.crop_tool);
+    }
+  }
+}
+
+// monthcols and monthrows hand a station's rows to the state CSV in one write
+// at the station's end. A state that an error stops keeps every byte written
+// before it: all rows of the stations before a bad one, and on a full disk
+// every byte up to the limit, as when each cell was written on its own.
+TEST(StateBatchPrograms, MonthExportsKeepTheRowsBeforeAnError) {
+  const std::pair<const char*, std::function<std::unique_ptr<StateProgram>()>>
+      programs[] = {{"monthcols", Make<monthcols::MonthColsExport>()},
+                    {"monthrows", Make<monthrows::MonthRowsExport>()}};
+  for (const auto& [name, make] : programs) {
+    SCOPED_TRACE(name);
+    const fs::path expected =
+        fs::path(SIRVELA_SOURCE_DIR) / "testing" / "golden" / "expected" / name;
+    std::unique_ptr<StateProgram> p = make();
+    const StateNames names = p->NamesOf(0);
+    auto golden = [&](const std::string& relative) {
+      std::ifstream in(expected / "vnd" / "sirv24" / relative,
+                       std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string csv =
+        golden(names.csv.substr(names.csv.rfind('\\') + 1));
+    const std::string first = golden("AGUASCAL/SJALTO.TXT");
+    ASSERT_EQ(csv.substr(0, first.size()), first);
+
+    {  // The list's second station holds a bad number.
+      testing::TempDrive drive;
+      LayOut(drive, Fault::kMissingStation);
+      std::string station = drive.Read("c:\\vnd\\sirv24\\AGUASCAL\\PENABLA.CLI");
+      size_t at = station.find('.', station.find("\n", station.find("tmaxe")));
+      station[at] = 'x';
+      drive.Write("c:\\vnd\\sirv24\\AGUASCAL\\PENABLA.CLI", station);
+      RecordingReport report;
+      EXPECT_THROW(RunState(*make(), 0, report), platform::IoError);
+      EXPECT_EQ(drive.Read(names.csv), first);
+    }
+    {  // The disk fills up in the middle of the second station's rows.
+      testing::TempDrive drive;
+      LayOut(drive, Fault::kMissingStation);
+      const long long limit = static_cast<long long>(first.size()) + 1001;
+      RecordingReport report;
+      testing::WithFileSizeLimit(limit, [&] {
+        EXPECT_THROW(RunState(*make(), 0, report), platform::IoError);
+      });
+      EXPECT_EQ(drive.Read(names.csv), csv.substr(0, limit));
     }
   }
 }
