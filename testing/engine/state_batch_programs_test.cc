@@ -3,6 +3,10 @@
 // first line, a list that names a station file that is not there, and a
 // station file with a bad number.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -230,6 +234,56 @@ TEST(StateBatchPrograms, MonthExportsKeepTheRowsBeforeAnError) {
       EXPECT_EQ(drive.Read(names.csv), csv.substr(0, limit));
     }
   }
+}
+
+// The run configuration is read before every station: a change made between
+// two stations takes effect at the next one, also when the file was old and
+// is rewritten in place with the same size.
+TEST(StateBatchPrograms, ConfigurationChangedBetweenStationsTakesEffect) {
+  class ChangeAfterFirst : public monthcols::MonthColsExport {
+   public:
+    explicit ChangeAfterFirst(const testing::TempDrive& drive)
+        : drive_(drive) {}
+    void Station(const std::string& station_path, StateRun& run,
+                 BatchReport& report) override {
+      MonthColsExport::Station(station_path, run, report);
+      if (stations_++ != 0) return;
+      std::string conf = drive_.Read(kRunConfigPath);
+      conf.replace(conf.find("\r\n-\r\n"), 5, "\r\n#\r\n");  // the marker
+      drive_.Write(kRunConfigPath, conf);
+    }
+
+   private:
+    const testing::TempDrive& drive_;
+    int stations_ = 0;
+  };
+  testing::TempDrive drive;
+  LayOut(drive, Fault::kMissingStation);
+  timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, drive.Host(kRunConfigPath).c_str(), times, 0),
+            0);
+  ChangeAfterFirst program(drive);
+  RecordingReport report;
+  RunState(program, 0, report);
+  const fs::path expected = fs::path(SIRVELA_SOURCE_DIR) / "testing" /
+                            "golden" / "expected" / "monthcols" / "vnd" /
+                            "sirv24" / "AGUASCAL";
+  auto golden = [&](const char* name) {
+    std::ifstream in(expected / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(drive.Read("c:\\vnd\\sirv24\\AGUASCAL\\SJALTO.TXT"),
+            golden("SJALTO.TXT"));
+  std::string second = drive.Read("c:\\vnd\\sirv24\\AGUASCAL\\PENABLA.TXT");
+  EXPECT_NE(second.find("####"), std::string::npos);
+  std::string want = golden("PENABLA.TXT");
+  for (size_t at = want.find("----"); at != std::string::npos;
+       at = want.find("----", at))
+    want.replace(at, 4, "####");
+  EXPECT_EQ(second, want);
 }
 
 }  // namespace
