@@ -134,6 +134,14 @@ void LayOut(const testing::TempDrive& drive, Fault fault) {
   }
 }
 
+// A file of a program's golden outputs, by its path below c:\vnd\sirv24.
+std::string Golden(const std::string& program, const std::string& relative) {
+  std::ifstream in(fs::path(SIRVELA_SOURCE_DIR) / "testing" / "golden" /
+                       "expected" / program / "vnd" / "sirv24" / relative,
+                   std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
   for (const Program& program : kPrograms) {
     for (const Case& c : kCases) {
@@ -198,18 +206,11 @@ TEST(StateBatchPrograms, MonthExportsKeepTheRowsBeforeAnError) {
                     {"monthrows", Make<monthrows::MonthRowsExport>()}};
   for (const auto& [name, make] : programs) {
     SCOPED_TRACE(name);
-    const fs::path expected =
-        fs::path(SIRVELA_SOURCE_DIR) / "testing" / "golden" / "expected" / name;
     std::unique_ptr<StateProgram> p = make();
     const StateNames names = p->NamesOf(0);
-    auto golden = [&](const std::string& relative) {
-      std::ifstream in(expected / "vnd" / "sirv24" / relative,
-                       std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     const std::string csv =
-        golden(names.csv.substr(names.csv.rfind('\\') + 1));
-    const std::string first = golden("AGUASCAL/SJALTO.TXT");
+        Golden(name, names.csv.substr(names.csv.rfind('\\') + 1));
+    const std::string first = Golden(name, "AGUASCAL/SJALTO.TXT");
     ASSERT_EQ(csv.substr(0, first.size()), first);
 
     {  // The list's second station holds a bad number.
@@ -268,18 +269,11 @@ TEST(StateBatchPrograms, ConfigurationChangedBetweenStationsTakesEffect) {
   ChangeAfterFirst program(drive);
   RecordingReport report;
   RunState(program, 0, report);
-  const fs::path expected = fs::path(SIRVELA_SOURCE_DIR) / "testing" /
-                            "golden" / "expected" / "monthcols" / "vnd" /
-                            "sirv24" / "AGUASCAL";
-  auto golden = [&](const char* name) {
-    std::ifstream in(expected / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
   EXPECT_EQ(drive.Read("c:\\vnd\\sirv24\\AGUASCAL\\SJALTO.TXT"),
-            golden("SJALTO.TXT"));
+            Golden("monthcols", "AGUASCAL/SJALTO.TXT"));
   std::string second = drive.Read("c:\\vnd\\sirv24\\AGUASCAL\\PENABLA.TXT");
   EXPECT_NE(second.find("####"), std::string::npos);
-  std::string want = golden("PENABLA.TXT");
+  std::string want = Golden("monthcols", "AGUASCAL/PENABLA.TXT");
   for (size_t at = want.find("----"); at != std::string::npos;
        at = want.find("----", at))
     want.replace(at, 4, "####");
