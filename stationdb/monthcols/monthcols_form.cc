@@ -49,7 +49,7 @@ void MonthColsExport::Station(const std::string& station_path, StateRun& run,
   StationMonthLines station = ReadStationMonthLines(station_path);
   CellText rows = MonthColsRows(station, run.marker, run.flags);
   // The station's rows reach the state CSV in one write call.
-  AppendToFile(run.names.csv, rows.bytes());  // WriteMonthColsRows
+  run.AppendCsv(rows.bytes());  // WriteMonthColsRows
   WriteWholeFile(StationTxtPath(station_path),
                  rows.bytes());  // WriteMonthColsTxt
 }

@@ -41,7 +41,7 @@ void MonthRowsExport::Station(const std::string& station_path, StateRun& run,
   StationMonthLines station = ReadStationMonthLines(station_path);
   CellText block = MonthRowsBlock(station, run.marker, run.flags);
   // The station's block reaches the state CSV in one write call.
-  AppendToFile(run.names.csv, block.bytes());  // WriteMonthRowsCsv
+  run.AppendCsv(block.bytes());  // WriteMonthRowsCsv
   WriteWholeFile(StationTxtPath(station_path),
                  block.bytes());  // WriteMonthRowsTxt
 }
