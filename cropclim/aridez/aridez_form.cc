@@ -54,8 +54,7 @@ void AridityIndices::Station(const std::string& station_path, sd::StateRun& run,
   }
   AridityStation station = ReadAridityStation(station_path);
   if (station.latitude == 999) return;
-  sd::AppendToFile(run.names.csv,
-                   AridityRow(station, station_path, marker_, flags_));
+  run.AppendCsv(AridityRow(station, station_path, marker_, flags_));
 }
 
 TForm1::TForm1() {

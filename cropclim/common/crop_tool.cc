@@ -95,7 +95,7 @@ void CropTool::Station(const std::string& station_path,
   }
   report.Log("SI Existe el archivo de Clima " + station_path);
   ReadStation(station_path);
-  stationdb::AppendToFile(run.names.csv, StationRows(report));
+  run.AppendCsv(StationRows(report));
   report.Log("Proceso terminado ");
 }
 

@@ -1,6 +1,5 @@
 #include "stationdb/core/month_lines.h"
 
-#include "platform/files.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
@@ -24,23 +23,6 @@ StationMonthLines ReadStationMonthLines(const std::string& station_path) {
   out.lat_decimal = DecimalDegrees(r.lat_deg, r.lat_min);
   out.lon_decimal = DecimalDegrees(r.lon_deg, r.lon_min);
   return out;
-}
-
-void CellText::AppendCellByCell(const std::string& path) const {
-  TextFile f;
-  if (platform::FileExists(path)) {
-    f.Append(path);
-  } else {
-    f.Rewrite(path);
-  }
-  f.SetUnbuffered(true);
-  std::string_view all = bytes_;
-  size_t start = 0;
-  for (size_t end : ends_) {
-    f.Write(all.substr(start, end - start));
-    start = end;
-  }
-  f.Close();
 }
 
 std::string NumberCell(double value, int width, int decimals, double code,

@@ -44,9 +44,6 @@ class CellText {
   }
   const std::string& bytes() const { return bytes_; }
   size_t cell_count() const { return ends_.size(); }
-  // Appends the cells to `path` (created when missing) with one write call per
-  // cell, so an interrupted run keeps every cell written before it.
-  void AppendCellByCell(const std::string& path) const;
 
  private:
   std::string bytes_;

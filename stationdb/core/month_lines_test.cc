@@ -115,17 +115,5 @@ TEST(MonthLines, StationIdCells) {
   }
 }
 
-TEST(MonthLines, CellsAppendToTheStateFile) {
-  testing::TempDrive drive;
-  CellText cells;
-  cells.Cell("  1,");
-  cells.Cell("9999,");
-  cells.Cell("   \r\n");
-  EXPECT_EQ(cells.cell_count(), 3u);
-  cells.AppendCellByCell("c:\\A2.CSV");  // created when missing
-  cells.AppendCellByCell("c:\\A2.CSV");
-  EXPECT_EQ(drive.Read("c:\\A2.CSV"), "  1,9999,   \r\n  1,9999,   \r\n");
-}
-
 }  // namespace
 }  // namespace sirvela::stationdb

@@ -1,6 +1,11 @@
 #include "stationdb/core/run_config.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
 
 #include "platform/io_error.h"
 #include "testing/station_kit.h"
@@ -72,6 +77,67 @@ TEST(RunConfig, ExportReaderBeforeEveryStation) {
   drive.Write(kRunConfigPath,
               testing::CrLf({"CONF01_SIRV2", "*", "9", "   2   8", "  1  x"}));
   EXPECT_THROW(ReadExportConfig(&marker, &flags), platform::IoError);
+}
+
+// The export reader parses again only when the file changed, and sees every
+// change: rewritten in place with the same size (its times then differ even
+// when the modification time is set back) or replaced by another file.
+TEST(RunConfig, ExportReaderSeesEveryChangeToAnOldFile) {
+  testing::TempDrive drive;
+  const std::string host = drive.Host(kRunConfigPath);
+  std::string rest;  // flags 2 to 49
+  for (int k = 2; k <= 49; ++k) rest += "  1";
+  auto text = [&](const char* marker_line, const char* flag1) {
+    return testing::CrLf(
+        {"CONF01_SIRV2", "*", marker_line, "   2   8", flag1 + rest});
+  };
+  auto write = [&](const char* marker_line, const char* flag1) {
+    drive.Write(kRunConfigPath, text(marker_line, flag1));
+  };
+  // Dated an hour back, so that an unchanged file is not read again.
+  auto age = [&] {
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+  };
+  auto read = [] {
+    std::string marker = "old";
+    VariableFlags flags{};
+    int first = 0, last = 0;
+    ReadExportConfig(&marker, &flags);
+    std::string plain = marker + std::to_string(flags[1]);
+    ReadExportConfig(&marker, &first, &last, &flags);
+    return plain + " " + marker + std::to_string(flags[1]) +
+           std::to_string(last);
+  };
+  write("9", "  1");
+  age();
+  EXPECT_EQ(read(), "99991 99991" "8");
+  EXPECT_EQ(read(), "99991 99991" "8");  // unchanged
+
+  // In place, same size, same inode, the old modification time restored.
+  struct stat before;
+  ASSERT_EQ(::stat(host.c_str(), &before), 0);
+  write("-", "  0");
+  timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+  EXPECT_EQ(read(), "----0 ----0" "8");
+
+  // Another file renamed over it.
+  age();
+  EXPECT_EQ(read(), "----0 ----0" "8");
+  drive.Write("c:\\vnd\\sirv24\\new.txt", text("x", "  1"));
+  ASSERT_EQ(std::rename(drive.Host("c:\\vnd\\sirv24\\new.txt").c_str(),
+                        host.c_str()),
+            0);
+  age();
+  EXPECT_EQ(read(), "xxxx1 xxxx1" "8");
+
+  // Gone: every flag 1, the marker left as it was.
+  drive.Remove(kRunConfigPath);
+  EXPECT_EQ(read(), "old1 old1" "0");
 }
 
 TEST(RunConfig, WholeFileReaderTakesBackWhatIsWritten) {

@@ -21,8 +21,19 @@ StateNames LetteredProgram::NamesOf(int entry) const {
   return LetterStateNames(kBatchOrder[entry].list_path, letter_);
 }
 
+void StateRun::AppendCsv(const std::string& text) const {
+  if (csv_file == nullptr) {
+    AppendToFile(names.csv, text);
+    return;
+  }
+  csv_file->Write(text);
+}
+
 StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
   StateRun run;
+  // Opened to append (other writers of the state CSV append too) and written
+  // through at every call; flushed and closed on every way out.
+  TextFile csv;
   run.names = program.NamesOf(entry);
   run.page = program.PageOf(run.names);
   report.StateStarted(run);
@@ -32,12 +43,14 @@ StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
       [&] {
         report.ListOpened(run);
         // Created (or emptied) so that it holds only this run's rows.
-        TextFile csv;
         csv.Rewrite(names.csv);
         csv.Write(program.CsvHeader());
         csv.Close();
         report.CsvCreated(run);
         WriteResultPageHead(names.page, run.page, names.page_state);
+        csv.Append(names.csv);
+        csv.SetUnbuffered(true);
+        run.csv_file = &csv;
       },
       [&](const std::string& station_path) {
         program.Station(station_path, run, report);
@@ -51,7 +64,9 @@ StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
     return run;
   }
   std::string legend = program.CsvLegend();
-  if (!legend.empty()) AppendToFile(names.csv, legend);
+  if (!legend.empty()) run.AppendCsv(legend);
+  run.csv_file = nullptr;
+  csv.Close();
   AppendCsvToPage(names.page, names.csv);
   WriteResultPageFooter(names.page, run.page, names.link, run.flags);
   return run;

@@ -41,6 +41,13 @@ struct StateRun {
   // variables as last read.
   std::string marker = "9999";
   VariableFlags flags = AllFlagsSet();
+  // The state CSV, kept open by the engine from the state's first station to
+  // its legend; null when a step runs on its own.
+  TextFile* csv_file = nullptr;
+
+  // Appends a station's rows to the state CSV in one write call made at
+  // once, so that a state an error stops keeps every row appended before it.
+  void AppendCsv(const std::string& text) const;
 
   static VariableFlags AllFlagsSet() {
     VariableFlags f;

@@ -43,7 +43,7 @@ void CropFeedExport::Station(const std::string& station_path, StateRun& run,
   // The block's 9999 -> 999.0 replacement is made in the record, so both
   // writings carry the same bytes; it is built once.
   std::string block = ClimateBlockText(&station);
-  AppendToFile(run.names.csv, block);  // AppendClimateBlock
+  run.AppendCsv(block);  // AppendClimateBlock
   // WriteClimateFile: the station TXT, then its copy for the crop model. The
   // copy replaces a file of an earlier run, so the folder holds this run's
   // blocks; a failed copy (no folder, a read-only target) is not reported.

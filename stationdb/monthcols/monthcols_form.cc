@@ -48,7 +48,8 @@ void MonthColsExport::Station(const std::string& station_path, StateRun& run,
   if (!platform::FileExists(station_path)) return;
   StationMonthLines station = ReadStationMonthLines(station_path);
   CellText rows = MonthColsRows(station, run.marker, run.flags);
-  rows.AppendCellByCell(run.names.csv);  // WriteMonthColsRows
+  // The station's rows reach the state CSV in one write call.
+  run.AppendCsv(rows.bytes());  // WriteMonthColsRows
   WriteWholeFile(StationTxtPath(station_path),
                  rows.bytes());  // WriteMonthColsTxt
 }

@@ -12,7 +12,7 @@ std::string MonthColsTitle();
 inline constexpr char kMonthColsHelpFile[] = "c:\\vnd\\sirv24\\index.hlp";
 
 // The monthly export in columns: per station its rows, handed to the state CSV
-// cell by cell, and the station TXT. The page's state line shows the list
+// in one write at the station's end, and the station TXT. The page's state line shows the list
 // path less ".li2", folder included.
 class MonthColsExport : public LetteredProgram {
  public:

@@ -53,7 +53,7 @@ void MonthMeansExport::Station(const std::string& station_path, StateRun& run,
   StationMonthLines station = ReadStationMonthLines(station_path);
   std::string row =
       MonthMeansRow(station, run.marker, first_month_, last_month_, run.flags);
-  AppendToFile(run.names.csv, row);                   // WriteMonthMeansRow
+  run.AppendCsv(row);                   // WriteMonthMeansRow
   WriteWholeFile(StationTxtPath(station_path), row);  // WriteMonthMeansTxt
 }
 

@@ -40,7 +40,8 @@ void MonthRowsExport::Station(const std::string& station_path, StateRun& run,
   if (!platform::FileExists(station_path)) return;
   StationMonthLines station = ReadStationMonthLines(station_path);
   CellText block = MonthRowsBlock(station, run.marker, run.flags);
-  block.AppendCellByCell(run.names.csv);  // WriteMonthRowsCsv
+  // The station's block reaches the state CSV in one write call.
+  run.AppendCsv(block.bytes());  // WriteMonthRowsCsv
   WriteWholeFile(StationTxtPath(station_path),
                  block.bytes());  // WriteMonthRowsTxt
 }

@@ -12,7 +12,7 @@ std::string MonthRowsTitle();
 inline constexpr char kMonthRowsHelpFile[] = "c:\\vnd\\sirv24\\index.hlp";
 
 // The monthly export in rows: per station its block, handed to the state CSV
-// cell by cell, and the station TXT.
+// in one write at the station's end, and the station TXT.
 class MonthRowsExport : public LetteredProgram {
  public:
   MonthRowsExport();

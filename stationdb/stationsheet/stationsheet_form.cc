@@ -61,7 +61,7 @@ void NormalsReports::Station(const std::string& station_path, StateRun& run,
   if (!platform::FileExists(station_path)) return;
   ReadStationClimateFile(station_path, &record);
   std::string report = NormalsReportText(record);
-  AppendToFile(run.names.csv, report);  // AppendNormalsReport
+  run.AppendCsv(report);  // AppendNormalsReport
   WriteWholeFile(StationTxtPath(station_path),
                  report);  // WriteNormalsReportTxt
 }

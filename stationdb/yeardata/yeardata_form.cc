@@ -38,7 +38,7 @@ void YearDataExport::Station(const std::string& station_path, StateRun& run,
   if (!platform::FileExists(station_path)) return;
   StationAnnual station = ReadStationAnnual(station_path);
   std::string row = YearDataRow(station, run.marker, run.flags);
-  AppendToFile(run.names.csv, row);                   // WriteYearDataRow
+  run.AppendCsv(row);                   // WriteYearDataRow
   WriteWholeFile(StationTxtPath(station_path), row);  // WriteYearDataTxt
 }
 

@@ -3,7 +3,13 @@
 // first line, a list that names a station file that is not there, and a
 // station file with a bad number.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +31,7 @@
 #include "stationdb/monthrows/monthrows_form.h"
 #include "stationdb/stationsheet/stationsheet_form.h"
 #include "stationdb/yeardata/yeardata_form.h"
+#include "testing/file_limit.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::stationdb {
@@ -127,6 +134,14 @@ void LayOut(const testing::TempDrive& drive, Fault fault) {
   }
 }
 
+// A file of a program's golden outputs, by its path below c:\vnd\sirv24.
+std::string Golden(const std::string& program, const std::string& relative) {
+  std::ifstream in(fs::path(SIRVELA_SOURCE_DIR) / "testing" / "golden" /
+                       "expected" / program / "vnd" / "sirv24" / relative,
+                   std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
   for (const Program& program : kPrograms) {
     for (const Case& c : kCases) {
@@ -179,6 +194,90 @@ TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
       EXPECT_EQ(logged, program.crop_tool);
     }
   }
+}
+
+// monthcols and monthrows hand a station's rows to the state CSV in one write
+// at the station's end. A state that an error stops keeps every byte written
+// before it: all rows of the stations before a bad one, and on a full disk
+// every byte up to the limit, as when each cell was written on its own.
+TEST(StateBatchPrograms, MonthExportsKeepTheRowsBeforeAnError) {
+  const std::pair<const char*, std::function<std::unique_ptr<StateProgram>()>>
+      programs[] = {{"monthcols", Make<monthcols::MonthColsExport>()},
+                    {"monthrows", Make<monthrows::MonthRowsExport>()}};
+  for (const auto& [name, make] : programs) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<StateProgram> p = make();
+    const StateNames names = p->NamesOf(0);
+    const std::string csv =
+        Golden(name, names.csv.substr(names.csv.rfind('\\') + 1));
+    const std::string first = Golden(name, "AGUASCAL/SJALTO.TXT");
+    ASSERT_EQ(csv.substr(0, first.size()), first);
+
+    {  // The list's second station holds a bad number.
+      testing::TempDrive drive;
+      LayOut(drive, Fault::kMissingStation);
+      std::string station = drive.Read("c:\\vnd\\sirv24\\AGUASCAL\\PENABLA.CLI");
+      size_t at = station.find('.', station.find("\n", station.find("tmaxe")));
+      station[at] = 'x';
+      drive.Write("c:\\vnd\\sirv24\\AGUASCAL\\PENABLA.CLI", station);
+      RecordingReport report;
+      EXPECT_THROW(RunState(*make(), 0, report), platform::IoError);
+      EXPECT_EQ(drive.Read(names.csv), first);
+    }
+    {  // The disk fills up in the middle of the second station's rows.
+      testing::TempDrive drive;
+      LayOut(drive, Fault::kMissingStation);
+      const long long limit = static_cast<long long>(first.size()) + 1001;
+      RecordingReport report;
+      testing::WithFileSizeLimit(limit, [&] {
+        EXPECT_THROW(RunState(*make(), 0, report), platform::IoError);
+      });
+      EXPECT_EQ(drive.Read(names.csv), csv.substr(0, limit));
+    }
+  }
+}
+
+// The run configuration is read before every station: a change made between
+// two stations takes effect at the next one, also when the file was old and
+// is rewritten in place with the same size.
+TEST(StateBatchPrograms, ConfigurationChangedBetweenStationsTakesEffect) {
+  class ChangeAfterFirst : public monthcols::MonthColsExport {
+   public:
+    explicit ChangeAfterFirst(const testing::TempDrive& drive)
+        : drive_(drive) {}
+    void Station(const std::string& station_path, StateRun& run,
+                 BatchReport& report) override {
+      MonthColsExport::Station(station_path, run, report);
+      if (stations_++ != 0) return;
+      std::string conf = drive_.Read(kRunConfigPath);
+      conf.replace(conf.find("\r\n-\r\n"), 5, "\r\n#\r\n");  // the marker
+      drive_.Write(kRunConfigPath, conf);
+    }
+
+   private:
+    const testing::TempDrive& drive_;
+    int stations_ = 0;
+  };
+  testing::TempDrive drive;
+  LayOut(drive, Fault::kMissingStation);
+  timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, drive.Host(kRunConfigPath).c_str(), times, 0),
+            0);
+  ChangeAfterFirst program(drive);
+  RecordingReport report;
+  RunState(program, 0, report);
+  EXPECT_EQ(drive.Read("c:\\vnd\\sirv24\\AGUASCAL\\SJALTO.TXT"),
+            Golden("monthcols", "AGUASCAL/SJALTO.TXT"));
+  std::string second = drive.Read("c:\\vnd\\sirv24\\AGUASCAL\\PENABLA.TXT");
+  EXPECT_NE(second.find("####"), std::string::npos);
+  std::string want = Golden("monthcols", "AGUASCAL/PENABLA.TXT");
+  for (size_t at = want.find("----"); at != std::string::npos;
+       at = want.find("----", at))
+    want.replace(at, 4, "####");
+  EXPECT_EQ(second, want);
 }
 
 }  // namespace
