@@ -6,7 +6,7 @@
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::aridez {
 
 namespace sd = stationdb;
 
@@ -177,4 +177,4 @@ std::string AridityRow(const AridityStation& s, const std::string& station_path,
   return row;
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::aridez

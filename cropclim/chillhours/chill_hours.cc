@@ -3,7 +3,7 @@
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::chillhours {
 
 using stationdb::IntText;
 using stationdb::PadText;
@@ -83,4 +83,4 @@ std::string ChillHoursLegend(const stationdb::VariableFlags& flags) {
          "n (localidad)\"\r\n\"Cultivo\"\r\n";
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::chillhours

@@ -5,7 +5,7 @@
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::growperiod {
 
 using stationdb::IntText;
 using stationdb::PadText;
@@ -275,4 +275,4 @@ std::string GrowingPeriodLegend() {
   return out;
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::growperiod

@@ -9,7 +9,7 @@
 
 #include "cropclim/growperiod/growing.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::growperiod {
 namespace {
 
 TEST(GrowingConstants, FullPrecision) {
@@ -39,4 +39,4 @@ TEST(GrowingConstants, FullPrecision) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::growperiod

@@ -6,7 +6,7 @@
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::irrigcal {
 
 namespace sd = stationdb;
 
@@ -326,4 +326,4 @@ IrrigStationResult IrrigationCalendar(const BalanceStation& station,
   return r;
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::irrigcal

@@ -9,7 +9,7 @@
 #include "stationdb/core/state_lists.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::irrigcal {
 namespace {
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
@@ -301,4 +301,4 @@ TEST(IrrigCalProgram, HeadlessRun) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::irrigcal

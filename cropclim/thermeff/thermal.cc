@@ -3,7 +3,7 @@
 #include "cropclim/common/calendar.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::thermeff {
 
 using stationdb::FlagSet;
 using stationdb::IntText;
@@ -159,4 +159,4 @@ std::string ThermalLegend(const stationdb::VariableFlags& flags) {
          "\"Cultivo\"\r\n";
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::thermeff

@@ -5,7 +5,7 @@
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::waterneed {
 
 namespace sd = stationdb;
 
@@ -272,4 +272,4 @@ NeedStationResult WaterNeedIndex(const BalanceStation& station,
   return r;
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::waterneed

@@ -8,7 +8,7 @@
 #include "cropclim/common/choice_file.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::waterneed {
 namespace {
 
 std::vector<NeedPoint> Points(std::vector<double> pe, std::vector<double> kc) {
@@ -221,4 +221,4 @@ TEST(WaterNeedProgram, HeadlessRun) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::waterneed
