@@ -8,6 +8,8 @@ namespace sirvela::cropclim {
 
 using stationdb::FlagSet;
 using stationdb::IntText;
+using stationdb::IsMissing;
+using stationdb::kMissing99;
 using stationdb::PadText;
 using stationdb::RealText;
 
@@ -31,12 +33,14 @@ constexpr const char* kStationItemHeaders[10] = {"",
 
 std::string IntCell(long long value, int width, long long code,
                     const std::string& marker) {
-  return (value == code ? PadText(marker, width) : IntText(value, width)) + ",";
+  return (IsMissing(value, code) ? PadText(marker, width)
+                                 : IntText(value, width)) +
+         ",";
 }
 std::string RealCell(double value, int width, int decimals, double code,
                      const std::string& marker) {
-  return (value == code ? PadText(marker, width)
-                        : RealText(value, width, decimals)) +
+  return (IsMissing(value, code) ? PadText(marker, width)
+                                 : RealText(value, width, decimals)) +
          ",";
 }
 
@@ -75,7 +79,7 @@ double MonthlyDegreeDays(int days_in_month, double base_temperature,
 }
 
 double DaMotaMonthlyChillHours(double tmed) {
-  if (tmed == 99) return 99;
+  if (IsMissing(tmed, kMissing99)) return 99;
   double hours =
       485.1 - 28.52 * tmed;  // hours below 7 C in the month, tmed in C
   return hours > 0 ? hours : 0;

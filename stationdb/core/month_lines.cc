@@ -46,7 +46,7 @@ void CellText::AppendCellByCell(const std::string& path) const {
 std::string NumberCell(double value, int width, int decimals, double code,
                        const std::string& marker) {
   std::string cell;
-  if (value == code) {
+  if (IsMissing(value, code)) {
     cell = PadText(marker, width);
   } else if (decimals < 0) {
     cell = IntText(static_cast<long long>(value), width);
