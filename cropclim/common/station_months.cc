@@ -88,12 +88,10 @@ double DaMotaMonthlyChillHours(double tmed) {
 void ReadStationMonths(const std::string& path, StationMonths* station) {
   stationdb::ReadStationClimateFile(path, &station->record);
   const stationdb::StationRecord& r = station->record;
-  station->name = stationdb::ReplaceChar(r.name, ',', ' ');
-  if (station->name.size() < 70)
-    station->name.append(70 - station->name.size(), ' ');
-  std::string org = stationdb::ReplaceChar(r.organisation, ',', ' ');
-  if (org.size() < 20) org.append(20 - org.size(), ' ');
-  org = stationdb::UpperCaseCopy(org);
+  station->name =
+      stationdb::PadRight(stationdb::ReplaceChar(r.name, ',', ' '), 70);
+  std::string org = stationdb::UpperCaseCopy(stationdb::PadRight(
+      stationdb::ReplaceChar(r.organisation, ',', ' '), 20));
   if (org.find("ORG.") != std::string::npos) org.erase(0, 5);
   station->organisation = org;
   station->latitude = stationdb::DecimalDegrees(r.lat_deg, r.lat_min);
@@ -138,10 +136,10 @@ std::string ItemLegendLines(const stationdb::VariableFlags& flags) {
     if (!FlagSet(flags[item])) continue;
     std::string_view caption = stationdb::kVariableCaptions[item];
     while (!caption.empty() && caption.back() == ' ') caption.remove_suffix(1);
-    std::string line =
-        (item < 10 ? "0" : "") + IntText(item) + " = " + std::string(caption);
-    if (line.size() < 54) line.append(54 - line.size(), ' ');
-    out += line + "\r\n";
+    out += stationdb::PadRight((item < 10 ? "0" : "") + IntText(item) + " = " +
+                                   std::string(caption),
+                               54) +
+           "\r\n";
   }
   return out;
 }

@@ -11,6 +11,7 @@ using stationdb::IntText;
 using stationdb::IsMissing;
 using stationdb::kMissing99;
 using stationdb::kMissing9999;
+using stationdb::PadRight;
 using stationdb::PadText;
 using stationdb::RealText;
 
@@ -275,9 +276,7 @@ std::string GrowingPeriodLegend() {
   };
   std::string out;
   for (int i = 0; i < 22; ++i) {
-    std::string line = i == 0 ? "01,=," + kNameCell : kLines[i];
-    if (line.size() < 82) line.append(82 - line.size(), ' ');
-    out += line + "\r\n";
+    out += PadRight(i == 0 ? "01,=," + kNameCell : kLines[i], 82) + "\r\n";
   }
   return out;
 }

@@ -6,6 +6,7 @@
 
 #include "cropclim/common/calendar.h"
 #include "cropclim/common/choice_file.h"
+#include "stationdb/core/text.h"
 #include "testing/station_kit.h"
 
 namespace sirvela::cropclim::waterneed {
@@ -98,7 +99,7 @@ TEST(NeedPoints, ProratedSowingAndHarvest) {
 // Pe 10 and ETo 120 every month.
 BalanceStation DryStation() {
   BalanceStation s;
-  s.name = PadRight("EST", 70);
+  s.name = stationdb::PadRight("EST", 70);
   for (int m = 0; m < 12; ++m)
     s.months[m] = {kComputedMidMonthDay[m], 10.0, 120.0, kDaysInMonth[m]};
   return s;

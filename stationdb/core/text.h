@@ -44,6 +44,8 @@ std::string IntText(long long value, int width = 1);  // value:w
 std::string RealText(double value, int width, int decimals,
                      std::string_view not_finite = kDefaultMarker);
 std::string PadText(std::string_view text, int width);  // text:w
+// `text` followed by blanks up to `width`; a longer text is kept whole.
+std::string PadRight(std::string_view text, int width);
 // Appends value:w:d to *out without a temporary string.
 void AppendRealText(std::string* out, double value, int width, int decimals,
                     std::string_view not_finite = kDefaultMarker);
