@@ -62,16 +62,22 @@ AridityStation ReadAridityStation(const std::string& path) {
   s.latitude = sd::DecimalDegrees(lat_deg, lat_min);
   s.longitude = sd::DecimalDegrees(lon_deg, lon_min);
   f.SkipLn();
+  // Each line is read only up to the last field used.
+  constexpr int kTmaxPos = sd::RealFieldPos(sd::kTmax);
+  constexpr int kTmedPos = sd::RealFieldPos(sd::kTmed);
+  constexpr int kTminPos = sd::RealFieldPos(sd::kTmin);
+  constexpr int kTmvapPos = sd::RealFieldPos(sd::kTmvap);
+  constexpr int kPptPos = sd::RealFieldPos(sd::kPpt);
   for (int m = 0; m < 12; ++m) {
-    auto v = ReadFields(f, 6);
-    s.tmax[m] = v[3];
-    s.tmed[m] = v[4];
-    s.tmin[m] = v[5];
+    auto v = ReadFields(f, kTminPos + 1);
+    s.tmax[m] = v[kTmaxPos];
+    s.tmed[m] = v[kTmedPos];
+    s.tmin[m] = v[kTminPos];
   }
-  auto annual = ReadFields(f, 16);
-  s.annual_tmed = annual[4];
-  s.annual_tmvap = annual[13];
-  s.annual_ppt = annual[15];
+  auto annual = ReadFields(f, kPptPos + 1);
+  s.annual_tmed = annual[kTmedPos];
+  s.annual_tmvap = annual[kTmvapPos];
+  s.annual_ppt = annual[kPptPos];
   f.Close();
   return s;
 }

@@ -39,14 +39,16 @@ BalanceStation ReadBalanceStation(const std::string& path) {
   f.SkipLn();
   s.name = sd::PadRight(sd::ReplaceChar(f.ReadLn(), ',', ' '), 70);
   for (int line = 3; line <= 6; ++line) f.SkipLn();
+  constexpr int kEtoPos = sd::RealFieldPos(sd::kEto);
+  constexpr int kPePos = sd::RealFieldPos(sd::kPe);
   for (int m = 0; m < 12; ++m) {
     double eto = 0, pe = 0;
     for (int i = 0; i < 45; ++i) {
       const auto& field = sd::kStationFields[i];
       double v =
           field.is_real ? f.ReadReal() : static_cast<double>(f.ReadInt());
-      if (i == 43) eto = v;
-      if (i == 44) pe = v;
+      if (i == kEtoPos) eto = v;
+      if (i == kPePos) pe = v;
     }
     f.SkipLn();
     s.months[m] = MonthEntry{kComputedMidMonthDay[m], pe, eto, kDaysInMonth[m]};
