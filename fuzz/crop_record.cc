@@ -50,24 +50,24 @@ void CropRecordTarget(const std::uint8_t* data, std::size_t size) {
     station.name = balance.name;
     switch (reader) {
       case kIrrigCal: {
-        cc::IrrigFlags flags{};
+        cc::irrigcal::IrrigFlags flags{};
         flags.fill(1);
-        cc::IrrigationCalendar(balance, crop, soil, "s", flags);
+        cc::irrigcal::IrrigationCalendar(balance, crop, soil, "s", flags);
         break;
       }
       case kWaterNeed: {
-        cc::NeedFlags flags{};
+        cc::waterneed::NeedFlags flags{};
         flags.fill(1);
-        cc::WaterNeedIndex(balance, crop, soil, "s", flags);
+        cc::waterneed::WaterNeedIndex(balance, crop, soil, "s", flags);
         break;
       }
       case kGrowPeriod:
-        cc::WriteGrowingPeriodRow(station, crop, "****");
+        cc::growperiod::WriteGrowingPeriodRow(station, crop, "****");
         break;
       case kThermeff: {
         stationdb::VariableFlags flags{};
         flags.fill(1);
-        cc::WriteThermalRows(station, crop, flags, "****");
+        cc::thermeff::WriteThermalRows(station, crop, flags, "****");
         break;
       }
       default:

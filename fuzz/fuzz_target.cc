@@ -7,6 +7,7 @@
 
 #include "cropclim/common/calendar.h"
 #include "platform/winpath.h"
+#include "stationdb/core/text.h"
 #include "testing/station_kit.h"
 
 namespace sirvela::fuzz {
@@ -54,7 +55,7 @@ void WriteDriveFile(const std::string& windows_path, std::string_view bytes) {
 cropclim::BalanceStation SeedBalanceStation() {
   const stationdb::StationRecord r = testing::SampleStationRecord();
   cropclim::BalanceStation s;
-  s.name = cropclim::PadRight(r.name, 70);
+  s.name = stationdb::PadRight(r.name, 70);
   for (int m = 0; m < 12; ++m)
     s.months[m] = {cropclim::kComputedMidMonthDay[m],
                    r.real[stationdb::kPe][m + 1],

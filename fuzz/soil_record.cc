@@ -36,13 +36,13 @@ void SoilRecordTarget(const std::uint8_t* data, std::size_t size) {
     }
     cc::CropRecord crop = cc::NewCropRecord();
     if (reader == kIrrigCal) {
-      cc::IrrigFlags flags{};
+      cc::irrigcal::IrrigFlags flags{};
       flags.fill(1);
-      cc::IrrigationCalendar(SeedBalanceStation(), crop, soil, kPath, flags);
+      cc::irrigcal::IrrigationCalendar(SeedBalanceStation(), crop, soil, kPath, flags);
     } else if (reader == kWaterNeed) {
-      cc::NeedFlags flags{};
+      cc::waterneed::NeedFlags flags{};
       flags.fill(1);
-      cc::WaterNeedIndex(SeedBalanceStation(), crop, soil, kPath, flags);
+      cc::waterneed::WaterNeedIndex(SeedBalanceStation(), crop, soil, kPath, flags);
     }
   }
 }

@@ -54,19 +54,19 @@ void OtherReadersAndResults() {
     months.record = lines.record;
     months.latitude = lines.lat_decimal;
     months.longitude = lines.lon_decimal;
-    cc::WriteThermalRows(months, crop, all, "****");
-    cc::WriteChillHoursRow(months, crop, all, "****");
-    cc::WriteGrowingPeriodRow(months, crop, "****");
+    cc::thermeff::WriteThermalRows(months, crop, all, "****");
+    cc::chillhours::WriteChillHoursRow(months, crop, all, "****");
+    cc::growperiod::WriteGrowingPeriodRow(months, crop, "****");
   } catch (const platform::IoError&) {
   }
   try {
     cc::BalanceStation balance = cc::ReadBalanceStation(kInput);
-    cc::IrrigFlags irrig{};
+    cc::irrigcal::IrrigFlags irrig{};
     irrig.fill(1);
-    cc::IrrigationCalendar(balance, crop, soil, "s", irrig);
-    cc::NeedFlags need{};
+    cc::irrigcal::IrrigationCalendar(balance, crop, soil, "s", irrig);
+    cc::waterneed::NeedFlags need{};
     need.fill(1);
-    cc::WaterNeedIndex(balance, crop, soil, "s", need);
+    cc::waterneed::WaterNeedIndex(balance, crop, soil, "s", need);
   } catch (const platform::IoError&) {
   }
 }

@@ -6,7 +6,7 @@
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::aridez {
 
 namespace sd = stationdb;
 
@@ -62,16 +62,22 @@ AridityStation ReadAridityStation(const std::string& path) {
   s.latitude = sd::DecimalDegrees(lat_deg, lat_min);
   s.longitude = sd::DecimalDegrees(lon_deg, lon_min);
   f.SkipLn();
+  // Each line is read only up to the last field used.
+  constexpr int kTmaxPos = sd::RealFieldPos(sd::kTmax);
+  constexpr int kTmedPos = sd::RealFieldPos(sd::kTmed);
+  constexpr int kTminPos = sd::RealFieldPos(sd::kTmin);
+  constexpr int kTmvapPos = sd::RealFieldPos(sd::kTmvap);
+  constexpr int kPptPos = sd::RealFieldPos(sd::kPpt);
   for (int m = 0; m < 12; ++m) {
-    auto v = ReadFields(f, 6);
-    s.tmax[m] = v[3];
-    s.tmed[m] = v[4];
-    s.tmin[m] = v[5];
+    auto v = ReadFields(f, kTminPos + 1);
+    s.tmax[m] = v[kTmaxPos];
+    s.tmed[m] = v[kTmedPos];
+    s.tmin[m] = v[kTminPos];
   }
-  auto annual = ReadFields(f, 16);
-  s.annual_tmed = annual[4];
-  s.annual_tmvap = annual[13];
-  s.annual_ppt = annual[15];
+  auto annual = ReadFields(f, kPptPos + 1);
+  s.annual_tmed = annual[kTmedPos];
+  s.annual_tmvap = annual[kTmvapPos];
+  s.annual_ppt = annual[kPptPos];
   f.Close();
   return s;
 }
@@ -111,7 +117,8 @@ double RadiationRatio(double latitude) {
 
 std::array<double, 8> AridityValues(const AridityStation& s) {
   const double t = s.annual_tmed, e = s.annual_tmvap, p = s.annual_ppt;
-  const bool t_or_p_missing = t == 99 || p == 9999;
+  const bool t_or_p_missing =
+      sd::IsMissing(t, sd::kMissing99) || sd::IsMissing(p, sd::kMissing9999);
   std::array<double, 8> v{};
   v[0] = t;
   v[1] = p;
@@ -119,14 +126,19 @@ std::array<double, 8> AridityValues(const AridityStation& s) {
   v[2] = (t_or_p_missing || t == 0) ? 9999 : p / t;
   v[3] = (t_or_p_missing || t == -10) ? 9999 : p / (t + 10);
   v[4] = (t_or_p_missing || p == 0) ? 9999 : 100 * t / p;
-  v[6] = (e == 99 || p == 9999 || e == 0) ? 9999 : p / e;
+  v[6] = (sd::IsMissing(e, sd::kMissing99) ||
+          sd::IsMissing(p, sd::kMissing9999) || e == 0)
+             ? 9999
+             : p / e;
   if (AnyMonthEquals(s.tmed, 99)) {
     v[5] = v[7] = 9999;
   } else {
     int w = IndexOfMax(s.tmed) - 1;
     int c = IndexOfMin(s.tmed) - 1;
     double tw = s.tmax[w], tc = s.tmin[c];
-    v[5] = (tw == 99 || tc == 99 || p == 9999 || tw * tw == tc * tc)
+    v[5] = (sd::IsMissing(tw, sd::kMissing99) ||
+            sd::IsMissing(tc, sd::kMissing99) ||
+            sd::IsMissing(p, sd::kMissing9999) || tw * tw == tc * tc)
                ? 9999
                : 100 * p / (tw * tw - tc * tc);
     int g = 0;
@@ -134,7 +146,8 @@ std::array<double, 8> AridityValues(const AridityStation& s) {
       if (x > 3.0) ++g;
     double ratio = RadiationRatio(s.latitude);
     double spread = s.tmed[w] - s.tmed[c];
-    v[7] = (p == 9999 || spread == 0 || ratio == 9999)
+    v[7] = (sd::IsMissing(p, sd::kMissing9999) || spread == 0 ||
+            sd::IsMissing(ratio, sd::kMissing9999))
                ? 9999
                : s.tmed[w] * g * p * ratio / (spread * 1200);
   }
@@ -160,14 +173,16 @@ std::string AridityLegend(const AridityFlags& flags) {
 std::string AridityRow(const AridityStation& s, const std::string& station_path,
                        const std::string& marker, const AridityFlags& flags) {
   std::string row = sd::RealText(s.latitude, 6, 2) + ",";
-  row += (s.longitude == 999 ? sd::PadText(marker, 6)
-                             : sd::RealText(s.longitude, 6, 2)) +
+  row += (sd::IsMissing(s.longitude, sd::kMissing999)
+              ? sd::PadText(marker, 6)
+              : sd::RealText(s.longitude, 6, 2)) +
          ",";
   std::array<double, 8> v = AridityValues(s);
   for (int k = 1; k <= kLegendCount; ++k) {
     if (!sd::FlagSet(flags[k])) continue;
     double x = v[k - 1];
-    bool missing = k == 1 ? x == 99 : x == 9999;
+    bool missing = k == 1 ? sd::IsMissing(x, sd::kMissing99)
+                          : sd::IsMissing(x, sd::kMissing9999);
     row +=
         missing ? sd::PadText(marker, 6) : sd::RealText(x, 6, k <= 2 ? 1 : 2);
     row += ',';
@@ -177,4 +192,4 @@ std::string AridityRow(const AridityStation& s, const std::string& station_path,
   return row;
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::aridez

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::aridez {
 
 using Months = std::array<double, 12>;  // January to December
 
@@ -45,6 +45,6 @@ std::string AridityLegend(const AridityFlags& flags);
 std::string AridityRow(const AridityStation& s, const std::string& station_path,
                        const std::string& marker, const AridityFlags& flags);
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::aridez
 
 #endif  // SIRVELA_CROPCLIM_ARIDEZ_ARIDEZ_H_

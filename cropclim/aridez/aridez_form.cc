@@ -53,7 +53,7 @@ void AridityIndices::Station(const std::string& station_path, sd::StateRun& run,
     return;
   }
   AridityStation station = ReadAridityStation(station_path);
-  if (station.latitude == 999) return;
+  if (sd::IsMissing(station.latitude, sd::kMissing999)) return;
   run.AppendCsv(AridityRow(station, station_path, marker_, flags_));
 }
 

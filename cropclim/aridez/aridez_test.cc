@@ -10,7 +10,7 @@
 #include "stationdb/core/state_lists.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::aridez {
 namespace {
 
 namespace sd = stationdb;
@@ -190,4 +190,4 @@ TEST(AridezProgram, HeadlessRunEndsWithStatus0) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::aridez

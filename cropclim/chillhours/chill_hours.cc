@@ -3,9 +3,11 @@
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::chillhours {
 
 using stationdb::IntText;
+using stationdb::IsMissing;
+using stationdb::kMissing99;
 using stationdb::PadText;
 using stationdb::RealText;
 
@@ -14,12 +16,14 @@ WinterChill ComputeWinterChill(const StationMonths& station) {
   WinterChill w;
   double hfr[13];
   for (int m = 1; m <= 12; ++m) hfr[m] = DaMotaMonthlyChillHours(tmed[m]);
-  if (hfr[1] != 99 && hfr[2] != 99 && hfr[11] != 99 && hfr[12] != 99)
+  if (!IsMissing(hfr[1], kMissing99) && !IsMissing(hfr[2], kMissing99) &&
+      !IsMissing(hfr[11], kMissing99) && !IsMissing(hfr[12], kMissing99))
     w.damota = hfr[1] + hfr[2] + hfr[11] + hfr[12];
-  if (tmed[1] != 99 && tmed[12] != 99) w.temde = (tmed[1] + tmed[12]) / 2;
-  if (w.temde != 99)
+  if (!IsMissing(tmed[1], kMissing99) && !IsMissing(tmed[12], kMissing99))
+    w.temde = (tmed[1] + tmed[12]) / 2;
+  if (!IsMissing(w.temde, kMissing99))
     w.weinberger = 2170.44 - 132.79 * w.temde;  // hours, temde in C
-  if (w.damota != 99 && w.weinberger != 99)
+  if (!IsMissing(w.damota, kMissing99) && !IsMissing(w.weinberger, kMissing99))
     w.romo = (w.damota + w.weinberger) / 2;
   return w;
 }
@@ -39,12 +43,12 @@ std::string WriteChillHoursRow(const StationMonths& station,
   const double required = crop.required_chill_units;
   std::string out = StationItemCells(station, flags, marker, false);
   // A computed value that is not finite (extreme inputs) is the marker.
-  out +=
-      (w.temde == 99 ? PadText(marker, 6) : RealText(w.temde, 6, 1, marker)) +
-      ",";
+  out += (IsMissing(w.temde, kMissing99) ? PadText(marker, 6)
+                                         : RealText(w.temde, 6, 1, marker)) +
+         ",";
   out += RealText(required, 6, 1, marker) + ",";
   for (double v : {w.damota, w.weinberger, w.romo}) {
-    if (v == 99) {
+    if (IsMissing(v, kMissing99)) {
       out += PadText(marker, 6) + "," + PadText(marker, 7) + ", 9,";
     } else {
       out += RealText(v, 6, 1, marker) + "," +
@@ -83,4 +87,4 @@ std::string ChillHoursLegend(const stationdb::VariableFlags& flags) {
          "n (localidad)\"\r\n\"Cultivo\"\r\n";
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::chillhours

@@ -10,7 +10,7 @@
 #include "cropclim/common/station_months.h"
 #include "stationdb/core/run_config.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::chillhours {
 
 // A station's winter values; 99 stands for missing in each of them.
 struct WinterChill {
@@ -29,6 +29,6 @@ std::string WriteChillHoursRow(const StationMonths& station,
                                const std::string& marker);
 std::string ChillHoursLegend(const stationdb::VariableFlags& flags);
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::chillhours
 
 #endif  // SIRVELA_CROPCLIM_CHILLHOURS_CHILL_HOURS_H_

@@ -6,7 +6,7 @@
 
 #include "testing/station_kit.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::chillhours {
 namespace {
 
 using stationdb::VariableFlags;
@@ -116,4 +116,4 @@ TEST(ChillHoursLegend, LinesAndTheirBlanks) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::chillhours

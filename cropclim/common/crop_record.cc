@@ -13,9 +13,7 @@ namespace {
 
 // The water-balance tools quote the name in their CSV cells, so commas go.
 std::string CropNameForBalance(const std::string& name) {
-  std::string text = stationdb::ReplaceChar(name, ',', ' ');
-  if (text.size() < 20) text.append(20 - text.size(), ' ');
-  return text;
+  return stationdb::PadRight(stationdb::ReplaceChar(name, ',', ' '), 20);
 }
 
 }  // namespace

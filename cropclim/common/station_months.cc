@@ -8,6 +8,8 @@ namespace sirvela::cropclim {
 
 using stationdb::FlagSet;
 using stationdb::IntText;
+using stationdb::IsMissing;
+using stationdb::kMissing99;
 using stationdb::PadText;
 using stationdb::RealText;
 
@@ -31,12 +33,14 @@ constexpr const char* kStationItemHeaders[10] = {"",
 
 std::string IntCell(long long value, int width, long long code,
                     const std::string& marker) {
-  return (value == code ? PadText(marker, width) : IntText(value, width)) + ",";
+  return (IsMissing(value, code) ? PadText(marker, width)
+                                 : IntText(value, width)) +
+         ",";
 }
 std::string RealCell(double value, int width, int decimals, double code,
                      const std::string& marker) {
-  return (value == code ? PadText(marker, width)
-                        : RealText(value, width, decimals)) +
+  return (IsMissing(value, code) ? PadText(marker, width)
+                                 : RealText(value, width, decimals)) +
          ",";
 }
 
@@ -75,7 +79,7 @@ double MonthlyDegreeDays(int days_in_month, double base_temperature,
 }
 
 double DaMotaMonthlyChillHours(double tmed) {
-  if (tmed == 99) return 99;
+  if (IsMissing(tmed, kMissing99)) return 99;
   double hours =
       485.1 - 28.52 * tmed;  // hours below 7 C in the month, tmed in C
   return hours > 0 ? hours : 0;
@@ -84,12 +88,10 @@ double DaMotaMonthlyChillHours(double tmed) {
 void ReadStationMonths(const std::string& path, StationMonths* station) {
   stationdb::ReadStationClimateFile(path, &station->record);
   const stationdb::StationRecord& r = station->record;
-  station->name = stationdb::ReplaceChar(r.name, ',', ' ');
-  if (station->name.size() < 70)
-    station->name.append(70 - station->name.size(), ' ');
-  std::string org = stationdb::ReplaceChar(r.organisation, ',', ' ');
-  if (org.size() < 20) org.append(20 - org.size(), ' ');
-  org = stationdb::UpperCaseCopy(org);
+  station->name =
+      stationdb::PadRight(stationdb::ReplaceChar(r.name, ',', ' '), 70);
+  std::string org = stationdb::UpperCaseCopy(stationdb::PadRight(
+      stationdb::ReplaceChar(r.organisation, ',', ' '), 20));
   if (org.find("ORG.") != std::string::npos) org.erase(0, 5);
   station->organisation = org;
   station->latitude = stationdb::DecimalDegrees(r.lat_deg, r.lat_min);
@@ -134,10 +136,10 @@ std::string ItemLegendLines(const stationdb::VariableFlags& flags) {
     if (!FlagSet(flags[item])) continue;
     std::string_view caption = stationdb::kVariableCaptions[item];
     while (!caption.empty() && caption.back() == ' ') caption.remove_suffix(1);
-    std::string line =
-        (item < 10 ? "0" : "") + IntText(item) + " = " + std::string(caption);
-    if (line.size() < 54) line.append(54 - line.size(), ' ');
-    out += line + "\r\n";
+    out += stationdb::PadRight((item < 10 ? "0" : "") + IntText(item) + " = " +
+                                   std::string(caption),
+                               54) +
+           "\r\n";
   }
   return out;
 }

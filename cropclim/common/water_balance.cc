@@ -12,11 +12,6 @@ namespace sirvela::cropclim {
 
 namespace sd = stationdb;
 
-std::string PadRight(const std::string& text, size_t width) {
-  return text.size() >= width ? text
-                              : text + std::string(width - text.size(), ' ');
-}
-
 std::string FlagHeaderLine(std::span<const int> order, const std::string* cells,
                            const int* flags) {
   std::string line;
@@ -29,12 +24,12 @@ std::string FlagLegendLines(std::span<const int> order,
                             const char* const* texts, const int* flags) {
   std::string out;
   for (int f : order)
-    if (sd::FlagSet(flags[f])) out += PadRight(texts[f], 66) + "\r\n";
+    if (sd::FlagSet(flags[f])) out += sd::PadRight(texts[f], 66) + "\r\n";
   return out;
 }
 
 std::string CropNameCell(const std::string& name) {
-  return PadRight(sd::ReplaceChar(name, ',', ' '), 20);
+  return sd::PadRight(sd::ReplaceChar(name, ',', ' '), 20);
 }
 
 BalanceStation ReadBalanceStation(const std::string& path) {
@@ -42,16 +37,18 @@ BalanceStation ReadBalanceStation(const std::string& path) {
   sd::TextFile f;
   f.Reset(path);
   f.SkipLn();
-  s.name = PadRight(sd::ReplaceChar(f.ReadLn(), ',', ' '), 70);
+  s.name = sd::PadRight(sd::ReplaceChar(f.ReadLn(), ',', ' '), 70);
   for (int line = 3; line <= 6; ++line) f.SkipLn();
+  constexpr int kEtoPos = sd::RealFieldPos(sd::kEto);
+  constexpr int kPePos = sd::RealFieldPos(sd::kPe);
   for (int m = 0; m < 12; ++m) {
     double eto = 0, pe = 0;
     for (int i = 0; i < 45; ++i) {
       const auto& field = sd::kStationFields[i];
       double v =
           field.is_real ? f.ReadReal() : static_cast<double>(f.ReadInt());
-      if (i == 43) eto = v;
-      if (i == 44) pe = v;
+      if (i == kEtoPos) eto = v;
+      if (i == kPePos) pe = v;
     }
     f.SkipLn();
     s.months[m] = MonthEntry{kComputedMidMonthDay[m], pe, eto, kDaysInMonth[m]};

@@ -52,9 +52,6 @@ double InterpolateOnMarks(const std::array<int, 12>& marks,
 // edited by hand): such a cycle has no balance points.
 bool HarvestDay(int sowing_day, int cycle_length, int* harvest_day);
 
-// Text padded with blanks to `width` characters (never cut).
-std::string PadRight(const std::string& text, size_t width);
-
 // The header line of the water-balance tools: the stored cells of the selected
 // flags (flags[f] == 1) in `order`, then "," and CR LF.
 std::string FlagHeaderLine(std::span<const int> order, const std::string* cells,

@@ -5,9 +5,13 @@
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::growperiod {
 
 using stationdb::IntText;
+using stationdb::IsMissing;
+using stationdb::kMissing99;
+using stationdb::kMissing9999;
+using stationdb::PadRight;
 using stationdb::PadText;
 using stationdb::RealText;
 
@@ -149,9 +153,10 @@ std::string WriteGrowingPeriodRow(const StationMonths& station,
     tmed[m - 1] = r.real[stationdb::kTmed][m];
     tmin[m - 1] = r.real[stationdb::kTmin][m];
     ppt[m - 1] = r.real[stationdb::kPpt][m];
-    tmed_missing |= tmed[m - 1] == 99;
-    ppt_missing |= ppt[m - 1] == 9999;
-    tmax_tmin_missing |= tmax[m - 1] == 99 || tmin[m - 1] == 99;
+    tmed_missing |= IsMissing(tmed[m - 1], kMissing99);
+    ppt_missing |= IsMissing(ppt[m - 1], kMissing9999);
+    tmax_tmin_missing |= IsMissing(tmax[m - 1], kMissing99) ||
+                         IsMissing(tmin[m - 1], kMissing99);
   }
   const std::string missing = PadText(marker, 6) + ",";
   auto markers = [&missing](int count) {
@@ -170,16 +175,19 @@ std::string WriteGrowingPeriodRow(const StationMonths& station,
   // Frost.
   double annual_tmin = r.real[stationdb::kTmin][13];
   const double annual_tmed = r.real[stationdb::kTmed][13];
-  if (annual_tmin == 99 && annual_tmed == 99) {
+  if (IsMissing(annual_tmin, kMissing99) &&
+      IsMissing(annual_tmed, kMissing99)) {
     out += markers(3);
   } else {
-    if (annual_tmin == 99) annual_tmin = 1.1688 * annual_tmed - 10.8686;
+    if (IsMissing(annual_tmin, kMissing99))
+      annual_tmin = 1.1688 * annual_tmed - 10.8686;
     double plh = FrostFreePeriod(annual_tmin);
     out +=
         real(plh, 0) + real(FirstFrostDay(plh), 0) + real(LastFrostDay(plh), 0);
   }
   // Winter chill.
-  if (tmed[10] == 99 || tmed[11] == 99 || tmed[0] == 99 || tmed[1] == 99) {
+  if (IsMissing(tmed[10], kMissing99) || IsMissing(tmed[11], kMissing99) ||
+      IsMissing(tmed[0], kMissing99) || IsMissing(tmed[1], kMissing99)) {
     out += markers(4);
   } else {
     double damota = DaMotaWinterChillUnits(tmed);
@@ -197,7 +205,7 @@ std::string WriteGrowingPeriodRow(const StationMonths& station,
   }
   // Moisture.
   const double annual_ppt = r.real[stationdb::kPpt][13];
-  if (annual_ppt == 9999) {
+  if (IsMissing(annual_ppt, kMissing9999)) {
     out += markers(2);
   } else {
     double pc_h2 = MoistureGrowingPeriod(annual_ppt);
@@ -268,11 +276,9 @@ std::string GrowingPeriodLegend() {
   };
   std::string out;
   for (int i = 0; i < 22; ++i) {
-    std::string line = i == 0 ? "01,=," + kNameCell : kLines[i];
-    if (line.size() < 82) line.append(82 - line.size(), ' ');
-    out += line + "\r\n";
+    out += PadRight(i == 0 ? "01,=," + kNameCell : kLines[i], 82) + "\r\n";
   }
   return out;
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::growperiod

@@ -12,7 +12,7 @@
 #include "cropclim/common/crop_record.h"
 #include "cropclim/common/station_months.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::growperiod {
 
 // Frost-free period (days) from the annual mean minimum temperature, and the
 // days of the year of the first and last frost from that period.
@@ -69,6 +69,6 @@ std::string WriteGrowingPeriodRow(const StationMonths& station,
                                   const std::string& marker);
 std::string GrowingPeriodLegend();
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::growperiod
 
 #endif  // SIRVELA_CROPCLIM_GROWPERIOD_GROWING_H_

@@ -9,7 +9,7 @@
 
 #include "cropclim/growperiod/growing.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::growperiod {
 namespace {
 
 TEST(GrowingConstants, FullPrecision) {
@@ -63,4 +63,4 @@ TEST(GrowingConstants, AnnualTminEstimate) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::growperiod

@@ -7,7 +7,7 @@
 #include "stationdb/core/text.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::growperiod {
 namespace {
 
 using stationdb::RealText;
@@ -185,4 +185,4 @@ TEST(GrowingLegend, HeaderAndPaddedLines) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::growperiod

@@ -6,7 +6,7 @@
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::irrigcal {
 
 namespace sd = stationdb;
 
@@ -230,7 +230,9 @@ IrrigStationResult IrrigationCalendar(const BalanceStation& station,
   bool defined =
       BuildIrrigPoints(entries, crop.sowing_day, crop.cycle_length, &pt);
   bool missing = !defined;
-  for (const auto& p : pt) missing = missing || p.pe == 9999 || p.eto == 9999;
+  for (const auto& p : pt)
+    missing = missing || sd::IsMissing(p.pe, sd::kMissing9999) ||
+              sd::IsMissing(p.eto, sd::kMissing9999);
   if (missing) {
     // Missing data, and cycles without a sowing or harvest point among the
     // entries, give the missing-data lines and no rows.
@@ -326,4 +328,4 @@ IrrigStationResult IrrigationCalendar(const BalanceStation& station,
   return r;
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::irrigcal

@@ -14,7 +14,7 @@
 #include "cropclim/common/soil_record.h"
 #include "cropclim/common/water_balance.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::irrigcal {
 
 struct IrrigPoint {
   int day = 0;
@@ -69,6 +69,6 @@ IrrigStationResult IrrigationCalendar(const BalanceStation& station,
                                       const std::string& soil_path,
                                       const IrrigFlags& flags);
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::irrigcal
 
 #endif  // SIRVELA_CROPCLIM_IRRIGCAL_IRRIGCAL_H_

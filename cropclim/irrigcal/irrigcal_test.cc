@@ -7,9 +7,10 @@
 
 #include "cropclim/common/choice_file.h"
 #include "stationdb/core/state_lists.h"
+#include "stationdb/core/text.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::irrigcal {
 namespace {
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
@@ -149,7 +150,7 @@ CropRecord TestCrop() {
 // Pe 5 and ETo 150 every month.
 BalanceStation DryStation() {
   BalanceStation s;
-  s.name = PadRight("LA ESTACION", 70);
+  s.name = stationdb::PadRight("LA ESTACION", 70);
   for (int m = 0; m < 12; ++m)
     s.months[m] = {kComputedMidMonthDay[m], 5.0, 150.0, kDaysInMonth[m]};
   return s;
@@ -301,4 +302,4 @@ TEST(IrrigCalProgram, HeadlessRun) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::irrigcal

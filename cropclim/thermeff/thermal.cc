@@ -3,10 +3,12 @@
 #include "cropclim/common/calendar.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::thermeff {
 
 using stationdb::FlagSet;
 using stationdb::IntText;
+using stationdb::IsMissing;
+using stationdb::kMissing99;
 using stationdb::PadText;
 using stationdb::RealText;
 
@@ -124,7 +126,7 @@ std::string WriteThermalRows(const StationMonths& station,
     const double tmax = r.real[stationdb::kTmax][m];
     const double tmin = r.real[stationdb::kTmin][m];
     const double tmed = r.real[stationdb::kTmed][m];
-    if (tmax == 99 || tmin == 99) {
+    if (IsMissing(tmax, kMissing99) || IsMissing(tmin, kMissing99)) {
       out += missing + "," + missing + "," + missing + ",";
     } else {
       TemperatureRating t = RateTemperature(crop.ctmax, crop.ctmin, tmax, tmin);
@@ -133,7 +135,7 @@ std::string WriteThermalRows(const StationMonths& station,
              RealText(t.ctmin, 6, 1, marker) + "," +
              RealText(t.it, 6, 1, marker) + ",";
     }
-    if (tmed == 99) {
+    if (IsMissing(tmed, kMissing99)) {
       out += missing + "," + missing;
     } else {
       out += RealText(MonthlyDegreeDays(kDaysInMonth[m - 1],
@@ -159,4 +161,4 @@ std::string ThermalLegend(const stationdb::VariableFlags& flags) {
          "\"Cultivo\"\r\n";
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::thermeff

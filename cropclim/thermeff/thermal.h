@@ -9,7 +9,7 @@
 #include "cropclim/common/station_months.h"
 #include "stationdb/core/run_config.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::thermeff {
 
 // thermeff's state CSV: header line, the 12 rows of a station, and the legend.
 std::string ThermalHeader(const stationdb::VariableFlags& flags);
@@ -19,6 +19,6 @@ std::string WriteThermalRows(const StationMonths& station,
                              const std::string& marker);
 std::string ThermalLegend(const stationdb::VariableFlags& flags);
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::thermeff
 
 #endif  // SIRVELA_CROPCLIM_THERMEFF_THERMAL_H_

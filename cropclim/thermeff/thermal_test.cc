@@ -6,7 +6,7 @@
 
 #include "testing/station_kit.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::thermeff {
 namespace {
 
 using stationdb::VariableFlags;
@@ -144,4 +144,4 @@ TEST(ThermalLegend, LinesByteForByte) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::thermeff

@@ -5,7 +5,7 @@
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/text.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::waterneed {
 
 namespace sd = stationdb;
 
@@ -108,7 +108,9 @@ double EstimatedInitialFraction(const std::vector<MonthEntry>& e, int a,
                                 double capacity) {
   if (!(capacity > 0) || e.empty()) return 0;
   auto balance = [](const MonthEntry& m) {
-    if (m.pe == 9999 || m.eto == 9999) return 0.0;
+    if (sd::IsMissing(m.pe, sd::kMissing9999) ||
+        sd::IsMissing(m.eto, sd::kMissing9999))
+      return 0.0;
     return m.pe - 0.3 * m.eto;
   };
   double rs = std::max(balance(e[0]), 0.0);
@@ -200,7 +202,9 @@ NeedStationResult WaterNeedIndex(const BalanceStation& station,
   std::vector<NeedPoint> pt;
   bool missing =
       !BuildNeedPoints(entries, crop.sowing_day, crop.cycle_length, &pt);
-  for (const auto& p : pt) missing = missing || p.pe == 9999 || p.eto == 9999;
+  for (const auto& p : pt)
+    missing = missing || sd::IsMissing(p.pe, sd::kMissing9999) ||
+              sd::IsMissing(p.eto, sd::kMissing9999);
   if (missing) {
     // Missing data, and cycles without defined points, give the missing-data
     // lines and no rows.
@@ -272,4 +276,4 @@ NeedStationResult WaterNeedIndex(const BalanceStation& station,
   return r;
 }
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::waterneed

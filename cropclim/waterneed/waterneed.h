@@ -14,7 +14,7 @@
 #include "cropclim/common/soil_record.h"
 #include "cropclim/common/water_balance.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::waterneed {
 
 struct NeedPoint {
   int day = 0;
@@ -55,6 +55,6 @@ NeedStationResult WaterNeedIndex(const BalanceStation& station,
                                  const std::string& soil_path,
                                  const NeedFlags& flags);
 
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::waterneed
 
 #endif  // SIRVELA_CROPCLIM_WATERNEED_WATERNEED_H_

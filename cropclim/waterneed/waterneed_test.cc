@@ -6,9 +6,10 @@
 
 #include "cropclim/common/calendar.h"
 #include "cropclim/common/choice_file.h"
+#include "stationdb/core/text.h"
 #include "testing/station_kit.h"
 
-namespace sirvela::cropclim {
+namespace sirvela::cropclim::waterneed {
 namespace {
 
 std::vector<NeedPoint> Points(std::vector<double> pe, std::vector<double> kc) {
@@ -98,7 +99,7 @@ TEST(NeedPoints, ProratedSowingAndHarvest) {
 // Pe 10 and ETo 120 every month.
 BalanceStation DryStation() {
   BalanceStation s;
-  s.name = PadRight("EST", 70);
+  s.name = stationdb::PadRight("EST", 70);
   for (int m = 0; m < 12; ++m)
     s.months[m] = {kComputedMidMonthDay[m], 10.0, 120.0, kDaysInMonth[m]};
   return s;
@@ -221,4 +222,4 @@ TEST(WaterNeedProgram, HeadlessRun) {
 }
 
 }  // namespace
-}  // namespace sirvela::cropclim
+}  // namespace sirvela::cropclim::waterneed

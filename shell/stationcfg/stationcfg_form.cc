@@ -269,7 +269,7 @@ void TForm1::RGmeto2Click() {
     case 0: {  // Thornthwaite: every month or none
       bool complete = true;
       for (int m = 0; m < month_count; ++m)
-        complete = complete && c.tmed[m] != 99;
+        complete = complete && !sd::IsMissing(c.tmed[m], sd::kMissing99);
       if (!complete) break;
       double heat_index = 0;
       for (int m = 0; m < month_count; ++m)
@@ -283,13 +283,17 @@ void TForm1::RGmeto2Click() {
     }
     case 1:  // Turc, on the Rg column as it stands
       for (int m = 0; m < month_count; ++m)
-        if (c.tmed[m] != 99 && c.hrm[m] != 999 && c.rg[m] != 9999)
+        if (!sd::IsMissing(c.tmed[m], sd::kMissing99) &&
+            !sd::IsMissing(c.hrm[m], sd::kMissing999) &&
+            !sd::IsMissing(c.rg[m], sd::kMissing9999))
           Store(sd::EtoTurc(kDaysInMonth[m], c.tmed[m], c.hrm[m], c.rg[m]),
                 &c.eto[m]);
       break;
     case 2:  // Hargreaves, with Ra at the mid-month day as derivecols takes it
       for (int m = 0; m < month_count; ++m) {
-        if (c.tmed[m] == 99 || c.hrm[m] == 999) continue;
+        if (sd::IsMissing(c.tmed[m], sd::kMissing99) ||
+            sd::IsMissing(c.hrm[m], sd::kMissing999))
+          continue;
         double ra =
             sd::ExtraterrestrialRadiation(kFixedMidMonthDay[m], latitude);
         Store(kDaysInMonth[m] *
@@ -299,7 +303,8 @@ void TForm1::RGmeto2Click() {
       break;
     case 3:  // class A pan
       for (int m = 0; m < month_count; ++m)
-        if (c.ev[m] != 9999) c.eto[m] = pan_factor * c.ev[m];
+        if (!sd::IsMissing(c.ev[m], sd::kMissing9999))
+          c.eto[m] = pan_factor * c.ev[m];
       break;
     default:
       break;
@@ -310,7 +315,7 @@ void TForm1::RGmeto2Click() {
 void TForm1::RGMetPeClick() {
   auto& c = columns;
   for (int m = 0; m < month_count; ++m) {
-    if (c.ppt[m] == 9999) continue;
+    if (sd::IsMissing(c.ppt[m], sd::kMissing9999)) continue;
     switch (RGMetPe.ItemIndex()) {
       case 0:
         Store(sd::PeBlaneyCriddle(c.ppt[m]), &c.pe[m]);
@@ -319,15 +324,16 @@ void TForm1::RGMetPeClick() {
         Store(sd::PeZieroldPalacios(c.ppt[m]), &c.pe[m]);
         break;
       case 2:
-        if (c.eto[m] != 9999)
+        if (!sd::IsMissing(c.eto[m], sd::kMissing9999))
           Store(sd::PeOgroskyMockus(c.eto[m], c.ppt[m]), &c.pe[m]);
         break;
       case 3:
-        if (c.ev[m] != 9999)
+        if (!sd::IsMissing(c.ev[m], sd::kMissing9999))
           Store(sd::PePrescottAnderson(c.ev[m], c.ppt[m]), &c.pe[m]);
         break;
       case 4:  // the CP value, as derivecols stores it
-        if (c.eto[m] != 9999 && c.ndlla[m] != 99)
+        if (!sd::IsMissing(c.eto[m], sd::kMissing9999) &&
+            !sd::IsMissing(c.ndlla[m], sd::kMissing99))
           Store(sd::PeCP(c.eto[m], c.ndlla[m], c.ppt[m]), &c.pe[m]);
         break;
       default:
@@ -358,7 +364,7 @@ void TForm1::RGMetRgClick() {
         rg = ra * (coef_a + coef_b * sun / day_length);
         break;
       case 1:  // Glover
-        if (c.hbs[m] != 9999)
+        if (!sd::IsMissing(c.hbs[m], sd::kMissing9999))
           rg = ra * (0.29 * sd::CosDeg(latitude) + 0.52 * sun / day_length);
         break;
       case 2: {  // Reddy

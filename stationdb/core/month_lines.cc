@@ -28,7 +28,7 @@ StationMonthLines ReadStationMonthLines(const std::string& station_path) {
 std::string NumberCell(double value, int width, int decimals, double code,
                        const std::string& marker) {
   std::string cell;
-  if (value == code) {
+  if (IsMissing(value, code)) {
     cell = PadText(marker, width);
   } else if (decimals < 0) {
     cell = IntText(static_cast<long long>(value), width);

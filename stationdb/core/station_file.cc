@@ -142,7 +142,8 @@ void WriteStationClimateFile(const std::string& path,
 }
 
 double DecimalDegrees(int degrees, int minutes) {
-  if (degrees == 999 || minutes == 999) return 999.0;
+  if (IsMissing(degrees, kMissing999) || IsMissing(minutes, kMissing999))
+    return 999.0;
   return degrees + minutes / 60.0;
 }
 

@@ -150,6 +150,14 @@ inline constexpr StationField kStationFields[45] = {
     {"Pe", true, kPe, 8, 1, 9999, 49},
 };
 
+// Position (0-based) of the real series `series` in a month or annual line.
+constexpr int RealFieldPos(int series) {
+  for (int i = 0; i < 45; ++i)
+    if (kStationFields[i].is_real && kStationFields[i].index == series)
+      return i;
+  return -1;
+}
+
 // Missing code of each real series and integer field (from the field table).
 double RealSeriesCode(int series);
 int IntFieldCode(int field);

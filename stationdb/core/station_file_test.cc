@@ -12,6 +12,12 @@
 namespace sirvela::stationdb {
 namespace {
 
+// The positions of the line's fields, counted in the column header.
+static_assert(RealFieldPos(kTmax) == 3 && RealFieldPos(kTmed) == 4 &&
+              RealFieldPos(kTmin) == 5 && RealFieldPos(kTmvap) == 13 &&
+              RealFieldPos(kPpt) == 15 && RealFieldPos(kEto) == 43 &&
+              RealFieldPos(kPe) == 44);
+
 std::string ReplaceFirst(std::string text, const std::string& from,
                          const std::string& to) {
   text.replace(text.find(from), from.size(), to);

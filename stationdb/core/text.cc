@@ -51,6 +51,13 @@ std::string PadText(std::string_view text, int width) {
   return out;
 }
 
+std::string PadRight(std::string_view text, int width) {
+  std::string out(text);
+  if (width > 0 && out.size() < static_cast<size_t>(width))
+    out.append(static_cast<size_t>(width) - out.size(), ' ');
+  return out;
+}
+
 std::string IntText(long long value, int width) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, value);

@@ -23,6 +23,16 @@ std::string UpperCaseCopy(std::string_view text);
 inline constexpr size_t kIntTokenLimit = 32;
 inline constexpr size_t kRealTokenLimit = 64;
 
+// The missing-value codes of the station files and the values derived from
+// them: 99 for temperatures and day counts, 999 for humidity, coordinates and
+// years, 9999 for sums, altitude and record years.
+inline constexpr int kMissing99 = 99;
+inline constexpr int kMissing999 = 999;
+inline constexpr int kMissing9999 = 9999;
+// True when `value` is exactly the missing-value code `code`, as read or
+// preset; a value that only rounds to the code is data.
+constexpr bool IsMissing(double value, double code) { return value == code; }
+
 // The missing-value marker's text when none is configured; a real that is not
 // finite is written as it.
 inline constexpr char kDefaultMarker[] = "9999";
@@ -34,6 +44,8 @@ std::string IntText(long long value, int width = 1);  // value:w
 std::string RealText(double value, int width, int decimals,
                      std::string_view not_finite = kDefaultMarker);
 std::string PadText(std::string_view text, int width);  // text:w
+// `text` followed by blanks up to `width`; a longer text is kept whole.
+std::string PadRight(std::string_view text, int width);
 // Appends value:w:d to *out without a temporary string.
 void AppendRealText(std::string* out, double value, int width, int decimals,
                     std::string_view not_finite = kDefaultMarker);

@@ -45,8 +45,8 @@ std::string ClimateBlockText(StationMonthLines* station) {
   Line(&out, IntText(12, 5) + IntText(r.first_year, 5));
   for (int m = 1; m <= 12; ++m) {
     // The crop model takes 999.0 for missing sunshine and radiation.
-    if (r.real[kHbs][m] == 9999.0) r.real[kHbs][m] = 999.0;
-    if (r.real[kRg][m] == 9999.0) r.real[kRg][m] = 999.0;
+    if (IsMissing(r.real[kHbs][m], kMissing9999)) r.real[kHbs][m] = 999.0;
+    if (IsMissing(r.real[kRg][m], kMissing9999)) r.real[kRg][m] = 999.0;
     for (const MonthColumn& c : kMonthColumns) {
       if (c.series == kDaysColumn) {
         out += IntText(kDaysInMonth[m - 1], c.width);

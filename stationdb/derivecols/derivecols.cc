@@ -26,7 +26,7 @@ void Store(double value, double* cell) {
 double SumPresent(const Column& c) {
   double sum = 0;
   for (int m = 1; m <= 12; ++m)
-    if (c[m] != 9999) sum += c[m];
+    if (!IsMissing(c[m], kMissing9999)) sum += c[m];
   return sum;
 }
 
@@ -43,7 +43,7 @@ void EstimatePe(StationRecord& r, const DeriveSettings& s) {
   const Column& ndlla = r.real[kNdlla];
   Column& pe = r.real[kPe];
   for (int m = 1; m <= 12; ++m) {
-    if (ppt[m] == 9999) continue;
+    if (IsMissing(ppt[m], kMissing9999)) continue;
     double value = kNoValue;
     switch (s.pe_method) {
       case 0:
@@ -53,16 +53,18 @@ void EstimatePe(StationRecord& r, const DeriveSettings& s) {
         value = PeZieroldPalacios(ppt[m]);
         break;
       case 2:
-        if (eto[m] != 9999) value = PeOgroskyMockus(eto[m], ppt[m]);
+        if (!IsMissing(eto[m], kMissing9999))
+          value = PeOgroskyMockus(eto[m], ppt[m]);
         break;
       case 3:  // a pan evaporation of 0 is outside the formula: as if missing
-        if (ev[m] != 9999 && ev[m] > 0)
+        if (!IsMissing(ev[m], kMissing9999) && ev[m] > 0)
           value = PePrescottAnderson(ev[m], ppt[m]);
         break;
       case 4:
         // "metodo CP" stores the CP value its name promises; a month without
         // ETo or rain days keeps its Pe, as under the other methods.
-        if (eto[m] != 9999 && ndlla[m] != 99)
+        if (!IsMissing(eto[m], kMissing9999) &&
+            !IsMissing(ndlla[m], kMissing99))
           value = PeCP(eto[m], ndlla[m], ppt[m]);
         break;
       default:  // 5 "No estimar", or a number that names no method
@@ -81,8 +83,9 @@ void EstimateEto(StationRecord& r, const DeriveSettings& s, double latitude) {
   Column& eto = r.real[kEto];
   switch (s.eto_method) {
     case 0: {  // Thornthwaite: all twelve months or none
-      bool complete = latitude != 999;
-      for (int m = 1; m <= 12; ++m) complete = complete && tmed[m] != 99;
+      bool complete = !IsMissing(latitude, kMissing999);
+      for (int m = 1; m <= 12; ++m)
+        complete = complete && !IsMissing(tmed[m], kMissing99);
       if (!complete) break;
       // A month at or below 0 C has no evapotranspiration and adds nothing to
       // the heat index, as in the published method.
@@ -102,13 +105,16 @@ void EstimateEto(StationRecord& r, const DeriveSettings& s, double latitude) {
     }
     case 1:  // Turc, on Rg as the file holds it
       for (int m = 1; m <= 12; ++m)
-        if (tmed[m] != 99 && hrm[m] != 999 && rg[m] != 9999)
+        if (!IsMissing(tmed[m], kMissing99) &&
+            !IsMissing(hrm[m], kMissing999) && !IsMissing(rg[m], kMissing9999))
           Store(EtoTurc(kDaysInMonth[m - 1], tmed[m], hrm[m], rg[m]), &eto[m]);
       break;
     case 2:  // Hargreaves; a humidity of 100 % or more is outside the formula
-      if (latitude == 999) break;
+      if (IsMissing(latitude, kMissing999)) break;
       for (int m = 1; m <= 12; ++m) {
-        if (tmed[m] == 99 || hrm[m] == 999 || hrm[m] >= 100) continue;
+        if (IsMissing(tmed[m], kMissing99) || IsMissing(hrm[m], kMissing999) ||
+            hrm[m] >= 100)
+          continue;
         double ra =
             ExtraterrestrialRadiation(kFixedMidMonthDay[m - 1], latitude);
         Store(kDaysInMonth[m - 1] *
@@ -118,7 +124,8 @@ void EstimateEto(StationRecord& r, const DeriveSettings& s, double latitude) {
       break;
     case 3:  // class A pan
       for (int m = 1; m <= 12; ++m)
-        if (ev[m] != 9999) Store(s.pan_factor * ev[m], &eto[m]);
+        if (!IsMissing(ev[m], kMissing9999))
+          Store(s.pan_factor * ev[m], &eto[m]);
       break;
     default:
       break;
@@ -138,16 +145,19 @@ double RgOfMonth(const StationRecord& r, const DeriveSettings& s,
   double sun = hbs / d;                          // n, hours a day
   double day_length = DayLength(day, latitude);  // N, hours
   double ra = ExtraterrestrialRadiation(day, latitude);
-  bool sky_counts = ndd != 99 && ndmn != 99 && ndn != 99;
+  bool sky_counts = !IsMissing(ndd, kMissing99) &&
+                    !IsMissing(ndmn, kMissing99) && !IsMissing(ndn, kMissing99);
   switch (s.rg_method) {
     case 0:  // Prescott
-      if (hbs == 9999) return kNoValue;
+      if (IsMissing(hbs, kMissing9999)) return kNoValue;
       return ra * (s.coef_a + s.coef_b * sun / day_length);
     case 1:  // Glover
-      if (hbs == 9999) return kNoValue;
+      if (IsMissing(hbs, kMissing9999)) return kNoValue;
       return ra * (0.29 * CosDeg(latitude) + 0.52 * sun / day_length);
     case 2: {  // Reddy; a missing or zero humidity is outside the formula
-      if (hbs == 9999 || ndlla == 99 || hrm == 999 || hrm <= 0) return kNoValue;
+      if (IsMissing(hbs, kMissing9999) || IsMissing(ndlla, kMissing99) ||
+          IsMissing(hrm, kMissing999) || hrm <= 0)
+        return kNoValue;
       double k = ReddyCoefficient(s.reddy_location, m);
       return (1 - 0.2 * ndlla / d) * (1 + 0.8 * sun / day_length) * 100 *
              (0.2 * day_length / (1 + 0.1 * latitude) + k * CosDeg(latitude)) /
@@ -166,7 +176,7 @@ double RgOfMonth(const StationRecord& r, const DeriveSettings& s,
       return ra * (s.coef_a + s.coef_b * sky);
     }
     case 5: {  // Norero
-      if (hbs == 9999 || !sky_counts) return kNoValue;
+      if (IsMissing(hbs, kMissing9999) || !sky_counts) return kNoValue;
       double c = (0.79 * ndd + 0.45 * ndmn + 0.25 * ndn) / d;
       double f = r.altitude > 360 ? 0.59 * Power(r.altitude, 0.09) : 1;
       return ra * (0.5 + 0.3 * CosDeg(latitude)) * f *
@@ -181,7 +191,7 @@ void EstimateRg(StationRecord& r, const DeriveSettings& s, double latitude) {
   Column& rg = r.real[kRg];
   // Every month or none: one month that cannot be estimated keeps the column.
   Column estimate = rg;
-  bool complete = latitude != 999 && s.rg_method <= 5;
+  bool complete = !IsMissing(latitude, kMissing999) && s.rg_method <= 5;
   for (int m = 1; m <= 12 && complete; ++m) {
     estimate[m] = RgOfMonth(r, s, latitude, m);
     complete = StationRealWritable(estimate[m], 1);

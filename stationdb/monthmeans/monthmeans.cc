@@ -24,7 +24,7 @@ WindowSum SumWindow(int first, int last, const std::array<double, 14>& series,
                     int code) {
   WindowSum w;
   for (int m : WindowMonths(first, last)) {
-    if (series[m] == code) continue;
+    if (IsMissing(series[m], code)) continue;
     w.sum += series[m];
     ++w.count;
   }
@@ -53,7 +53,7 @@ void WriteWindowMax(const std::string& marker, int first, int last,
                     int decimals, CellText* out) {
   double result = -50000.0;
   for (int m : WindowMonths(first, last))
-    if (series[m] != code && series[m] > result) result = series[m];
+    if (!IsMissing(series[m], code) && series[m] > result) result = series[m];
   WriteAggregateCell(result != -50000.0, result, marker, decimals, out);
 }
 
@@ -62,7 +62,7 @@ void WriteWindowMin(const std::string& marker, int first, int last,
                     int decimals, CellText* out) {
   double result = 50000.0;
   for (int m : WindowMonths(first, last))
-    if (series[m] != code && series[m] < result) result = series[m];
+    if (!IsMissing(series[m], code) && series[m] < result) result = series[m];
   WriteAggregateCell(result != 50000.0, result, marker, decimals, out);
 }
 

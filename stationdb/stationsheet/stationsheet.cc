@@ -114,7 +114,7 @@ constexpr ReportLine kReportLines[49] = {
 // A day, a month or a minute: blanks for `code`, "0" and the digit up to 9,
 // otherwise width 2.
 std::string TwoDigits(int value, int code, const std::string& blank) {
-  if (value == code) return PadText(blank, 2);
+  if (IsMissing(value, code)) return PadText(blank, 2);
   if (value <= 9) return "0" + IntText(value);
   return IntText(value, 2);
 }
@@ -122,7 +122,7 @@ std::string TwoDigits(int value, int code, const std::string& blank) {
 // An integer in `width`, or the blank text when it is the missing code.
 std::string IntOrBlank(long long value, long long code, int width,
                        const std::string& blank) {
-  return value == code ? PadText(blank, width) : IntText(value, width);
+  return IsMissing(value, code) ? PadText(blank, width) : IntText(value, width);
 }
 
 // A year of a date: all its digits (width 2), blanks when 999.
@@ -138,7 +138,7 @@ void Line(std::string* out, const std::string& text) {
 void CoordinatesLine(std::string* out, const StationRecord& r,
                      const std::string& blank) {
   std::string lon_deg;
-  if (r.lon_deg == 999) {
+  if (IsMissing(r.lon_deg, kMissing999)) {
     lon_deg = PadText(blank, 3);
   } else if (r.lon_deg <= 99) {
     lon_deg = "0" + IntText(r.lon_deg, 2);
@@ -162,10 +162,12 @@ void WriteValueRow(std::string* out, const std::string& blank, int code,
   *out += IntOrBlank(r.years[series], 999, 6, blank);
   *out += ',';
   for (int m = 1; m <= 12; ++m) {
-    *out += v[m] == code ? PadText(blank, 8) : RealText(v[m], 8, decimals);
+    *out +=
+        IsMissing(v[m], code) ? PadText(blank, 8) : RealText(v[m], 8, decimals);
     *out += ',';
   }
-  *out += v[13] == code ? PadText(blank, 12) : RealText(v[13], 12, decimals);
+  *out += IsMissing(v[13], code) ? PadText(blank, 12)
+                                 : RealText(v[13], 12, decimals);
   *out += ",\r\n";
 }
 
