@@ -171,31 +171,27 @@ std::string ThermalNumber(double t2, double t4, double t6, double xmax,
 
 void ReadPapadakisStation(const std::string& path, PapadakisRecord& record) {
   using stationdb::kPpt, stationdb::kTmax, stationdb::kTmin, stationdb::kTmine;
-  stationdb::TextFile file;
-  file.Reset(path);
-  file.SkipLn();  // magic, not compared
-  record.station_name = file.ReadLn();
-  file.SkipLn();  // key
-  file.SkipLn();  // organisation
-  record.latitude_degrees = static_cast<int>(file.ReadInt());
-  record.latitude_minutes = static_cast<int>(file.ReadInt());
-  record.longitude_degrees = static_cast<int>(file.ReadInt());
-  record.longitude_minutes = static_cast<int>(file.ReadInt());
-  record.altitude = static_cast<int>(file.ReadInt());
-  file.SkipLn();
-  file.SkipLn();                   // column header
-  stationdb::StationRecord lines;  // the 12 month lines and the annual line
-  for (int k = 1; k <= 13; ++k)
-    stationdb::ReadStationFieldLine(file, k, &lines);
-  file.Close();
+  // The name, line 5 up to the altitude and the 13 month and annual lines.
+  constexpr stationdb::StationReadPlan kPapadakisPlan = {
+      .head = stationdb::HeadNumbers::kThroughAltitude,
+      .extreme_months = false,
+      .years_of_record = false};
+  stationdb::StationRecord station;
+  stationdb::ReadStationClimateFile(path, &station, kPapadakisPlan);
+  record.station_name = station.name;
+  record.latitude_degrees = station.lat_deg;
+  record.latitude_minutes = station.lat_min;
+  record.longitude_degrees = station.lon_deg;
+  record.longitude_minutes = station.lon_min;
+  record.altitude = static_cast<int>(station.altitude);
   for (int m = 0; m < 12; ++m) {
-    record.tmax[m] = lines.real[kTmax][m + 1];
-    record.tmin[m] = lines.real[kTmin][m + 1];
-    record.tmine[m] = lines.real[kTmine][m + 1];
-    record.ppt[m] = lines.real[kPpt][m + 1];
+    record.tmax[m] = station.real[kTmax][m + 1];
+    record.tmin[m] = station.real[kTmin][m + 1];
+    record.tmine[m] = station.real[kTmine][m + 1];
+    record.ppt[m] = station.real[kPpt][m + 1];
   }
-  record.annual_tmin = lines.real[kTmin][13];
-  record.annual_ppt = lines.real[kPpt][13];
+  record.annual_tmin = station.real[kTmin][13];
+  record.annual_ppt = station.real[kPpt][13];
 }
 
 void ComputePapadakisMonthly(PapadakisRecord& r) {

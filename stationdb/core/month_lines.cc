@@ -4,24 +4,17 @@
 
 namespace sirvela::stationdb {
 
-std::string CleanOrganisation(std::string_view organisation) {
-  std::string upper = UpperCaseCopy(organisation);
-  if (upper.find("ORG.") == std::string::npos) return upper;
-  return upper.size() > 5 ? upper.substr(5) : std::string();
-}
-
 StationMonthLines ReadStationMonthLines(const std::string& station_path) {
+  // Lines 1 to 18: lines 19 to 21 are never read, so a bad annual line does
+  // not matter.
+  constexpr StationReadPlan kMonthLinesPlan = {
+      .annual_fields = 0, .extreme_months = false, .years_of_record = false};
   StationMonthLines out;
   StationRecord& r = out.record;
-  TextFile f;
-  f.Reset(station_path);
-  ReadStationHead(f, &r);
+  ReadStationClimateFile(station_path, &r, kMonthLinesPlan);
   r.organisation = CleanOrganisation(r.organisation);
-  f.SkipLn();  // column header
-  for (int m = 1; m <= 12; ++m) ReadStationFieldLine(f, m, &r);
-  f.Close();
-  out.lat_decimal = DecimalDegrees(r.lat_deg, r.lat_min);
-  out.lon_decimal = DecimalDegrees(r.lon_deg, r.lon_min);
+  out.lat_decimal = DecimalLatitude(r);
+  out.lon_decimal = DecimalLongitude(r);
   return out;
 }
 

@@ -25,13 +25,10 @@ struct StationMonthLines {
 
 // Reads lines 1 to 18 (lines 19 to 21 are never read, so a bad annual line
 // does not matter). Every number of line 5 is read as an integer, the altitude
-// included; the organisation is cleaned by CleanOrganisation. Numbers missing
-// from a short file read as 0. Throws platform::IoError on a bad number.
+// included; the organisation is cleaned by CleanOrganisation. Throws
+// platform::IoError on a bad number or a file that ends before the last month
+// line's last number.
 StationMonthLines ReadStationMonthLines(const std::string& station_path);
-
-// The organisation upper-cased (ASCII letters only); when the upper-cased text
-// holds "ORG." anywhere, its first five characters are dropped.
-std::string CleanOrganisation(std::string_view organisation);
 
 // A station's output held as the cells it is written in, each cell with its
 // trailing comma (or a row end), so that it can be handed to the operating

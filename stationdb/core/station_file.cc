@@ -30,47 +30,76 @@ void PresetStationRecord(StationRecord* r) {
   r->years.fill(999);
 }
 
-void ReadStationFieldLine(TextFile& f, int index, StationRecord* r) {
-  for (const auto& field : kStationFields) {
+namespace {
+
+// Reads the first `count` fields of a month (index 1..12) or the annual line
+// (13), each by its type, and moves past the line end.
+void ReadFieldLine(TextFile& f, int count, int index, StationRecord* r) {
+  for (int i = 0; i < count; ++i) {
+    const StationField& field = kStationFields[i];
     if (field.is_real) {
       r->real[field.index][index] = f.ReadReal();
     } else {
-      r->integer[field.index][index] = static_cast<int>(f.ReadInt());
+      r->integer[field.index][index] = f.ReadInt();
     }
   }
   f.SkipLn();
 }
 
-void ReadStationHead(TextFile& f, StationRecord* r,
-                     StationReadOptions options) {
-  f.SkipLn();
+// The last line (1..21) that `plan` takes something from.
+int LastLineRead(const StationReadPlan& plan) {
+  if (plan.years_of_record) return 21;
+  if (plan.extreme_months) return 20;
+  if (plan.annual_fields > 0) return 19;
+  if (plan.month_fields > 0) return 18;
+  if (plan.head != HeadNumbers::kNone) return 5;
+  return 4;
+}
+
+}  // namespace
+
+bool ReadStationClimateFile(const std::string& path, StationRecord* r,
+                            const StationReadPlan& plan) {
+  TextFile f;
+  f.Reset(path);
+  if (f.ReadLn() != kStationMagic && plan.magic_required) {
+    f.Close();
+    return false;
+  }
   r->name = f.ReadLn();
   r->key = f.ReadLn();
   r->organisation = f.ReadLn();
-  r->lat_deg = static_cast<int>(f.ReadInt());
-  r->lat_min = static_cast<int>(f.ReadInt());
-  r->lon_deg = static_cast<int>(f.ReadInt());
-  r->lon_min = static_cast<int>(f.ReadInt());
-  r->altitude = options.altitude_as_real ? f.ReadReal()
-                                         : static_cast<double>(f.ReadInt());
-  r->first_year = static_cast<int>(f.ReadInt());
-  r->last_year = static_cast<int>(f.ReadInt());
-  f.SkipLn();
-}
-
-void ReadStationClimateFile(const std::string& path, StationRecord* r,
-                            StationReadOptions options) {
-  TextFile f;
-  f.Reset(path);
-  ReadStationHead(f, r, options);
-  f.SkipLn();  // column header
-  for (int m = 1; m <= 13; ++m) ReadStationFieldLine(f, m, r);
-  for (int k = 1; k <= 7; ++k)
-    r->extreme_month[k] = static_cast<int>(f.ReadInt());
-  f.SkipLn();
-  for (int s = 0; s < 30; ++s) r->years[s] = static_cast<int>(f.ReadInt());
-  f.SkipLn();
+  const int last = LastLineRead(plan);
+  if (last >= 5) {
+    if (plan.head >= HeadNumbers::kCoordinates) {
+      r->lat_deg = f.ReadInt();
+      r->lat_min = f.ReadInt();
+      r->lon_deg = f.ReadInt();
+      r->lon_min = f.ReadInt();
+    }
+    if (plan.head >= HeadNumbers::kThroughAltitude)
+      r->altitude = plan.altitude_as_real ? f.ReadReal() : f.ReadInt();
+    if (plan.head == HeadNumbers::kAll) {
+      r->first_year = f.ReadInt();
+      r->last_year = f.ReadInt();
+    }
+    f.SkipLn();
+  }
+  if (last >= 18) {
+    f.SkipLn();  // column header
+    for (int m = 1; m <= 12; ++m) ReadFieldLine(f, plan.month_fields, m, r);
+  }
+  if (last >= 19) ReadFieldLine(f, plan.annual_fields, 13, r);
+  if (last >= 20) {
+    for (int k = 1; k <= 7; ++k) r->extreme_month[k] = f.ReadInt();
+    f.SkipLn();
+  }
+  if (last >= 21) {
+    for (int s = 0; s < 30; ++s) r->years[s] = f.ReadInt();
+    f.SkipLn();
+  }
   f.Close();
+  return true;
 }
 
 bool StationRealWritable(double value, int decimals) {
@@ -145,6 +174,24 @@ double DecimalDegrees(int degrees, int minutes) {
   if (IsMissing(degrees, kMissing999) || IsMissing(minutes, kMissing999))
     return 999.0;
   return degrees + minutes / 60.0;
+}
+
+double DecimalLatitude(const StationRecord& r) {
+  return DecimalDegrees(r.lat_deg, r.lat_min);
+}
+
+double DecimalLongitude(const StationRecord& r) {
+  return DecimalDegrees(r.lon_deg, r.lon_min);
+}
+
+std::string CleanOrganisation(std::string_view organisation) {
+  std::string upper = UpperCaseCopy(organisation);
+  if (upper.find("ORG.") == std::string::npos) return upper;
+  return upper.size() > 5 ? upper.substr(5) : std::string();
+}
+
+std::string StationNameCell(std::string_view name) {
+  return PadRight(ReplaceChar(name, ',', ' '), 70);
 }
 
 }  // namespace sirvela::stationdb

@@ -7,10 +7,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace sirvela::stationdb {
-
-class TextFile;
 
 inline constexpr char kStationMagic[] = "VAND_SIRV1";
 // Line 6, 300 characters.
@@ -184,21 +183,42 @@ struct StationRecord {
 // Sets every member to its missing value ("NIN", 999, 9999, the codes).
 void PresetStationRecord(StationRecord* record);
 
-struct StationReadOptions {
-  bool altitude_as_real = false;  // derivecols reads the altitude as a real
-};
-// Reads lines 1 to 5 (line 1 dropped; name, key and organisation as read;
-// the seven numbers of line 5) and moves past line 5.
-void ReadStationHead(TextFile& file, StationRecord* record,
-                     StationReadOptions options = {});
-// Reads all 21 lines into the record. Throws platform::IoError on a missing
-// file, a bad number or a file that ends before its last number.
-void ReadStationClimateFile(const std::string& path, StationRecord* record,
-                            StationReadOptions options = {});
+// How much of line 5 a reader takes: nothing (the line is passed over), the
+// four coordinate integers, those and the altitude, or all seven numbers.
+enum class HeadNumbers { kNone, kCoordinates, kThroughAltitude, kAll };
 
-// Reads the 45 fields of one month line (index 1..12) or the annual line (13)
-// into the record, each by its type, and moves past the line end.
-void ReadStationFieldLine(TextFile& file, int index, StationRecord* record);
+// The number of fields of a month or annual line up to and including the real
+// series `series`.
+constexpr int FieldsThrough(int series) { return RealFieldPos(series) + 1; }
+inline constexpr int kAllFields = 45;
+
+// What a reader takes from a station file. Lines 1 to 4 are always read (line
+// 1 compared with the magic, the three texts kept). Past them the file is read
+// up to the last line the plan takes: a line the plan does not take before that
+// is passed over unread, so its numbers are never checked, and nothing after
+// it is read at all. Which damaged files a program refuses follows from its
+// plan: a file cut, or a number spoiled, within the plan's extent.
+struct StationReadPlan {
+  // Stop after line 1 when it is not the magic (the reader returns false).
+  bool magic_required = false;
+  HeadNumbers head = HeadNumbers::kAll;
+  bool altitude_as_real = false;  // derivecols reads the altitude as a real
+  // The first n fields of each of the 12 month lines and of the annual line,
+  // each by its type; the rest of the line is skipped. 0 passes the lines over.
+  int month_fields = kAllFields;
+  int annual_fields = kAllFields;
+  bool extreme_months = true;   // line 20
+  bool years_of_record = true;  // line 21
+};
+
+// Reads what `plan` takes from the station file at `path` into the record
+// (all 21 lines by default) and closes it; the members the plan does not take
+// are left as they were. Returns false, having read line 1 only, when the plan
+// requires the magic and line 1 is not it. Throws platform::IoError on a
+// missing file, a bad number or a file that ends before a number the plan
+// takes.
+bool ReadStationClimateFile(const std::string& path, StationRecord* record,
+                            const StationReadPlan& plan = {});
 
 // The 21 lines of a station file for the record, lines 1 and 6 always the
 // constants. A value that would touch the one before it is preceded by a blank,
@@ -215,6 +235,17 @@ void WriteStationClimateFile(const std::string& path,
 
 // degrees + minutes / 60; 999.0 when either part is 999.
 double DecimalDegrees(int degrees, int minutes);
+
+// Values the programs derive from what they read of a station.
+// The latitude and longitude of line 5 in decimal degrees (DecimalDegrees).
+double DecimalLatitude(const StationRecord& record);
+double DecimalLongitude(const StationRecord& record);
+// The organisation upper-cased (ASCII letters only); when the upper-cased text
+// holds "ORG." anywhere, its first five characters are dropped.
+std::string CleanOrganisation(std::string_view organisation);
+// The station name with its commas turned into blanks, padded to 70
+// characters: the name cell of the crop tools.
+std::string StationNameCell(std::string_view name);
 
 }  // namespace sirvela::stationdb
 

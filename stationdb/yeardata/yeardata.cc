@@ -5,27 +5,14 @@
 namespace sirvela::stationdb::yeardata {
 
 StationAnnual ReadStationAnnual(const std::string& station_path) {
+  // Lines 1 to 5, the annual line and the extreme months; the month lines are
+  // passed over unread and line 21 is never read.
+  constexpr StationReadPlan kAnnualPlan = {.month_fields = 0,
+                                           .years_of_record = false};
   StationAnnual out;
-  StationRecord& r = out.record;
-  TextFile f;
-  f.Reset(station_path);
-  ReadStationHead(f, &r);
-  for (int line = 6; line <= 18; ++line) f.SkipLn();
-  for (const auto& field : kStationFields) {
-    if (field.is_real) {
-      r.real[field.index][13] = f.ReadReal();
-    } else {
-      r.integer[field.index][13] = static_cast<int>(f.ReadInt());
-    }
-  }
-  f.SkipLn();
-  for (int k = 1; k <= 7; ++k)
-    r.extreme_month[k] = static_cast<int>(f.ReadInt());
-  f.SkipLn();
-  f.SkipLn();
-  f.Close();
-  out.lat_decimal = DecimalDegrees(r.lat_deg, r.lat_min);
-  out.lon_decimal = DecimalDegrees(r.lon_deg, r.lon_min);
+  ReadStationClimateFile(station_path, &out.record, kAnnualPlan);
+  out.lat_decimal = DecimalLatitude(out.record);
+  out.lon_decimal = DecimalLongitude(out.record);
   return out;
 }
 

@@ -16,8 +16,8 @@ struct StationAnnual {
   double lon_decimal = 0;
 };
 
-// Reads lines 1 to 5, drops lines 6 to 18 as text, reads line 19's 45 fields
-// and line 20's seven months. Throws platform::IoError.
+// Reads lines 1 to 5, passes lines 6 to 18 over unread, reads line 19's 45
+// fields and line 20's seven months. Throws platform::IoError.
 StationAnnual ReadStationAnnual(const std::string& station_path);
 
 // One station's row, ended by three blanks and CR LF.
