@@ -33,27 +33,21 @@ std::string CropNameCell(const std::string& name) {
 }
 
 BalanceStation ReadBalanceStation(const std::string& path) {
+  // The name and the month lines through Pe; line 5 is passed over unread and
+  // nothing after the month lines is read.
+  constexpr sd::StationReadPlan kBalancePlan = {
+      .head = sd::HeadNumbers::kNone,
+      .month_fields = sd::FieldsThrough(sd::kPe),
+      .annual_fields = 0,
+      .extreme_months = false,
+      .years_of_record = false};
+  sd::StationRecord r;
+  sd::ReadStationClimateFile(path, &r, kBalancePlan);
   BalanceStation s;
-  sd::TextFile f;
-  f.Reset(path);
-  f.SkipLn();
-  s.name = sd::PadRight(sd::ReplaceChar(f.ReadLn(), ',', ' '), 70);
-  for (int line = 3; line <= 6; ++line) f.SkipLn();
-  constexpr int kEtoPos = sd::RealFieldPos(sd::kEto);
-  constexpr int kPePos = sd::RealFieldPos(sd::kPe);
-  for (int m = 0; m < 12; ++m) {
-    double eto = 0, pe = 0;
-    for (int i = 0; i < 45; ++i) {
-      const auto& field = sd::kStationFields[i];
-      double v =
-          field.is_real ? f.ReadReal() : static_cast<double>(f.ReadInt());
-      if (i == kEtoPos) eto = v;
-      if (i == kPePos) pe = v;
-    }
-    f.SkipLn();
-    s.months[m] = MonthEntry{kComputedMidMonthDay[m], pe, eto, kDaysInMonth[m]};
-  }
-  f.Close();
+  s.name = sd::StationNameCell(r.name);
+  for (int m = 0; m < 12; ++m)
+    s.months[m] = MonthEntry{kComputedMidMonthDay[m], r.real[sd::kPe][m + 1],
+                             r.real[sd::kEto][m + 1], kDaysInMonth[m]};
   return s;
 }
 

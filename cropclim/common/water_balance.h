@@ -26,8 +26,8 @@ struct BalanceStation {
   std::array<MonthEntry, 12> months{};  // January to December
 };
 
-// Reads line 2 and fields 44 (Eto) and 45 (Pe) of the 12 month lines (the
-// other fields are read and skipped). Throws platform::IoError.
+// Reads line 2 and the 12 month lines through Eto and Pe, their last fields
+// (the others are read and dropped). Throws platform::IoError.
 BalanceStation ReadBalanceStation(const std::string& path);
 
 // The entries of the cycle: January to December, or, when A + B > 365, from
