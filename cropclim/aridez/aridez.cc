@@ -12,18 +12,6 @@ namespace sd = stationdb;
 
 namespace {
 
-// Reads the fields of a month or annual line up to field `last` (1-based) by
-// their types and returns them as reals; the rest of the line is skipped.
-std::array<double, 45> ReadFields(sd::TextFile& f, int last) {
-  std::array<double, 45> v{};
-  for (int i = 0; i < last; ++i) {
-    v[i] = sd::kStationFields[i].is_real ? f.ReadReal()
-                                         : static_cast<double>(f.ReadInt());
-  }
-  f.SkipLn();
-  return v;
-}
-
 constexpr int kLegendCount = 8;
 constexpr const char* kHeaderCells[kLegendCount] = {
     "01=TMED,", "02=PPT,", "03=IL,",  "04=IM ,",
@@ -46,40 +34,30 @@ constexpr int kRadiationDayOfMonth[12] = {15, 13, 16, 15, 16, 15,
 
 }  // namespace
 
-AridityStation ReadAridityStation(const std::string& path) {
-  AridityStation s;
-  sd::TextFile f;
-  f.Reset(path);
-  f.SkipLn();
-  s.name = f.ReadLn();
-  f.SkipLn();
-  f.SkipLn();
-  int lat_deg = static_cast<int>(f.ReadInt());
-  int lat_min = static_cast<int>(f.ReadInt());
-  int lon_deg = static_cast<int>(f.ReadInt());
-  int lon_min = static_cast<int>(f.ReadInt());
-  f.SkipLn();
-  s.latitude = sd::DecimalDegrees(lat_deg, lat_min);
-  s.longitude = sd::DecimalDegrees(lon_deg, lon_min);
-  f.SkipLn();
+bool ReadAridityStation(const std::string& path, AridityStation* station) {
   // Each line is read only up to the last field used.
-  constexpr int kTmaxPos = sd::RealFieldPos(sd::kTmax);
-  constexpr int kTmedPos = sd::RealFieldPos(sd::kTmed);
-  constexpr int kTminPos = sd::RealFieldPos(sd::kTmin);
-  constexpr int kTmvapPos = sd::RealFieldPos(sd::kTmvap);
-  constexpr int kPptPos = sd::RealFieldPos(sd::kPpt);
+  constexpr sd::StationReadPlan kAridityPlan = {
+      .magic_required = true,
+      .head = sd::HeadNumbers::kCoordinates,
+      .month_fields = sd::FieldsThrough(sd::kTmin),
+      .annual_fields = sd::FieldsThrough(sd::kPpt),
+      .extreme_months = false,
+      .years_of_record = false};
+  sd::StationRecord r;
+  if (!sd::ReadStationClimateFile(path, &r, kAridityPlan)) return false;
+  AridityStation& s = *station;
+  s.name = r.name;
+  s.latitude = sd::DecimalLatitude(r);
+  s.longitude = sd::DecimalLongitude(r);
   for (int m = 0; m < 12; ++m) {
-    auto v = ReadFields(f, kTminPos + 1);
-    s.tmax[m] = v[kTmaxPos];
-    s.tmed[m] = v[kTmedPos];
-    s.tmin[m] = v[kTminPos];
+    s.tmax[m] = r.real[sd::kTmax][m + 1];
+    s.tmed[m] = r.real[sd::kTmed][m + 1];
+    s.tmin[m] = r.real[sd::kTmin][m + 1];
   }
-  auto annual = ReadFields(f, kPptPos + 1);
-  s.annual_tmed = annual[kTmedPos];
-  s.annual_tmvap = annual[kTmvapPos];
-  s.annual_ppt = annual[kPptPos];
-  f.Close();
-  return s;
+  s.annual_tmed = r.real[sd::kTmed][13];
+  s.annual_tmvap = r.real[sd::kTmvap][13];
+  s.annual_ppt = r.real[sd::kPpt][13];
+  return true;
 }
 
 bool AnyMonthEquals(const Months& values, double x) {

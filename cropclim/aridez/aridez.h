@@ -21,9 +21,10 @@ struct AridityStation {
   double annual_ppt = 9999;  // P
 };
 
-// Reads line 2, line 5's coordinates, fields 4 to 6 of each month line and
-// fields 5, 14 and 16 of the annual line. Throws platform::IoError.
-AridityStation ReadAridityStation(const std::string& path);
+// Reads the station file once: line 1, which must be the magic (false, having
+// read no further, when it is not), line 2, line 5's coordinates, each month
+// line through tmin and the annual line through ppt. Throws platform::IoError.
+bool ReadAridityStation(const std::string& path, AridityStation* station);
 
 bool AnyMonthEquals(const Months& values, double x);
 // Month (1..12) of the greatest / smallest value; ties go to the later month.

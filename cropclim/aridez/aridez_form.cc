@@ -43,16 +43,12 @@ std::string AridityIndices::CsvLegend() const { return AridityLegend(flags_); }
 void AridityIndices::Station(const std::string& station_path, sd::StateRun& run,
                              sd::BatchReport& report) {
   if (!platform::FileExists(station_path)) return;
-  sd::TextFile probe;
-  probe.Reset(station_path);
-  std::string first = probe.ReadLn();
-  probe.Close();
-  if (first != sd::kStationMagic) {
+  AridityStation station;
+  if (!ReadAridityStation(station_path, &station)) {
     report.Error("  ARCHIVO_ENTRADA = " + station_path +
                  " de formato invalido");
     return;
   }
-  AridityStation station = ReadAridityStation(station_path);
   if (sd::IsMissing(station.latitude, sd::kMissing999)) return;
   run.AppendCsv(AridityRow(station, station_path, marker_, flags_));
 }
