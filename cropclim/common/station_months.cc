@@ -88,14 +88,11 @@ double DaMotaMonthlyChillHours(double tmed) {
 void ReadStationMonths(const std::string& path, StationMonths* station) {
   stationdb::ReadStationClimateFile(path, &station->record);
   const stationdb::StationRecord& r = station->record;
-  station->name =
-      stationdb::PadRight(stationdb::ReplaceChar(r.name, ',', ' '), 70);
-  std::string org = stationdb::UpperCaseCopy(stationdb::PadRight(
+  station->name = stationdb::StationNameCell(r.name);
+  station->organisation = stationdb::CleanOrganisation(stationdb::PadRight(
       stationdb::ReplaceChar(r.organisation, ',', ' '), 20));
-  if (org.find("ORG.") != std::string::npos) org.erase(0, 5);
-  station->organisation = org;
-  station->latitude = stationdb::DecimalDegrees(r.lat_deg, r.lat_min);
-  station->longitude = stationdb::DecimalDegrees(r.lon_deg, r.lon_min);
+  station->latitude = stationdb::DecimalLatitude(r);
+  station->longitude = stationdb::DecimalLongitude(r);
 }
 
 std::string StationItemHeader(const stationdb::VariableFlags& flags,
