@@ -1,7 +1,8 @@
 // Every state-by-state program on the batch engine, window-free, against the
 // four ways a state's input can fail: a missing list, a list with the wrong
 // first line, a list that names a station file that is not there, and a
-// station file with a bad number.
+// station file with a bad number; and which spoiled station values each
+// program refuses.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -234,6 +235,120 @@ TEST(StateBatchPrograms, MonthExportsKeepTheRowsBeforeAnError) {
       });
       EXPECT_EQ(drive.Read(names.csv), csv.substr(0, limit));
     }
+  }
+}
+
+// Runs the program's first state as its window would: a crop tool loads its
+// records first.
+void RunFirstState(const Program& program, RecordingReport& report) {
+  std::unique_ptr<StateProgram> p = program.make();
+  if (program.crop_tool) {
+    auto& tool = static_cast<cropclim::CropTool&>(*p);
+    tool.ReadConfig();
+    ASSERT_TRUE(tool.LoadRecords(report));
+  }
+  RunState(*p, 0, report);
+}
+
+// Each program reads a station file only as far as it needs: line 5 in full,
+// up to the altitude, its coordinates only or not at all; the month lines in
+// full, through tmin or not at all; the annual line, the extreme months and
+// the years of record or not. A value spoiled within that extent stops the
+// run with the platform error; one past it is never read and changes nothing.
+TEST(StateBatchPrograms, EachProgramRefusesOnlyWhatItReads) {
+  constexpr char kAll[] =
+      "yeardata monthcols monthrows monthmeans stationsheet cropfeed zoneclass "
+      "aridez thermeff chillhours growperiod irrigcal waterneed";
+  constexpr char kWhole[] = "stationsheet thermeff chillhours growperiod";
+  struct Spoil {
+    const char* what;
+    int line;
+    int field;  // 1-based position of the value on its line
+    std::string refused_by;
+  };
+  const Spoil spoils[] = {
+      {"the altitude", 5, 5,
+       "yeardata monthcols monthrows monthmeans cropfeed zoneclass " +
+           std::string(kWhole)},
+      {"the last year", 5, 7,
+       "yeardata monthcols monthrows monthmeans cropfeed " +
+           std::string(kWhole)},
+      {"a longitude's minutes", 5, 4,
+       "yeardata monthcols monthrows monthmeans cropfeed zoneclass aridez " +
+           std::string(kWhole)},
+      {"July's tmaxe", 13, 1,
+       std::string(kAll).substr(std::string("yeardata ").size())},
+      {"July's tmin", 13, 6,
+       std::string(kAll).substr(std::string("yeardata ").size())},
+      {"July's tmvap, past tmin", 13, 14,
+       "monthcols monthrows monthmeans cropfeed zoneclass irrigcal waterneed " +
+           std::string(kWhole)},
+      {"the annual ppt", 19, 16,
+       "yeardata zoneclass aridez " + std::string(kWhole)},
+      {"the annual fe, past ppt", 19, 17,
+       "yeardata zoneclass " + std::string(kWhole)},
+      {"an extreme month", 20, 1, "yeardata " + std::string(kWhole)},
+      {"a years-of-record count", 21, 1, kWhole},
+  };
+  for (const Program& program : kPrograms) {
+    auto run = [&program](RecordingReport& report) {
+      RunFirstState(program, report);
+    };
+    std::string intact_csv;
+    const std::string csv_path = program.make()->NamesOf(0).csv;
+    {
+      testing::TempDrive drive;
+      LayOut(drive, Fault::kMissingStation);
+      RecordingReport report;
+      run(report);
+      intact_csv = drive.Read(csv_path);
+    }
+    for (const Spoil& spoil : spoils) {
+      SCOPED_TRACE(std::string(program.name) + ", " + spoil.what);
+      testing::TempDrive drive;
+      LayOut(drive, Fault::kMissingStation);
+      std::string station = drive.Read(kStation);
+      size_t at = 0;
+      for (int line = 1; line < spoil.line; ++line)
+        at = station.find('\n', at) + 1;
+      for (int field = 1; field <= spoil.field; ++field) {
+        at = station.find_first_not_of(' ', at);
+        if (field < spoil.field) at = station.find(' ', at);
+      }
+      station[at] = 'x';
+      drive.Write(kStation, station);
+      RecordingReport report;
+      const bool refused =
+          (" " + spoil.refused_by + " ")
+              .find(" " + std::string(program.name) + " ") != std::string::npos;
+      if (refused) {
+        EXPECT_THROW(run(report), platform::IoError);
+      } else {
+        EXPECT_NO_THROW(run(report));
+        EXPECT_EQ(drive.Read(csv_path), intact_csv);
+      }
+    }
+  }
+}
+
+// aridez alone compares a station file's first line with the magic: it
+// reports the file and goes on with the next station.
+TEST(StateBatchPrograms, OnlyAridezRefusesAStationWithoutTheMagic) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    testing::TempDrive drive;
+    LayOut(drive, Fault::kMissingStation);
+    std::string station = drive.Read(kStation);
+    station[0] = 'W';
+    drive.Write(kStation, station);
+    RecordingReport report;
+    RunFirstState(program, report);
+    const std::string refused =
+        "  ARCHIVO_ENTRADA = C:\\VND\\SIRV24\\AGUASCAL\\SJALTO.CLI de "
+        "formato invalido";
+    bool logged = false;
+    for (const std::string& line : report.log) logged |= line == refused;
+    EXPECT_EQ(logged, std::string(program.name) == "aridez");
   }
 }
 
