@@ -54,9 +54,9 @@ bool ReadAridityStation(const std::string& path, AridityStation* station) {
     s.tmed[m] = r.real[sd::kTmed][m + 1];
     s.tmin[m] = r.real[sd::kTmin][m + 1];
   }
-  s.annual_tmed = r.real[sd::kTmed][13];
-  s.annual_tmvap = r.real[sd::kTmvap][13];
-  s.annual_ppt = r.real[sd::kPpt][13];
+  s.annual_tmed = r.real[sd::kTmed][sd::kAnnual];
+  s.annual_tmvap = r.real[sd::kTmvap][sd::kAnnual];
+  s.annual_ppt = r.real[sd::kPpt][sd::kAnnual];
   return true;
 }
 

@@ -190,8 +190,8 @@ void ReadPapadakisStation(const std::string& path, PapadakisRecord& record) {
     record.tmine[m] = station.real[kTmine][m + 1];
     record.ppt[m] = station.real[kPpt][m + 1];
   }
-  record.annual_tmin = station.real[kTmin][13];
-  record.annual_ppt = station.real[kPpt][13];
+  record.annual_tmin = station.real[kTmin][stationdb::kAnnual];
+  record.annual_ppt = station.real[kPpt][stationdb::kAnnual];
 }
 
 void ComputePapadakisMonthly(PapadakisRecord& r) {

@@ -33,7 +33,7 @@ void PresetStationRecord(StationRecord* r) {
 namespace {
 
 // Reads the first `count` fields of a month (index 1..12) or the annual line
-// (13), each by its type, and moves past the line end.
+// (kAnnual), each by its type, and moves past the line end.
 void ReadFieldLine(TextFile& f, int count, int index, StationRecord* r) {
   for (int i = 0; i < count; ++i) {
     const StationField& field = kStationFields[i];
@@ -89,7 +89,7 @@ bool ReadStationClimateFile(const std::string& path, StationRecord* r,
     f.SkipLn();  // column header
     for (int m = 1; m <= 12; ++m) ReadFieldLine(f, plan.month_fields, m, r);
   }
-  if (last >= 19) ReadFieldLine(f, plan.annual_fields, 13, r);
+  if (last >= 19) ReadFieldLine(f, plan.annual_fields, kAnnual, r);
   if (last >= 20) {
     for (int k = 1; k <= 7; ++k) r->extreme_month[k] = f.ReadInt();
     f.SkipLn();

@@ -167,8 +167,11 @@ inline constexpr int kYearsOfRecordWidths[30] = {
     6,  17, 7, 7, 7, 17, 8, 7, 7, 7, 8, 8, 8, 13, 19,
     21, 12, 8, 7, 7, 7,  7, 7, 7, 7, 7, 7, 7, 7,  7};
 
-// The in-memory image of one station file. Month arrays run 1..12 with 13 the
-// annual line; index 0 is unused.
+// Index of the annual line in the record's month arrays.
+inline constexpr int kAnnual = 13;
+
+// The in-memory image of one station file. Month arrays run 1..12 with 13
+// (kAnnual) the annual line; index 0 is unused.
 struct StationRecord {
   std::string name, key, organisation;
   int lat_deg = 0, lat_min = 0, lon_deg = 0, lon_min = 0;
