@@ -80,7 +80,13 @@ const Program kPrograms[] = {
     {"waterneed", Make<cropclim::waterneed::WaterNeedTool>(), true},
 };
 
-enum class Fault { kMissingList, kWrongMagic, kMissingStation, kBadNumber };
+enum class Fault {
+  kMissingList,
+  kWrongMagic,
+  kMissingStation,
+  kBadNumber,
+  kPipeStation,
+};
 
 struct Case {
   const char* name;
@@ -92,6 +98,7 @@ const Case kCases[] = {
     {"wrong magic", Fault::kWrongMagic},
     {"missing station", Fault::kMissingStation},
     {"bad number", Fault::kBadNumber},
+    {"station is a named pipe", Fault::kPipeStation},
 };
 
 constexpr char kList[] = "c:\\vnd\\sirv24\\Aguascal.li2";
@@ -131,6 +138,11 @@ void LayOut(const testing::TempDrive& drive, Fault fault) {
       drive.Write(kStation, station);
       break;
     }
+    case Fault::kPipeStation:
+      // Found by the engine's lookup, refused by the reader, never waited on.
+      drive.Remove(kStation);
+      ASSERT_EQ(::mkfifo(drive.Host(kStation).c_str(), 0600), 0);
+      break;
   }
 }
 
@@ -159,10 +171,18 @@ TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
       auto run = [&] { RunState(*p, 0, report); };
       bool magic_refused = c.fault == Fault::kWrongMagic && !program.crop_tool;
 
-      if (c.fault == Fault::kBadNumber) {
+      if (c.fault == Fault::kBadNumber || c.fault == Fault::kPipeStation) {
         // The platform error escapes; the page stays without its footer and
         // the CSV keeps what was written before the error.
-        EXPECT_THROW(run(), platform::IoError);
+        try {
+          run();
+          ADD_FAILURE() << "no error";
+        } catch (const platform::IoError& e) {
+          if (c.fault == Fault::kPipeStation)
+            EXPECT_EQ(std::string(e.what()),
+                      "C:\\VND\\SIRV24\\AGUASCAL\\SJALTO.CLI: is a named "
+                      "pipe, not a file");
+        }
         std::string page = drive.Read(names.page);
         EXPECT_EQ(page.substr(page.size() - 7), "<pre>\r\n");
         EXPECT_TRUE(drive.Exists(names.csv));
