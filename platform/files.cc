@@ -167,7 +167,8 @@ bool ReadWholeFile(const std::string& path, std::string* data,
 int OpenFileForWriting(const std::string& path, int flags) {
   int fd = ::open(HostPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   // Writes themselves block as usual; on a regular file this changes nothing.
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The status flags asked for are known, so they are set without asking.
+  if (fd >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 

@@ -102,6 +102,7 @@ TEST(Files, OnlyRegularFilesAreRead) {
   int fd = OpenFileForWriting(dir + "/plain.txt", O_WRONLY | O_APPEND);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_NE(::fcntl(fd, F_GETFL) & O_APPEND, 0);
   ::close(fd);
   for (const char* name :
        {"plain.txt", "pipe", "zero", "to_pipe", "to_sub", "copy", "big"})
