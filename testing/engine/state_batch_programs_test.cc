@@ -217,20 +217,30 @@ TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
 }
 
 // monthcols and monthrows hand a station's rows to the state CSV in one write
-// at the station's end. A state that an error stops keeps every byte written
-// before it: all rows of the stations before a bad one, and on a full disk
-// every byte up to the limit, as when each cell was written on its own.
-TEST(StateBatchPrograms, MonthExportsKeepTheRowsBeforeAnError) {
+// at the station's end, and zoneclass its block. A state that an error stops
+// keeps every byte written before it: all rows of the stations before a bad
+// one, and on a full disk every byte up to the limit, as when each cell was
+// written on its own.
+TEST(StateBatchPrograms, StateCsvKeepsTheRowsBeforeAnError) {
+  // The first station's rows: its TXT, or the 31 lines of its block.
+  auto first_of = [](const char* name, const std::string& csv) {
+    if (std::string(name) != "zoneclass")
+      return Golden(name, "AGUASCAL/SJALTO.TXT");
+    size_t end = 0;
+    for (int line = 0; line < 31; ++line) end = csv.find('\n', end) + 1;
+    return csv.substr(0, end);
+  };
   const std::pair<const char*, std::function<std::unique_ptr<StateProgram>()>>
       programs[] = {{"monthcols", Make<monthcols::MonthColsExport>()},
-                    {"monthrows", Make<monthrows::MonthRowsExport>()}};
+                    {"monthrows", Make<monthrows::MonthRowsExport>()},
+                    {"zoneclass", Make<cropclim::zoneclass::Classification>()}};
   for (const auto& [name, make] : programs) {
     SCOPED_TRACE(name);
     std::unique_ptr<StateProgram> p = make();
     const StateNames names = p->NamesOf(0);
     const std::string csv =
         Golden(name, names.csv.substr(names.csv.rfind('\\') + 1));
-    const std::string first = Golden(name, "AGUASCAL/SJALTO.TXT");
+    const std::string first = first_of(name, csv);
     ASSERT_EQ(csv.substr(0, first.size()), first);
 
     {  // The list's second station holds a bad number.
