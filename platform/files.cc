@@ -51,12 +51,36 @@ const char* NotAFileReason(mode_t mode) {
 
 }  // namespace
 
-int OpenFileForReading(const std::string& path, std::string* error) {
-  std::string host = HostPath(path);
-  struct stat st;
+namespace {
+
+// The innermost KnownFile, or null.
+const KnownFile* known_files = nullptr;
+
+// The host path of `path` and its stat, following links: false (with *st
+// untouched) when there is nothing to stat.
+bool StatFile(const std::string& path, std::string* host, struct stat* st) {
+  for (const KnownFile* k = known_files; k != nullptr; k = k->outer()) {
+    if (k->path() != path) continue;
+    *host = k->host();
+    if (k->found()) *st = k->st();
+    return k->found();
+  }
+  HostLookup lookup = LookUpHostPath(path);
+  *host = std::move(lookup.path);
+  if (lookup.stat_known && !S_ISLNK(lookup.st.st_mode)) {
+    *st = lookup.st;
+    return true;
+  }
+  return ::stat(host->c_str(), st) == 0;
+}
+
+// OpenFileForReading, with the stat of what was opened.
+int OpenForReading(const std::string& path, std::string* error,
+                   struct stat* st) {
+  std::string host;
   // Looked at before opening, since opening a device can already act on it.
-  if (::stat(host.c_str(), &st) == 0) {
-    if (const char* why = NotAFileReason(st.st_mode)) {
+  if (StatFile(path, &host, st)) {
+    if (const char* why = NotAFileReason(st->st_mode)) {
       *error = why;
       return -1;
     }
@@ -70,7 +94,7 @@ int OpenFileForReading(const std::string& path, std::string* error) {
     return -1;
   }
   const char* why =
-      ::fstat(fd, &st) != 0 ? "cannot be examined" : NotAFileReason(st.st_mode);
+      ::fstat(fd, st) != 0 ? "cannot be examined" : NotAFileReason(st->st_mode);
   if (why != nullptr) {
     ::close(fd);
     *error = why;
@@ -79,13 +103,39 @@ int OpenFileForReading(const std::string& path, std::string* error) {
   return fd;
 }
 
+// Writes all of `size` bytes; false when the system takes no more.
+bool WriteAll(int fd, const char* data, size_t size) {
+  for (size_t off = 0; off < size;) {
+    ssize_t w = ::write(fd, data + off, size - off);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    off += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+KnownFile::KnownFile(const std::string& path) : path_(path) {
+  found_ = StatFile(path, &host_, &st_);
+  outer_ = known_files;
+  known_files = this;
+}
+
+KnownFile::~KnownFile() { known_files = outer_; }
+
+int OpenFileForReading(const std::string& path, std::string* error) {
+  struct stat st;
+  return OpenForReading(path, error, &st);
+}
+
 bool ReadWholeFile(const std::string& path, std::string* data,
                    std::string* error, long long max_bytes) {
   data->clear();
-  int fd = OpenFileForReading(path, error);
-  if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+  int fd = OpenForReading(path, error, &st);
+  if (fd < 0) return false;
+  if (st.st_size > 0) {
     if (max_bytes >= 0 && st.st_size > max_bytes) {
       ::close(fd);
       *error = "is too large";
@@ -104,6 +154,11 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     }
     if (n == 0) break;
     data->append(buf, static_cast<size_t>(n));
+    // A regular file read short once its size is in has nothing more: no
+    // second read to see its end.
+    if (static_cast<size_t>(n) < sizeof buf &&
+        static_cast<long long>(data->size()) >= st.st_size)
+      break;
   }
   ::close(fd);
   return true;
@@ -112,18 +167,26 @@ bool ReadWholeFile(const std::string& path, std::string* data,
 int OpenFileForWriting(const std::string& path, int flags) {
   int fd = ::open(HostPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   // Writes themselves block as usual; on a regular file this changes nothing.
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The status flags asked for are known, so they are set without asking.
+  if (fd >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 
 bool FileExists(const std::string& path) {
+  std::string host;
   struct stat st;
-  return ::stat(HostPath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return StatFile(path, &host, &st) && !S_ISDIR(st.st_mode);
+}
+
+bool StatPath(const std::string& path, struct stat* st) {
+  std::string host;
+  return StatFile(path, &host, st);
 }
 
 bool DirectoryExists(const std::string& path) {
+  std::string host;
   struct stat st;
-  return ::stat(HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatFile(path, &host, &st) && S_ISDIR(st.st_mode);
 }
 
 bool CopyFile(const std::string& from, const std::string& to,
@@ -146,18 +209,18 @@ bool CopyFile(const std::string& from, const std::string& to,
       ok = n == 0;
       break;
     }
-    for (ssize_t off = 0; off < n;) {
-      ssize_t w = ::write(out, buf + off, size_t(n - off));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        ok = false;
-        break;
-      }
-      off += w;
-    }
+    ok = WriteAll(out, buf, static_cast<size_t>(n));
     if (!ok) break;
   }
   ::close(in);
+  if (::close(out) != 0) ok = false;
+  return ok;
+}
+
+bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+  int out = OpenFileForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (out < 0) return false;
+  bool ok = WriteAll(out, bytes.data(), bytes.size());
   if (::close(out) != 0) ok = false;
   return ok;
 }

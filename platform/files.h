@@ -1,7 +1,10 @@
 #ifndef SIRVELA_PLATFORM_FILES_H_
 #define SIRVELA_PLATFORM_FILES_H_
 
+#include <sys/stat.h>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sirvela::platform {
@@ -13,6 +16,9 @@ namespace sirvela::platform {
 // next reports it by name rather than the file being skipped as missing.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// stat(2) of what the path names, following links; false when there is
+// nothing. Costs no call beyond the path's lookup when that stat'ed it.
+bool StatPath(const std::string& path, struct stat* st);
 
 // Opens an existing regular file for reading and never blocks: a folder, a
 // named pipe, a device or a socket is refused (a pipe would wait for a writer
@@ -30,10 +36,43 @@ bool ReadWholeFile(const std::string& path, std::string* data,
 // (ENXIO) rather than a stall. Returns the descriptor, or -1 with errno set.
 int OpenFileForWriting(const std::string& path, int flags);
 
+// A file looked up once (host path and stat) and kept while this object
+// lives: FileExists, DirectoryExists and OpenFileForReading, and so every
+// reader, given the same Windows path use what it found instead of looking
+// again. The batch engine keeps the station it hands to a program's step,
+// which checks that the station exists and then reads it. Nothing may
+// create, rename or delete the file while it is kept.
+class KnownFile {
+ public:
+  explicit KnownFile(const std::string& path);
+  ~KnownFile();
+  KnownFile(const KnownFile&) = delete;
+  KnownFile& operator=(const KnownFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  const std::string& host() const { return host_; }
+  // Whether stat found it (following links), and what it said.
+  bool found() const { return found_; }
+  const struct stat& st() const { return st_; }
+  // The one kept before this one, or null.
+  const KnownFile* outer() const { return outer_; }
+
+ private:
+  std::string path_;
+  std::string host_;
+  bool found_ = false;
+  struct stat st_ {};
+  const KnownFile* outer_ = nullptr;
+};
+
 // Copies a file; with fail_if_exists an existing target is left alone and the
 // copy fails. Returns false on any failure.
 bool CopyFile(const std::string& from, const std::string& to,
               bool fail_if_exists);
+
+// Creates or empties a file and writes `bytes` to it, as CopyFile writes a
+// copy: false on any failure, with what was written left in place.
+bool WriteFileBytes(const std::string& path, std::string_view bytes);
 
 // Creates one folder (its parent must exist). False when it cannot be created.
 bool CreateDir(const std::string& path);

@@ -277,7 +277,17 @@ std::string DriveFolder(char drive_letter) {
   return parent + "/drive_" + std::string(1, drive_letter);
 }
 
-std::string HostPath(const std::string& windows_path) {
+HostLookup LookUpHostPath(const std::string& windows_path) {
+  HostLookup out;
+  // The lstat of a path that exists, kept for the caller.
+  auto exists = [&out](const std::string& path) {
+    out.stat_known = ::lstat(path.c_str(), &out.st) == 0;
+    return out.stat_known;
+  };
+  auto done = [&out](std::string path) {
+    out.path = std::move(path);
+    return out;
+  };
   std::string p = windows_path;
   for (char& c : p)
     if (c == '\\') c = '/';
@@ -289,7 +299,7 @@ std::string HostPath(const std::string& windows_path) {
     rest = p.substr(2);
   } else if (!p.empty() && p[0] == '/') {
     // A host path from a test or a command line; resolved as it stands.
-    return ToSystemText(p);
+    return done(ToSystemText(p));
   } else {
     rest = p;
   }
@@ -303,7 +313,7 @@ std::string HostPath(const std::string& windows_path) {
     std::string direct = root.empty()
                              ? host_rest
                              : root + (rest[0] == '/' ? "" : "/") + host_rest;
-    if (PathExists(direct)) return direct;
+    if (exists(direct)) return done(direct);
     size_t slash = direct.rfind('/');
     std::string folder =
         slash == std::string::npos ? "" : direct.substr(0, slash);
@@ -314,7 +324,7 @@ std::string HostPath(const std::string& windows_path) {
     // `name` in a folder that exists: its spelling there, or as given.
     auto in_folder = [&](const std::string& at) -> std::optional<std::string> {
       std::string path = Join(at, host_name);
-      if (at != folder && PathExists(path)) return path;
+      if (at != folder && exists(path)) return path;
       std::string found;
       switch (FindEntryIgnoringCase(at, name, &found)) {
         case Lookup::kFound:
@@ -327,11 +337,11 @@ std::string HostPath(const std::string& windows_path) {
       return std::nullopt;
     };
     if (auto resolved = Listings().ResolvedFolder(folder)) {
-      if (auto path = in_folder(*resolved)) return *path;
+      if (auto path = in_folder(*resolved)) return done(*path);
       Listings().ForgetFolder(folder);
     }
     if (slash > 0)
-      if (auto path = in_folder(folder)) return *path;
+      if (auto path = in_folder(folder)) return done(*path);
     // The folder is spelt otherwise: resolve it and remember how.
     size_t last = rest.rfind('/');
     if (last != std::string::npos && last > 0) {
@@ -341,11 +351,15 @@ std::string HostPath(const std::string& windows_path) {
       if (at != folder && ::stat(at.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         if (at[0] == '/' && Listings().unwatched_scans() == scans)
           Listings().RememberFolder(folder, at);
-        if (auto path = in_folder(at)) return *path;
+        if (auto path = in_folder(at)) return done(*path);
       }
     }
   }
-  return ResolveComponents(root, rest);
+  return done(ResolveComponents(root, rest));
+}
+
+std::string HostPath(const std::string& windows_path) {
+  return LookUpHostPath(windows_path).path;
 }
 
 }  // namespace sirvela::platform

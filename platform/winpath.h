@@ -1,6 +1,8 @@
 #ifndef SIRVELA_PLATFORM_WINPATH_H_
 #define SIRVELA_PLATFORM_WINPATH_H_
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace sirvela::platform {
@@ -20,6 +22,16 @@ std::string DriveFolder(char drive_letter = 'c');
 // names not there yet costs time linear in their number. The Windows path is
 // suite text; the host path is system text (UTF-8).
 std::string HostPath(const std::string& windows_path);
+
+// HostPath with what the lookup learnt on its way: when it found the path by
+// stat'ing it (the path exists as written, or in a folder resolved before),
+// `st` is that lstat, so a caller that needs the file's kind asks no more.
+struct HostLookup {
+  std::string path;
+  bool stat_known = false;
+  struct stat st {};
+};
+HostLookup LookUpHostPath(const std::string& windows_path);
 
 }  // namespace sirvela::platform
 

@@ -1,6 +1,5 @@
 #include "cropclim/zoneclass/classification_block.h"
 
-#include "platform/files.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::cropclim::zoneclass {
@@ -57,25 +56,13 @@ std::string ClassificationBlockText(const PapadakisRecord& r) {
   return out;
 }
 
-void WriteClassificationBlock(const std::string& csv_path,
-                              PapadakisRecord& record) {
-  record.crop_text = CropRecommendation(record.subclimate_code);
-  stationdb::TextFile csv;
-  if (platform::FileExists(csv_path)) {
-    csv.Append(csv_path);
-  } else {
-    csv.Rewrite(csv_path);
-  }
-  csv.Write(ClassificationBlockText(record));
-  csv.Close();
-}
-
-void ClassifyStation(const std::string& station_path,
-                     const std::string& csv_path, PapadakisRecord& record) {
+std::string ClassifyStation(const std::string& station_path,
+                            PapadakisRecord& record) {
   record = PapadakisRecord{};
   PapadakisMonthly(station_path, record);
   ClassifyPapadakis(record);
-  WriteClassificationBlock(csv_path, record);
+  record.crop_text = CropRecommendation(record.subclimate_code);
+  return ClassificationBlockText(record);
 }
 
 }  // namespace sirvela::cropclim::zoneclass

@@ -10,15 +10,12 @@ namespace sirvela::cropclim::zoneclass {
 // The 31 lines of a station's classification block, each ended by CR LF.
 std::string ClassificationBlockText(const PapadakisRecord& record);
 
-// Sets the record's crop text from its subclimate code, then appends the
-// block to the state CSV (created when missing).
-void WriteClassificationBlock(const std::string& csv_path,
-                              PapadakisRecord& record);
-
-// Reads, classifies and writes one station whose climate file exists.
-// `record` is refilled from scratch, so nothing of an earlier station shows.
-void ClassifyStation(const std::string& station_path,
-                     const std::string& csv_path, PapadakisRecord& record);
+// Reads and classifies one station whose climate file exists, sets the
+// record's crop text from its subclimate code and returns the station's
+// block. `record` is refilled from scratch, so nothing of an earlier station
+// shows.
+std::string ClassifyStation(const std::string& station_path,
+                            PapadakisRecord& record);
 
 }  // namespace sirvela::cropclim::zoneclass
 

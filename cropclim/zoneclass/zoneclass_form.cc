@@ -39,7 +39,7 @@ void Classification::Station(const std::string& station_path,
                              stationdb::StateRun& run,
                              stationdb::BatchReport&) {
   if (!platform::FileExists(station_path)) return;
-  ClassifyStation(station_path, run.names.csv, record_);
+  run.AppendCsv(ClassifyStation(station_path, record_));
 }
 
 TForm1::TForm1()

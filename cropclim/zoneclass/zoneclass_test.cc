@@ -301,13 +301,10 @@ TEST(ClassificationBlock, ThreeStationsByHand) {
                {kHighland, kHighlandBlock},
                {kDesert, kDesertBlock}};
   PapadakisRecord record;
-  drive.Write(kCsv, "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data.name);
-    drive.Remove(kCsv);  // the writer creates a missing CSV
     WriteStation(drive, "c:\\s\\x.cli", c.data);
-    ClassifyStation("c:\\s\\x.cli", kCsv, record);
-    EXPECT_EQ(drive.Read(kCsv), c.block);
+    EXPECT_EQ(ClassifyStation("c:\\s\\x.cli", record), c.block);
   }
 }
 

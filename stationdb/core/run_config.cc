@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "platform/files.h"
-#include "platform/winpath.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
@@ -74,8 +73,7 @@ struct FileStamp {
 // False when the file is missing (or a folder).
 bool StampOf(const std::string& path, FileStamp* stamp) {
   struct stat st;
-  if (::stat(platform::HostPath(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-    return false;
+  if (!platform::StatPath(path, &st) || S_ISDIR(st.st_mode)) return false;
   stamp->dev = st.st_dev;
   stamp->ino = st.st_ino;
   stamp->size = st.st_size;

@@ -44,13 +44,12 @@ void CropFeedExport::Station(const std::string& station_path, StateRun& run,
   // writings carry the same bytes; it is built once.
   std::string block = ClimateBlockText(&station);
   run.AppendCsv(block);  // AppendClimateBlock
-  // WriteClimateFile: the station TXT, then its copy for the crop model. The
-  // copy replaces a file of an earlier run, so the folder holds this run's
-  // blocks; a failed copy (no folder, a read-only target) is not reported.
-  std::string txt_path = StationTxtPath(station_path);
-  WriteWholeFile(txt_path, block);
-  platform::CopyFile(txt_path, CropModelFilePath(station_path),
-                     /*fail_if_exists=*/false);
+  // WriteClimateFile: the station TXT, then its copy for the crop model,
+  // written from the same bytes rather than read back. The copy replaces a
+  // file of an earlier run, so the folder holds this run's blocks; a failed
+  // copy (no folder, a read-only target) is not reported.
+  WriteWholeFile(StationTxtPath(station_path), block);
+  platform::WriteFileBytes(CropModelFilePath(station_path), block);
 }
 
 TForm1::TForm1()

@@ -81,7 +81,13 @@ const Program kPrograms[] = {
     {"waterneed", Make<cropclim::waterneed::WaterNeedTool>(), true},
 };
 
-enum class Fault { kMissingList, kWrongMagic, kMissingStation, kBadNumber };
+enum class Fault {
+  kMissingList,
+  kWrongMagic,
+  kMissingStation,
+  kBadNumber,
+  kPipeStation,
+};
 
 struct Case {
   const char* name;
@@ -93,6 +99,7 @@ const Case kCases[] = {
     {"wrong magic", Fault::kWrongMagic},
     {"missing station", Fault::kMissingStation},
     {"bad number", Fault::kBadNumber},
+    {"station is a named pipe", Fault::kPipeStation},
 };
 
 constexpr char kList[] = "c:\\vnd\\sirv24\\Aguascal.li2";
@@ -132,6 +139,11 @@ void LayOut(const testing::TempDrive& drive, Fault fault) {
       drive.Write(kStation, station);
       break;
     }
+    case Fault::kPipeStation:
+      // Found by the engine's lookup, refused by the reader, never waited on.
+      drive.Remove(kStation);
+      ASSERT_EQ(::mkfifo(drive.Host(kStation).c_str(), 0600), 0);
+      break;
   }
 }
 
@@ -160,10 +172,18 @@ TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
       auto run = [&] { RunState(*p, 0, report); };
       bool magic_refused = c.fault == Fault::kWrongMagic && !program.crop_tool;
 
-      if (c.fault == Fault::kBadNumber) {
+      if (c.fault == Fault::kBadNumber || c.fault == Fault::kPipeStation) {
         // The platform error escapes; the page stays without its footer and
         // the CSV keeps what was written before the error.
-        EXPECT_THROW(run(), platform::IoError);
+        try {
+          run();
+          ADD_FAILURE() << "no error";
+        } catch (const platform::IoError& e) {
+          if (c.fault == Fault::kPipeStation)
+            EXPECT_EQ(std::string(e.what()),
+                      "C:\\VND\\SIRV24\\AGUASCAL\\SJALTO.CLI: is a named "
+                      "pipe, not a file");
+        }
         std::string page = drive.Read(names.page);
         EXPECT_EQ(page.substr(page.size() - 7), "<pre>\r\n");
         EXPECT_TRUE(drive.Exists(names.csv));
@@ -198,20 +218,30 @@ TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
 }
 
 // monthcols and monthrows hand a station's rows to the state CSV in one write
-// at the station's end. A state that an error stops keeps every byte written
-// before it: all rows of the stations before a bad one, and on a full disk
-// every byte up to the limit, as when each cell was written on its own.
-TEST(StateBatchPrograms, MonthExportsKeepTheRowsBeforeAnError) {
+// at the station's end, and zoneclass its block. A state that an error stops
+// keeps every byte written before it: all rows of the stations before a bad
+// one, and on a full disk every byte up to the limit, as when each cell was
+// written on its own.
+TEST(StateBatchPrograms, StateCsvKeepsTheRowsBeforeAnError) {
+  // The first station's rows: its TXT, or the 31 lines of its block.
+  auto first_of = [](const char* name, const std::string& csv) {
+    if (std::string(name) != "zoneclass")
+      return Golden(name, "AGUASCAL/SJALTO.TXT");
+    size_t end = 0;
+    for (int line = 0; line < 31; ++line) end = csv.find('\n', end) + 1;
+    return csv.substr(0, end);
+  };
   const std::pair<const char*, std::function<std::unique_ptr<StateProgram>()>>
       programs[] = {{"monthcols", Make<monthcols::MonthColsExport>()},
-                    {"monthrows", Make<monthrows::MonthRowsExport>()}};
+                    {"monthrows", Make<monthrows::MonthRowsExport>()},
+                    {"zoneclass", Make<cropclim::zoneclass::Classification>()}};
   for (const auto& [name, make] : programs) {
     SCOPED_TRACE(name);
     std::unique_ptr<StateProgram> p = make();
     const StateNames names = p->NamesOf(0);
     const std::string csv =
         Golden(name, names.csv.substr(names.csv.rfind('\\') + 1));
-    const std::string first = Golden(name, "AGUASCAL/SJALTO.TXT");
+    const std::string first = first_of(name, csv);
     ASSERT_EQ(csv.substr(0, first.size()), first);
 
     {  // The list's second station holds a bad number.
