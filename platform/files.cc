@@ -131,7 +131,12 @@ bool CopyFile(const std::string& from, const std::string& to,
   std::string error;
   int in = OpenFileForReading(from, &error);
   if (in < 0) return false;
-  int flags = O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : O_TRUNC);
+  // An existing target is overwritten in place and then cut to the copied
+  // length, not truncated to nothing first: ext4 forces a file that was
+  // truncated to zero out to disk when it is closed, which made a run that
+  // rewrites thousands of copies wait on the disk for each one. On a failed
+  // write the target is cut to what was copied, as a truncating open leaves it.
+  int flags = O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : 0);
   int out = OpenFileForWriting(to, flags);
   if (out < 0) {
     ::close(in);
@@ -139,6 +144,7 @@ bool CopyFile(const std::string& from, const std::string& to,
   }
   char buf[65536];
   bool ok = true;
+  off_t copied = 0;
   for (;;) {
     ssize_t n = ::read(in, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
@@ -154,10 +160,15 @@ bool CopyFile(const std::string& from, const std::string& to,
         break;
       }
       off += w;
+      copied += w;
     }
     if (!ok) break;
   }
   ::close(in);
+  struct stat st;
+  if (::fstat(out, &st) == 0 && S_ISREG(st.st_mode) && st.st_size != copied &&
+      ::ftruncate(out, copied) != 0)
+    ok = false;
   if (::close(out) != 0) ok = false;
   return ok;
 }

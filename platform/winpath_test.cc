@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "testing/file_limit.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::platform {
@@ -145,6 +146,27 @@ TEST(Files, CopyCreateListAndMask) {
             (std::vector<std::string>{"maiz.cul", "TRIGO.CUL"}));
   EXPECT_TRUE(MatchesMask("cu0001.cul", "cu????.CUL"));
   EXPECT_FALSE(MatchesMask("cu0001.sue", "*.cul"));
+}
+
+// A copy over an existing file is written in place and cut to length: the
+// target ends up holding the source's bytes alone whatever its earlier
+// length, and a write that fails part way leaves the part copied, as a
+// truncating copy would.
+TEST(Files, CopyOverAnExistingFileLeavesTheSourceBytesOnly) {
+  testing::TempDrive drive;
+  const std::string source(300, 's');
+  drive.Write("c:\src.txt", source);
+  for (size_t old_size : {size_t{0}, size_t{10}, size_t{300}, size_t{5000}}) {
+    SCOPED_TRACE(old_size);
+    drive.Write("c:\dst.txt", std::string(old_size, 'o'));
+    EXPECT_TRUE(CopyFile("c:\src.txt", "c:\dst.txt", false));
+    EXPECT_EQ(drive.Read("c:\dst.txt"), source);
+  }
+  drive.Write("c:\dst.txt", std::string(5000, 'o'));
+  testing::WithFileSizeLimit(100, [&] {
+    EXPECT_FALSE(CopyFile("c:\src.txt", "c:\dst.txt", false));
+  });
+  EXPECT_EQ(drive.Read("c:\dst.txt"), source.substr(0, 100));
 }
 
 }  // namespace
