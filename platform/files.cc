@@ -104,14 +104,27 @@ int OpenForReading(const std::string& path, std::string* error,
 }
 
 // Writes all of `size` bytes; false when the system takes no more.
-bool WriteAll(int fd, const char* data, size_t size) {
+// Writes all of data; *written grows by what reached the file.
+bool WriteAll(int fd, const char* data, size_t size, off_t* written) {
   for (size_t off = 0; off < size;) {
     ssize_t w = ::write(fd, data + off, size - off);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return false;
     off += static_cast<size_t>(w);
+    *written += w;
   }
   return true;
+}
+
+// Existing files are overwritten in place and then cut to the length written,
+// not truncated to nothing first: ext4 forces a file that was truncated to
+// zero out to disk when it is closed, which made a run that rewrites
+// thousands of copies wait on the disk for each one. After a failed write the
+// file is cut to what was written, as a truncating open leaves it.
+bool CutToLength(int fd, off_t length) {
+  struct stat st;
+  return ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+         st.st_size == length || ::ftruncate(fd, length) == 0;
 }
 
 }  // namespace
@@ -194,7 +207,8 @@ bool CopyFile(const std::string& from, const std::string& to,
   std::string error;
   int in = OpenFileForReading(from, &error);
   if (in < 0) return false;
-  int flags = O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : O_TRUNC);
+  // An existing target is overwritten in place (see CutToLength).
+  int flags = O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : 0);
   int out = OpenFileForWriting(to, flags);
   if (out < 0) {
     ::close(in);
@@ -202,6 +216,7 @@ bool CopyFile(const std::string& from, const std::string& to,
   }
   char buf[65536];
   bool ok = true;
+  off_t copied = 0;
   for (;;) {
     ssize_t n = ::read(in, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
@@ -209,18 +224,22 @@ bool CopyFile(const std::string& from, const std::string& to,
       ok = n == 0;
       break;
     }
-    ok = WriteAll(out, buf, static_cast<size_t>(n));
+    ok = WriteAll(out, buf, static_cast<size_t>(n), &copied);
     if (!ok) break;
   }
   ::close(in);
+  if (!CutToLength(out, copied)) ok = false;
   if (::close(out) != 0) ok = false;
   return ok;
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
-  int out = OpenFileForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
+  // Overwritten in place, as CopyFile does (see CutToLength).
+  int out = OpenFileForWriting(path, O_WRONLY | O_CREAT);
   if (out < 0) return false;
-  bool ok = WriteAll(out, bytes.data(), bytes.size());
+  off_t written = 0;
+  bool ok = WriteAll(out, bytes.data(), bytes.size(), &written);
+  if (!CutToLength(out, written)) ok = false;
   if (::close(out) != 0) ok = false;
   return ok;
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "platform/files.h"
+#include "testing/file_limit.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::platform {
@@ -145,6 +148,30 @@ TEST(Files, CopyCreateListAndMask) {
             (std::vector<std::string>{"maiz.cul", "TRIGO.CUL"}));
   EXPECT_TRUE(MatchesMask("cu0001.cul", "cu????.CUL"));
   EXPECT_FALSE(MatchesMask("cu0001.sue", "*.cul"));
+}
+
+// A copy or a write over an existing file is done in place and cut to
+// length: the target ends up holding the new bytes alone whatever its earlier
+// length, and a write that fails part way leaves the part written, as a
+// truncating write would.
+TEST(Files, WriteOverAnExistingFileLeavesTheNewBytesOnly) {
+  testing::TempDrive drive;
+  const std::string source(300, 's');
+  drive.Write("c:\\src.txt", source);
+  const std::function<bool()> writers[] = {
+      [] { return CopyFile("c:\\src.txt", "c:\\dst.txt", false); },
+      [&] { return WriteFileBytes("c:\\dst.txt", source); }};
+  for (const auto& write : writers) {
+    for (size_t old_size : {size_t{0}, size_t{10}, size_t{300}, size_t{5000}}) {
+      SCOPED_TRACE(old_size);
+      drive.Write("c:\\dst.txt", std::string(old_size, 'o'));
+      EXPECT_TRUE(write());
+      EXPECT_EQ(drive.Read("c:\\dst.txt"), source);
+    }
+    drive.Write("c:\\dst.txt", std::string(5000, 'o'));
+    testing::WithFileSizeLimit(100, [&] { EXPECT_FALSE(write()); });
+    EXPECT_EQ(drive.Read("c:\\dst.txt"), source.substr(0, 100));
+  }
 }
 
 }  // namespace

@@ -24,14 +24,23 @@ std::string Lines::Text() const {
 }
 
 void Lines::SaveToFile(const std::string& path) const {
-  std::string text = Text();
   int fd = OpenFileForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
   std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (f == nullptr) {
     if (fd >= 0) ::close(fd);
     ThrowIoError(path, "cannot create file");
   }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  // Line by line through a large buffer: a run log of many thousand lines is
+  // not copied into one string first.
+  std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+  bool ok = true;
+  for (const auto& line : items_) {
+    if (std::fwrite(line.data(), 1, line.size(), f) != line.size() ||
+        std::fwrite("\r\n", 1, 2, f) != 2) {
+      ok = false;
+      break;
+    }
+  }
   ok = std::fclose(f) == 0 && ok;
   if (!ok) ThrowIoError(path, "write failed");
 }

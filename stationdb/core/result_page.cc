@@ -1,8 +1,14 @@
 #include "stationdb/core/result_page.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/core/text.h"
 #include "stationdb/core/variables.h"
@@ -14,7 +20,8 @@ namespace {
 // The wording of these lines is this project's own.
 constexpr char kRightsLine[] =
     "Resultados generados con Sirvela, programa libre para el estudio del "
-    "clima agr\xED" "cola<br>";
+    "clima agr\xED"
+    "cola<br>";
 constexpr char kCreditLine1[] = "Elaborado con Sirvela. Comentarios y dudas:";
 constexpr char kCreditLine2[] =
     "<a href=\"mailto:sirvela@example.org\">sirvela@example.org</a>";
@@ -112,10 +119,86 @@ void WriteResultPageHead(const std::string& page_path, const PageTexts& t,
   f.Close();
 }
 
+namespace {
+
+// Copies the lines of the CSV in blocks, as the text reader would read them
+// line by line: a line ends at LF (one CR before it dropped), a Ctrl-Z at the
+// start of a line after the first ends the file, and a last line without an
+// end is copied too. A state's CSV at many thousand stations is thus never
+// held whole. False, with nothing written, when the file cannot be opened, is
+// empty or its first block holds no line feed (the reader would then take CR
+// for the line end).
+bool StreamCsvLines(const std::string& csv_path, TextFile& page) {
+  std::string error;
+  int fd = platform::OpenFileForReading(csv_path, &error);
+  if (fd < 0) return false;
+  constexpr size_t kBlock = 1 << 16;
+  std::string block(kBlock, '\0');
+  std::string carry;  // the start of a line that goes on in the next block
+  bool first_block = true, first_line = true, at_line_start = true;
+  for (;;) {
+    ssize_t n = ::read(fd, block.data(), kBlock);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && !first_block) {
+      int err = errno;
+      ::close(fd);
+      platform::ThrowIoError(csv_path,
+                             std::string("read failed: ") + std::strerror(err));
+    }
+    if (n <= 0) break;
+    std::string_view data(block.data(), static_cast<size_t>(n));
+    if (first_block && data.find('\n') == std::string_view::npos) break;
+    first_block = false;
+    size_t i = 0;
+    while (i < data.size()) {
+      if (at_line_start) {
+        if (!first_line && data[i] == '\x1a') {
+          ::close(fd);
+          return true;
+        }
+        first_line = false;
+        at_line_start = false;
+      }
+      size_t end = data.find('\n', i);
+      if (end == std::string_view::npos) {
+        carry.append(data.substr(i));
+        break;
+      }
+      std::string_view line = data.substr(i, end - i);
+      if (!carry.empty()) {
+        carry.append(line);
+        line = carry;
+      }
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      try {
+        page.WriteLn(line);
+      } catch (...) {
+        ::close(fd);
+        throw;
+      }
+      carry.clear();
+      at_line_start = true;
+      i = end + 1;
+    }
+  }
+  ::close(fd);
+  if (first_block) return false;
+  if (!at_line_start) page.WriteLn(carry);
+  return true;
+}
+
+}  // namespace
+
 void AppendCsvToPage(const std::string& page_path,
                      const std::string& csv_path) {
   TextFile page;
   page.Append(page_path);
+  if (StreamCsvLines(csv_path, page)) {
+    page.Close();
+    return;
+  }
+  // An empty CSV, one without a line feed in its first block, or one that
+  // cannot be opened (the reader reports it): read whole.
   TextFile csv;
   csv.Reset(csv_path);
   do {
@@ -178,7 +261,7 @@ void WriteResultPageFooter(const std::string& page_path, const PageTexts& t,
                     : "  <p><font size=\"3\">||</font><font");
   f.WriteLn("  color=\"#000099\" size=\"3\"> </font><a href=\"" +
             t.footer_home_page + "\"><font");
-  char o_acute = t.footer_o_acute != 0 ? t.footer_o_acute
+  char o_acute = t.footer_o_acute != 0             ? t.footer_o_acute
                  : t.layout == PageLayout::kExport ? '\xA2'
                                                    : '\xF3';
   f.WriteLn(std::string("  color=\"#000099\" size=\"3\">Sirvela Climatol") +

@@ -25,6 +25,55 @@ TEST(OutputNames, FromListAndStationPaths) {
   EXPECT_EQ(SheetCsvLink("qroo.li2"), "qrog.csv");
 }
 
+// The CSV is copied to the page line by line as the text reader reads it,
+// also across the blocks it is read in and for CSVs larger than one block.
+TEST(ResultPage, CsvLinesCopiedToThePage) {
+  const std::string long_line(70000, 'x');  // longer than a read block
+  std::string many, many_want;
+  for (int i = 0; i < 20000; ++i) {
+    many += "row " + std::to_string(i) + "\r\n";
+    many_want += "row " + std::to_string(i) + "\r\n";
+  }
+  struct Case {
+    const char* name;
+    std::string csv, page;
+  } cases[] = {
+      {"empty", "", "\r\n"},
+      {"crlf lines", "a,1\r\nb,2\r\n", "a,1\r\nb,2\r\n"},
+      {"lf lines, last unended", "a\nb", "a\r\nb\r\n"},
+      {"one cr dropped before lf", "a\r\r\nb\rc\n", "a\r\r\nb\rc\r\n"},
+      {"empty lines", "\r\n\n\r\n", "\r\n\r\n\r\n"},
+      {"ctrl-z ends at a line start",
+       "a\r\n\x1a"
+       "b\r\nc\r\n",
+       "a\r\n"},
+      {"ctrl-z inside a line",
+       "a\x1a"
+       "b\r\n",
+       "a\x1a"
+       "b\r\n"},
+      {"ctrl-z as first byte",
+       "\x1a"
+       "a\r\nb\r\n",
+       "\x1a"
+       "a\r\nb\r\n"},
+      {"cr line ends alone", "a\rb\r", "a\r\nb\r\n"},
+      {"line across blocks", "h\r\n" + long_line + "\r\nt",
+       "h\r\n" + long_line + "\r\nt\r\n"},
+      {"no lf in the first block", long_line + "\r\nz\r\n",
+       long_line + "\r\nz\r\n"},
+      {"many blocks", many, many_want},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDrive drive;
+    drive.Write("c:\\vnd\\sirv24\\SL1.HTM", "head\r\n");
+    drive.Write("c:\\vnd\\sirv24\\SL1.CSV", c.csv);
+    AppendCsvToPage("c:\\vnd\\sirv24\\SL1.HTM", "c:\\vnd\\sirv24\\SL1.CSV");
+    EXPECT_EQ(drive.Read("c:\\vnd\\sirv24\\SL1.HTM"), "head\r\n" + c.page);
+  }
+}
+
 // The whole export page of a state whose CSV is empty, every variable flag 0.
 TEST(ResultPage, ExportPageWithEmptyCsv) {
   testing::TempDrive drive;
@@ -63,7 +112,8 @@ TEST(ResultPage, ExportPageWithEmptyCsv) {
       "<font color=\"#0000FF\" size=\"5\"><b>PARA EL ESTADO DE SLP "
       "</b></font><h2 <br></h2>",
       "Resultados generados con Sirvela, programa libre para el estudio del "
-      "clima agr\xED" "cola<br>",
+      "clima agr\xED"
+      "cola<br>",
       "<pre>",
       "",
       "Las variables procesadas corresponden a ",

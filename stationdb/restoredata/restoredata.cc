@@ -1,5 +1,6 @@
 #include "stationdb/restoredata/restoredata.h"
 
+#include "platform/files.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb::restoredata {
@@ -22,6 +23,15 @@ void RestoreStationFile(const std::string& relative_path) {
     copy += "\r\n";
   } while (!source.Eof());
   source.Close();
+  // A working file that already holds these bytes is left as it is: nothing
+  // written is nothing a crash or a full disk can spoil, and restoring an
+  // installation whose files are mostly unchanged costs reads only. Any other
+  // is replaced whole, through a temporary file.
+  std::string current, error;
+  if (platform::ReadWholeFile(paths.target, &current, &error,
+                              static_cast<long long>(copy.size())) &&
+      current == copy)
+    return;
   ReplaceFileBytes(paths.target, copy);
 }
 

@@ -18,8 +18,9 @@ struct RestorePaths {
 RestorePaths RestorePathsOf(const std::string& relative_path);
 
 // Copies one file from source to target line by line, every line ended with
-// CR LF (an empty source gives one empty line). The target is replaced through
-// a temporary file, so a failure leaves it as it was. Throws platform::IoError.
+// CR LF (an empty source gives one empty line). A target that already holds
+// those bytes is not written; any other is replaced through a temporary file,
+// so a failure leaves it as it was. Throws platform::IoError.
 void RestoreStationFile(const std::string& relative_path);
 
 }  // namespace sirvela::stationdb::restoredata

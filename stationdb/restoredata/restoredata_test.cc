@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/ui/application.h"
+#include "platform/winpath.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/restoredata/restoredata_form.h"
 #include "testing/file_limit.h"
@@ -125,6 +127,45 @@ TEST_F(RestoreTest, MissingSourceStopsWithEarlierFilesRestored) {
 }
 
 // A write that fails part way leaves the working file as it was.
+// A working file that already holds the restored bytes is not written again
+// (the same file stays); one that differs in any byte, line ends included, is
+// replaced.
+TEST_F(RestoreTest, UnchangedWorkingFilesAreNotRewritten) {
+  struct Case {
+    const char* name;
+    std::string source, working;
+    bool rewritten;
+  } cases[] = {
+      {"same.cli", "uno\r\ndos\r\n", "uno\r\ndos\r\n", false},
+      {"lf.cli", "uno\ndos\n", "uno\r\ndos\r\n", false},
+      {"ends.cli", "uno\r\ndos\r\n", "uno\ndos\n", true},
+      {"longer.cli", "uno\r\n", "uno\r\ndos\r\n", true},
+      {"shorter.cli", "uno\r\ndos\r\n", "uno\r\n", true},
+  };
+  std::string list;
+  std::vector<ino_t> before;
+  for (const Case& c : cases) {
+    std::string working = std::string("c:\\vnd\\sirv24\\edo\\") + c.name;
+    drive.Write(std::string("c:\\vnd\\sirv24\\orig\\edo\\") + c.name, c.source);
+    drive.Write(working, c.working);
+    struct stat st {};
+    ::stat(platform::HostPath(working).c_str(), &st);
+    before.push_back(st.st_ino);
+    list += kPrefix + std::string("edo\\") + c.name + "\r\n";
+  }
+  EXPECT_EQ(RunList(list), 0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    std::string working = std::string("c:\\vnd\\sirv24\\edo\\") + cases[i].name;
+    struct stat st {};
+    ::stat(platform::HostPath(working).c_str(), &st);
+    EXPECT_EQ(st.st_ino != before[i], cases[i].rewritten);
+    // Every rewritten source already has CR LF line ends.
+    EXPECT_EQ(drive.Read(working),
+              cases[i].rewritten ? cases[i].source : cases[i].working);
+  }
+}
+
 TEST_F(RestoreTest, FailedWriteKeepsTheWorkingFile) {
   std::string line(100, 'v');
   std::string big;
@@ -226,8 +267,12 @@ TEST(EndToEnd, RestoreListThatIsNoFileFailsAtOnce) {
     SCOPED_TRACE(c.what);
     std::remove(list.c_str());
     std::string what = c.what;
-    if (what == "pipe") ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
-    if (what == "zero") ASSERT_EQ(::symlink("/dev/zero", list.c_str()), 0);
+    if (what == "pipe") {
+      ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+    }
+    if (what == "zero") {
+      ASSERT_EQ(::symlink("/dev/zero", list.c_str()), 0);
+    }
     if (what == "binary byte")
       drive.Write(kRestoreListPath, std::string(kPrefix) +
                                         "A\\\x01"
