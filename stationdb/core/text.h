@@ -111,6 +111,8 @@ class TextFile : public platform::Flushable {
   void FlushOrThrow();
   std::string_view NextToken(size_t max_len);
   long long ReadInteger(long long min, long long max);
+  long long ReadIntegerToken(long long min, long long max);
+  double ReadRealToken();
 
   Mode mode_ = Mode::kClosed;
   std::string path_;
