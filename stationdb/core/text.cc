@@ -100,23 +100,18 @@ void AppendField(std::string* out, const char* buffer, const char* text,
 
 // Writes `magnitude` (finite, not negative) rounded to `decimals` decimals
 // before `end`, the digits of exact decimal rounding; returns where they
-// start. Returns nullptr, leaving the value to a full conversion, when the
-// scaled value is 2^53 or more (where doubles are no longer every integer)
-// or lies exactly halfway between two results.
+// start. Below 2^52 the halves are doubles, so the once-rounded product lies
+// on the same side of a half as the exact one or on the half itself. Only
+// there (an exact tie, or a value rounded onto the half) and for larger
+// values does it return nullptr, leaving the value to a full conversion.
 char* FixedDigits(double magnitude, int decimals, char* end) {
   if (decimals < 0 || decimals > 15) return nullptr;
-  double scale = kExactPow10[decimals];
-  double scaled = magnitude * scale;
-  if (!(scaled < 9007199254740992.0)) return nullptr;
-  // The product is rounded once; fma gives that rounding's error exactly, so
-  // (fraction - 1/2) + error has the sign of the exact product's distance
-  // above the half: fraction - 1/2 is exact, and a rounded sum keeps its
-  // sign.
-  double error = std::fma(magnitude, scale, -scaled);
+  double scaled = magnitude * kExactPow10[decimals];
+  if (!(scaled < 4503599627370496.0)) return nullptr;
   unsigned long long n = static_cast<unsigned long long>(scaled);
-  double above_half = (scaled - static_cast<double>(n) - 0.5) + error;
-  if (above_half == 0) return nullptr;
-  if (above_half > 0) ++n;
+  double fraction = scaled - static_cast<double>(n);
+  if (fraction == 0.5) return nullptr;
+  if (fraction > 0.5) ++n;
   char* p = end;
   if (decimals > 0) {
     for (int i = 0; i < decimals; ++i) {
