@@ -44,11 +44,15 @@ std::string UpperCaseCopy(std::string_view text) {
   return out;
 }
 
+void AppendPadText(std::string* out, std::string_view text, int width) {
+  if (width > 0 && text.size() < static_cast<size_t>(width))
+    out->append(static_cast<size_t>(width) - text.size(), ' ');
+  out->append(text);
+}
+
 std::string PadText(std::string_view text, int width) {
   std::string out;
-  if (width > 0 && text.size() < static_cast<size_t>(width))
-    out.assign(static_cast<size_t>(width) - text.size(), ' ');
-  out.append(text);
+  AppendPadText(&out, text, width);
   return out;
 }
 
@@ -125,7 +129,7 @@ char* FixedDigits(double magnitude, int decimals, char* end) {
 
 }  // namespace
 
-std::string IntText(long long value, int width) {
+void AppendIntText(std::string* out, long long value, int width) {
   char buffer[kFieldBuffer];
   char* end = buffer + sizeof buffer;
   unsigned long long magnitude =
@@ -133,8 +137,12 @@ std::string IntText(long long value, int width) {
                 : static_cast<unsigned long long>(value);
   char* text = WriteDigits(magnitude, end);
   if (value < 0) *--text = '-';
+  AppendField(out, buffer, text, end, width);
+}
+
+std::string IntText(long long value, int width) {
   std::string out;
-  AppendField(&out, buffer, text, end, width);
+  AppendIntText(&out, value, width);
   return out;
 }
 
@@ -143,9 +151,7 @@ void AppendRealText(std::string* out, double value, int width, int decimals,
   if (!std::isfinite(value)) {
     // An overflow or an undefined result: no number to write, so the cell says
     // the value is missing, as a missing input would.
-    if (width > 0 && not_finite.size() < static_cast<size_t>(width))
-      out->append(static_cast<size_t>(width) - not_finite.size(), ' ');
-    out->append(not_finite);
+    AppendPadText(out, not_finite, width);
     return;
   }
   char buffer[kFieldBuffer];
@@ -167,6 +173,18 @@ std::string RealText(double value, int width, int decimals,
   std::string out;
   AppendRealText(&out, value, width, decimals, not_finite);
   return out;
+}
+
+void AppendNumberCell(std::string* out, double value, int width, int decimals,
+                      double code, std::string_view marker) {
+  if (IsMissing(value, code)) {
+    AppendPadText(out, marker, width);
+  } else if (decimals < 0) {
+    AppendIntText(out, static_cast<long long>(value), width);
+  } else {
+    AppendRealText(out, value, width, decimals);
+  }
+  out->push_back(',');
 }
 
 void AppendSeparatedField(std::string* line, std::string_view text, int width) {
