@@ -5,12 +5,13 @@
 
 namespace sirvela::cropclim::thermeff {
 
+using stationdb::AppendIntText;
+using stationdb::AppendNumberCell;
+using stationdb::AppendRealText;
 using stationdb::FlagSet;
-using stationdb::IntText;
 using stationdb::IsMissing;
 using stationdb::kMissing99;
 using stationdb::PadText;
-using stationdb::RealText;
 
 namespace {
 
@@ -78,20 +79,18 @@ void AppendMonthItemCells(std::string& out, const stationdb::StationRecord& r,
     if (!FlagSet(flags[item.item])) continue;
     switch (item.kind) {
       case CellKind::kReal:
-        if (r.real[item.index][m] == item.code) {
-          out += PadText(marker, 6);
-        } else {
-          stationdb::AppendRealText(&out, r.real[item.index][m], 6,
-                                    item.decimals);
-        }
-        out += ',';
+        AppendNumberCell(&out, r.real[item.index][m], 6, item.decimals,
+                         item.code, marker);
         break;
       case CellKind::kYear:
-        out += IntCell(r.integer[item.index][m], 4, item.code, marker);
+        AppendNumberCell(&out, r.integer[item.index][m], 4, -1, item.code,
+                         marker);
         break;
       case CellKind::kDate:  // the year field follows the day field
-        out += IntCell(r.integer[item.index][m], 4, item.code, marker);
-        out += IntCell(r.integer[item.index + 1][m], 4, 999, marker);
+        AppendNumberCell(&out, r.integer[item.index][m], 4, -1, item.code,
+                         marker);
+        AppendNumberCell(&out, r.integer[item.index + 1][m], 4, -1, 999,
+                         marker);
         break;
     }
   }
@@ -120,28 +119,31 @@ std::string WriteThermalRows(const StationMonths& station,
   out.reserve(12 * (items.size() + tail.size() + 400));
   for (int m = 1; m <= 12; ++m) {
     out += items;
-    out += IntText(m, 6);
+    AppendIntText(&out, m, 6);
     out += ',';
     AppendMonthItemCells(out, r, m, flags, marker);
     const double tmax = r.real[stationdb::kTmax][m];
     const double tmin = r.real[stationdb::kTmin][m];
     const double tmed = r.real[stationdb::kTmed][m];
+    // A computed value that is not finite (extreme inputs) is the marker.
+    auto real_cell = [&](double value) {
+      AppendRealText(&out, value, 6, 1, marker);
+      out += ',';
+    };
     if (IsMissing(tmax, kMissing99) || IsMissing(tmin, kMissing99)) {
-      out += missing + "," + missing + "," + missing + ",";
+      for (int k = 0; k < 3; ++k) out.append(missing).append(",");
     } else {
       TemperatureRating t = RateTemperature(crop.ctmax, crop.ctmin, tmax, tmin);
-      // A computed value that is not finite (extreme inputs) is the marker.
-      out += RealText(t.ctmax, 6, 1, marker) + "," +
-             RealText(t.ctmin, 6, 1, marker) + "," +
-             RealText(t.it, 6, 1, marker) + ",";
+      real_cell(t.ctmax);
+      real_cell(t.ctmin);
+      real_cell(t.it);
     }
     if (IsMissing(tmed, kMissing99)) {
-      out += missing + "," + missing;
+      out.append(missing).append(",").append(missing);
     } else {
-      out += RealText(MonthlyDegreeDays(kDaysInMonth[m - 1],
-                                        crop.base_temperature, tmed),
-                      6, 1, marker) +
-             "," + RealText(DaMotaMonthlyChillHours(tmed), 6, 1, marker);
+      real_cell(
+          MonthlyDegreeDays(kDaysInMonth[m - 1], crop.base_temperature, tmed));
+      AppendRealText(&out, DaMotaMonthlyChillHours(tmed), 6, 1, marker);
     }
     out += tail;
   }

@@ -21,14 +21,7 @@ StationMonthLines ReadStationMonthLines(const std::string& station_path) {
 std::string NumberCell(double value, int width, int decimals, double code,
                        const std::string& marker) {
   std::string cell;
-  if (IsMissing(value, code)) {
-    cell = PadText(marker, width);
-  } else if (decimals < 0) {
-    cell = IntText(static_cast<long long>(value), width);
-  } else {
-    cell = RealText(value, width, decimals);
-  }
-  cell += ',';
+  AppendNumberCell(&cell, value, width, decimals, code, marker);
   return cell;
 }
 
@@ -38,19 +31,19 @@ void AppendStationIdCells(const StationMonthLines& s, const std::string& marker,
   auto on = [&flags](int item) { return FlagSet(flags[item]); };
   if (on(1)) out->Cell("\"" + ReplaceChar(r.name, ',', ' ') + "\",");
   if (on(2)) {
-    out->Cell(NumberCell(r.lat_deg, 4, -1, 999, marker));
-    out->Cell(NumberCell(r.lat_min, 4, -1, 999, marker));
+    out->NumberCell(r.lat_deg, 4, -1, 999, marker);
+    out->NumberCell(r.lat_min, 4, -1, 999, marker);
   }
-  if (on(3)) out->Cell(NumberCell(s.lat_decimal, 6, 2, 999, marker));
+  if (on(3)) out->NumberCell(s.lat_decimal, 6, 2, 999, marker);
   if (on(4)) {
-    out->Cell(NumberCell(r.lon_deg, 4, -1, 999, marker));
-    out->Cell(NumberCell(r.lon_min, 4, -1, 999, marker));
+    out->NumberCell(r.lon_deg, 4, -1, 999, marker);
+    out->NumberCell(r.lon_min, 4, -1, 999, marker);
   }
-  if (on(5)) out->Cell(NumberCell(s.lon_decimal, 6, 2, 999, marker));
-  if (on(6)) out->Cell(NumberCell(r.altitude, 6, -1, 9999, marker));
+  if (on(5)) out->NumberCell(s.lon_decimal, 6, 2, 999, marker);
+  if (on(6)) out->NumberCell(r.altitude, 6, -1, 9999, marker);
   if (on(7)) out->Cell("\"" + r.organisation + "\",");
-  if (on(8)) out->Cell(NumberCell(r.first_year, 6, -1, 9999, marker));
-  if (on(9)) out->Cell(NumberCell(r.last_year, 6, -1, 9999, marker));
+  if (on(8)) out->NumberCell(r.first_year, 6, -1, 9999, marker);
+  if (on(9)) out->NumberCell(r.last_year, 6, -1, 9999, marker);
 }
 
 }  // namespace sirvela::stationdb

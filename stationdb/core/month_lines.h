@@ -11,6 +11,7 @@
 
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/station_file.h"
+#include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
 
@@ -37,6 +38,12 @@ class CellText {
  public:
   void Cell(std::string_view text) {
     bytes_.append(text);
+    ends_.push_back(bytes_.size());
+  }
+  // A NumberCell (below) appended in place.
+  void NumberCell(double value, int width, int decimals, double code,
+                  const std::string& marker) {
+    AppendNumberCell(&bytes_, value, width, decimals, code, marker);
     ends_.push_back(bytes_.size());
   }
   const std::string& bytes() const { return bytes_; }

@@ -103,8 +103,13 @@ bool ReadStationClimateFile(const std::string& path, StationRecord* r,
 }
 
 bool StationRealWritable(double value, int decimals) {
-  return std::isfinite(value) &&
-         RealText(value, 1, decimals).size() <= kRealTokenLimit;
+  if (!std::isfinite(value)) return false;
+  // Below 1e40 the text has a sign, at most 40 digits before the point, the
+  // point and the decimals: within the limit without writing it.
+  if (std::fabs(value) < 1e40 && decimals >= 0 &&
+      decimals <= static_cast<int>(kRealTokenLimit) - 43)
+    return true;
+  return RealText(value, 1, decimals).size() <= kRealTokenLimit;
 }
 
 std::string StationFileText(const StationRecord& r) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "stationdb/core/station_file.h"
+#include "stationdb/core/text.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::stationdb {
@@ -60,6 +62,22 @@ TEST(StationWriter, WritesTheHandCheckedFile) {
   testing::TempDrive drive;
   WriteStationClimateFile("c:\\known.cli", KnownRecord());
   EXPECT_EQ(drive.Read("c:\\known.cli"), expected);
+}
+
+// A real is writable when it is a number whose text reads back as one token;
+// the check answers without writing the text where it can.
+TEST(StationWriter, WritableRealsAreThoseThatReadBackWhole) {
+  const double values[] = {0,     -1e39, 9.99e39, 1e40,  -1e40, 1e61,
+                           -1e61, 1e62,  -1e62,   1e300, NAN,   INFINITY,
+                           -0.0,  12.34, 1e15,    -1e21};
+  for (double v : values)
+    for (int d : {0, 1, 2, 20, 21, 22, 30}) {
+      SCOPED_TRACE(::testing::Message() << v << " " << d);
+      EXPECT_EQ(StationRealWritable(v, d),
+                std::isfinite(v) && RealText(v, 1, d).size() <= 64);
+    }
+  EXPECT_TRUE(StationRealWritable(-9.99e39, 21));
+  EXPECT_FALSE(StationRealWritable(-1e62, 1));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -43,11 +44,15 @@ std::string UpperCaseCopy(std::string_view text) {
   return out;
 }
 
+void AppendPadText(std::string* out, std::string_view text, int width) {
+  if (width > 0 && text.size() < static_cast<size_t>(width))
+    out->append(static_cast<size_t>(width) - text.size(), ' ');
+  out->append(text);
+}
+
 std::string PadText(std::string_view text, int width) {
   std::string out;
-  if (width > 0 && text.size() < static_cast<size_t>(width))
-    out.assign(static_cast<size_t>(width) - text.size(), ' ');
-  out.append(text);
+  AppendPadText(&out, text, width);
   return out;
 }
 
@@ -58,63 +63,109 @@ std::string PadRight(std::string_view text, int width) {
   return out;
 }
 
-std::string IntText(long long value, int width) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)),
-                 width);
-}
-
 namespace {
 
-constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+// Powers of ten that are exact doubles.
+constexpr double kExactPow10[16] = {1e0,  1e1,  1e2,  1e3, 1e4,  1e5,
+                                    1e6,  1e7,  1e8,  1e9, 1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15};
 
-// Fast path for the common case: the scaled value is far from a rounding tie,
-// so rounding the product gives the same digits as rounding the exact value.
-bool AppendFixedFast(std::string* out, double value, int width, int decimals) {
-  if (decimals < 0 || decimals > 6 || !(std::fabs(value) < 1e12)) return false;
-  double scaled = std::fabs(value) * kPow10[decimals];
-  double floor = std::floor(scaled);
-  double frac = scaled - floor;
-  if (std::fabs(frac - 0.5) < 1e-6) return false;
-  unsigned long long n =
-      static_cast<unsigned long long>(floor) + (frac > 0.5 ? 1 : 0);
-  char digits[32];
-  int len = 0;
+// A number's text is built from the right end of a buffer, so the blanks of
+// its width can go in front of it and the whole field reach the output in
+// one append.
+constexpr size_t kFieldBuffer = 80;
+
+// Writes the decimal digits of `n` before `end`; returns where they start.
+char* WriteDigits(unsigned long long n, char* end) {
   do {
-    digits[len++] = static_cast<char>('0' + n % 10);
+    *--end = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n > 0);
-  while (len <= decimals)
-    digits[len++] = '0';  // at least one digit before the point
-  char buf[40];
-  int pos = 0;
-  if (std::signbit(value)) buf[pos++] = '-';
-  for (int i = len - 1; i >= 0; --i) {
-    buf[pos++] = digits[i];
-    if (i == decimals && decimals > 0) buf[pos++] = '.';
+  return end;
+}
+
+// Appends text right-aligned to `width`; `text` ends the buffer that starts
+// at `buffer`, so blanks that fit in front of it are written there.
+void AppendField(std::string* out, const char* buffer, const char* text,
+                 const char* end, int width) {
+  size_t len = static_cast<size_t>(end - text);
+  if (width > 0 && len < static_cast<size_t>(width)) {
+    size_t pad = static_cast<size_t>(width) - len;
+    if (pad <= static_cast<size_t>(text - buffer)) {
+      char* start = const_cast<char*>(text) - pad;
+      std::memset(start, ' ', pad);
+      text = start;
+    } else {
+      out->append(pad, ' ');
+    }
   }
-  if (pos < width) out->append(static_cast<size_t>(width - pos), ' ');
-  out->append(buf, static_cast<size_t>(pos));
-  return true;
+  out->append(text, static_cast<size_t>(end - text));
+}
+
+// Writes `magnitude` (finite, not negative) rounded to `decimals` decimals
+// before `end`, the digits of exact decimal rounding; returns where they
+// start. Below 2^52 the halves are doubles, so the once-rounded product lies
+// on the same side of a half as the exact one or on the half itself. Only
+// there (an exact tie, or a value rounded onto the half) and for larger
+// values does it return nullptr, leaving the value to a full conversion.
+char* FixedDigits(double magnitude, int decimals, char* end) {
+  if (decimals < 0 || decimals > 15) return nullptr;
+  double scaled = magnitude * kExactPow10[decimals];
+  if (!(scaled < 4503599627370496.0)) return nullptr;
+  unsigned long long n = static_cast<unsigned long long>(scaled);
+  double fraction = scaled - static_cast<double>(n);
+  if (fraction == 0.5) return nullptr;
+  if (fraction > 0.5) ++n;
+  char* p = end;
+  if (decimals > 0) {
+    for (int i = 0; i < decimals; ++i) {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    *--p = '.';
+  }
+  return WriteDigits(n, p);
 }
 
 }  // namespace
+
+void AppendIntText(std::string* out, long long value, int width) {
+  char buffer[kFieldBuffer];
+  char* end = buffer + sizeof buffer;
+  unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                : static_cast<unsigned long long>(value);
+  char* text = WriteDigits(magnitude, end);
+  if (value < 0) *--text = '-';
+  AppendField(out, buffer, text, end, width);
+}
+
+std::string IntText(long long value, int width) {
+  std::string out;
+  AppendIntText(&out, value, width);
+  return out;
+}
 
 void AppendRealText(std::string* out, double value, int width, int decimals,
                     std::string_view not_finite) {
   if (!std::isfinite(value)) {
     // An overflow or an undefined result: no number to write, so the cell says
     // the value is missing, as a missing input would.
-    *out += PadText(not_finite, width);
+    AppendPadText(out, not_finite, width);
     return;
   }
-  if (AppendFixedFast(out, value, width, decimals)) return;
-  char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
-                         decimals);
-  *out +=
-      PadText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), width);
+  char buffer[kFieldBuffer];
+  char* end = buffer + sizeof buffer;
+  char* text = FixedDigits(std::fabs(value), decimals, end);
+  if (text != nullptr) {
+    if (std::signbit(value)) *--text = '-';
+    AppendField(out, buffer, text, end, width);
+    return;
+  }
+  char digits[400];
+  auto r = std::to_chars(digits, digits + sizeof digits, value,
+                         std::chars_format::fixed, decimals);
+  AppendField(out, digits, digits, r.ptr, width);
 }
 
 std::string RealText(double value, int width, int decimals,
@@ -122,6 +173,18 @@ std::string RealText(double value, int width, int decimals,
   std::string out;
   AppendRealText(&out, value, width, decimals, not_finite);
   return out;
+}
+
+void AppendNumberCell(std::string* out, double value, int width, int decimals,
+                      double code, std::string_view marker) {
+  if (IsMissing(value, code)) {
+    AppendPadText(out, marker, width);
+  } else if (decimals < 0) {
+    AppendIntText(out, static_cast<long long>(value), width);
+  } else {
+    AppendRealText(out, value, width, decimals);
+  }
+  out->push_back(',');
 }
 
 void AppendSeparatedField(std::string* line, std::string_view text, int width) {
@@ -300,7 +363,76 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+namespace {
+
+// The common number token, read in one pass over its bytes.
+struct ShortNumber {
+  unsigned long long mantissa = 0;  // the digits, without the point
+  int fraction_digits = 0;
+  bool negative = false;
+};
+
+// Skips the separators from `q`, then reads sign? digits ["." digits] (the
+// point only when `real`) with
+// at most 15 digits in all, so that the digits are an exact double; it must
+// end at a separator or the end of the data. Returns the byte after it, or
+// nullptr for any other token (longer, with an exponent, not a number, none
+// at all), which the full path reads.
+[[gnu::always_inline]] inline const char* ScanShortNumber(const char* q,
+                                                          const char* end,
+                                                          bool real,
+                                                          ShortNumber* n) {
+  while (q < end) {
+    unsigned char b = static_cast<unsigned char>(*q);
+    if (b > 32 || b == 26) break;  // a token, or Ctrl-Z
+    ++q;
+  }
+  if (q < end && (*q == '-' || *q == '+')) n->negative = *q++ == '-';
+  // 16 digits and a point at most: one digit more than allowed shows a
+  // longer token without reading all of it.
+  const char* limit = end - q > 17 ? q + 17 : end;
+  const char* start = q;
+  unsigned long long mantissa = 0;
+  unsigned digit;
+  while (q < limit && (digit = static_cast<unsigned char>(*q) - 48u) <= 9) {
+    mantissa = mantissa * 10 + digit;
+    ++q;
+  }
+  ptrdiff_t digits = q - start;
+  if (real && q < limit && *q == '.') {
+    const char* fraction = ++q;
+    while (q < limit && (digit = static_cast<unsigned char>(*q) - 48u) <= 9) {
+      mantissa = mantissa * 10 + digit;
+      ++q;
+    }
+    n->fraction_digits = static_cast<int>(q - fraction);
+    digits += q - fraction;
+  }
+  bool at_separator = q == end || static_cast<unsigned char>(*q) <= 32;
+  if (digits < 1 || digits > 15 || !at_separator) return nullptr;
+  n->mantissa = mantissa;
+  return q;
+}
+
+}  // namespace
+
 long long TextFile::ReadInteger(long long min, long long max) {
+  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  ShortNumber n;
+  const char* after = ScanShortNumber(
+      buffer_.data() + pos_, buffer_.data() + buffer_.size(), false, &n);
+  if (after != nullptr) {
+    long long value = static_cast<long long>(n.mantissa);
+    if (n.negative) value = -value;
+    if (value >= min && value <= max) {
+      pos_ = static_cast<size_t>(after - buffer_.data());
+      return value;
+    }
+  }
+  return ReadIntegerToken(min, max);
+}
+
+long long TextFile::ReadIntegerToken(long long min, long long max) {
   std::string_view tok = NextToken(kIntTokenLimit);
   if (tok.empty())
     ThrowIoError(path_, "unexpected end of file (integer expected)");
@@ -339,6 +471,20 @@ int TextFile::ReadInt() {
 long long TextFile::ReadInt64() { return ReadInteger(LLONG_MIN, LLONG_MAX); }
 
 double TextFile::ReadReal() {
+  // The digits and the power of ten of a short number are exact doubles, so
+  // one correctly rounded division gives what a full conversion gives.
+  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  ShortNumber n;
+  const char* after = ScanShortNumber(
+      buffer_.data() + pos_, buffer_.data() + buffer_.size(), true, &n);
+  if (after == nullptr) return ReadRealToken();
+  pos_ = static_cast<size_t>(after - buffer_.data());
+  double value =
+      static_cast<double>(n.mantissa) / kExactPow10[n.fraction_digits];
+  return n.negative ? -value : value;
+}
+
+double TextFile::ReadRealToken() {
   std::string_view tok = NextToken(kRealTokenLimit);
   if (tok.empty())
     ThrowIoError(path_, "unexpected end of file (number expected)");
@@ -350,29 +496,13 @@ double TextFile::ReadReal() {
   }
   // sign? digits ["." digits] [("e"|"E") sign? digits], at least one mantissa
   // digit.
-  size_t i = 0, mantissa_digits = 0, fraction_digits = 0;
-  unsigned long long mantissa = 0;  // exact while mantissa_digits <= 15
-  while (i < s.size() && IsDigit(s[i])) {
-    mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
-    ++i, ++mantissa_digits;
-  }
+  size_t i = 0, mantissa_digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++mantissa_digits;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && IsDigit(s[i])) {
-      mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
-      ++i, ++mantissa_digits, ++fraction_digits;
-    }
+    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissa_digits;
   }
   bool ok = mantissa_digits > 0;
-  if (ok && i == s.size() && mantissa_digits <= 15) {
-    // Both operands are exact doubles, so one correctly rounded division gives
-    // the same value as a full conversion of the text.
-    static constexpr double kScale[16] = {1e0,  1e1,  1e2,  1e3, 1e4,  1e5,
-                                          1e6,  1e7,  1e8,  1e9, 1e10, 1e11,
-                                          1e12, 1e13, 1e14, 1e15};
-    double value = static_cast<double>(mantissa) / kScale[fraction_digits];
-    return negative ? -value : value;
-  }
   bool negative_exponent = false;
   if (ok && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;

@@ -49,6 +49,14 @@ std::string PadRight(std::string_view text, int width);
 // Appends value:w:d to *out without a temporary string.
 void AppendRealText(std::string* out, double value, int width, int decimals,
                     std::string_view not_finite = kDefaultMarker);
+// Appends value:w and text:w to *out without a temporary string.
+void AppendIntText(std::string* out, long long value, int width);
+void AppendPadText(std::string* out, std::string_view text, int width);
+// Appends one cell of a result row: the marker right-aligned in `width` when
+// `value` is exactly the missing-value code `code`, otherwise value:w:d
+// (value:w, the value's integer part, when `decimals` is negative); then ",".
+void AppendNumberCell(std::string* out, double value, int width, int decimals,
+                      double code, std::string_view marker);
 // Appends a fixed-width field to a line of fields; a field that fills its
 // width would touch the value before it, so it gets one blank first (except
 // at the start of the line). Every value then reads back as its own token.
@@ -111,6 +119,8 @@ class TextFile : public platform::Flushable {
   void FlushOrThrow();
   std::string_view NextToken(size_t max_len);
   long long ReadInteger(long long min, long long max);
+  long long ReadIntegerToken(long long min, long long max);
+  double ReadRealToken();
 
   Mode mode_ = Mode::kClosed;
   std::string path_;

@@ -15,18 +15,15 @@ CellText MonthColsRows(const StationMonthLines& s, const std::string& marker,
       if (!FlagSet(flags[item.item])) continue;
       switch (item.kind) {
         case MonthItemKind::kValue:
-          out.Cell(NumberCell(r.real[item.field][m], 6, item.decimals,
-                              item.code, marker));
+          out.NumberCell(r.real[item.field][m], 6, item.decimals, item.code,
+                         marker);
           break;
         case MonthItemKind::kDate:
-          out.Cell(
-              NumberCell(r.integer[item.field][m], 3, -1, kDayCode, marker));
-          out.Cell(
-              NumberCell(r.integer[item.year][m], 3, -1, kYearCode, marker));
+          out.NumberCell(r.integer[item.field][m], 3, -1, kDayCode, marker);
+          out.NumberCell(r.integer[item.year][m], 3, -1, kYearCode, marker);
           break;
         case MonthItemKind::kYear:
-          out.Cell(
-              NumberCell(r.integer[item.field][m], 3, -1, item.code, marker));
+          out.NumberCell(r.integer[item.field][m], 3, -1, item.code, marker);
           break;
       }
     }

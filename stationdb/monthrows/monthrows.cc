@@ -17,7 +17,7 @@ void WriteMonthlyValueRow(int item, const std::string& marker, int code,
                           CellText* out) {
   WriteItemCode(item, out);
   for (int m = 1; m <= 12; ++m)
-    out->Cell(NumberCell(values[m], 6, decimals, code, marker));
+    out->NumberCell(values[m], 6, decimals, code, marker);
 }
 
 // Each month is one cell: the day (two digits, 5 as "05") and the year
@@ -45,7 +45,7 @@ void WriteMonthlyYearRow(int item, const std::string& marker,
                          const std::array<int, 14>& years, CellText* out) {
   WriteItemCode(item, out);
   for (int m = 1; m <= 12; ++m)
-    out->Cell(NumberCell(years[m], 8, -1, kYearCode, marker));
+    out->NumberCell(years[m], 8, -1, kYearCode, marker);
 }
 
 }  // namespace

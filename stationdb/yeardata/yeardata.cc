@@ -166,15 +166,8 @@ std::string YearDataRow(const StationAnnual& s, const std::string& marker,
     if (!FlagSet(flags[item.item])) continue;
     for (int i = 0; i < item.count; ++i) {
       const Cell& c = item.cells[i];
-      double v = CellValue(s, c);
-      if (v == c.code) {
-        row += PadText(marker, c.width);
-      } else if (c.decimals == kI) {
-        row += IntText(static_cast<long long>(v), c.width);
-      } else {
-        row += RealText(v, c.width, c.decimals);
-      }
-      row += ',';
+      AppendNumberCell(&row, CellValue(s, c), c.width, c.decimals, c.code,
+                       marker);
     }
   }
   row += "\"\",";
