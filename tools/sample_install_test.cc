@@ -127,9 +127,10 @@ TEST_F(FullSample, StationFilesReadBackAndWriteBackByteForByte) {
       double p = 1013.25 * std::pow(1 - 2.25577e-5 * r.altitude, 5.25588);
       EXPECT_NEAR(r.real[sd::kPres][13], p, 1.0);
     }
-    if (r.extreme_month[sd::kMonthTmaxe] != 99)
+    if (r.extreme_month[sd::kMonthTmaxe] != 99) {
       EXPECT_EQ(r.real[sd::kTmaxe][13],
                 r.real[sd::kTmaxe][r.extreme_month[sd::kMonthTmaxe]]);
+    }
   });
   EXPECT_EQ(lines, 2103);
   EXPECT_GE(observatories, 5);
@@ -263,8 +264,9 @@ TEST(RunSuite, HeadlessRunOnASmallInstallation) {
   EXPECT_FALSE(fs::exists(drive.root() + "/vnd/sirv24/SETUPWIZ.exe"));
   EXPECT_TRUE(fs::exists(drive.root() + "/vnd/sirv24/sirvela_fltk.so"));
   EXPECT_TRUE(fs::is_directory(drive.root() + "/vnd/vnda29"));
-  if (fs::exists(std::string(SIRVELA_BIN_DIR) + "/yeardata"))
+  if (fs::exists(std::string(SIRVELA_BIN_DIR) + "/yeardata")) {
     EXPECT_TRUE(drive.Exists("c:\\vnd\\sirv24\\MEXICO\\MERIVANO.TXT"));
+  }
 }
 
 }  // namespace
