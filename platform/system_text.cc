@@ -62,21 +62,32 @@ struct Unit {
   std::string utf8;
 };
 
-// Splits suite text into characters; a kept UTF-8 sequence of a character
-// above U+00FF is one character, any other byte is one.
+// Appends the UTF-8 form of the suite character at bytes[i] and returns how
+// many bytes it takes: a kept UTF-8 sequence of a character above U+00FF is
+// one character, any other byte is one.
+size_t AppendUnit(std::string* out, std::string_view bytes, size_t i,
+                  bool screen) {
+  auto b = static_cast<unsigned char>(bytes[i]);
+  if (b < 0x80) {
+    *out += static_cast<char>(b);
+    return 1;
+  }
+  char32_t cp = 0;
+  size_t n = Utf8Sequence(bytes, i, &cp);
+  if (n >= 2 && cp > 0xFF) {
+    out->append(bytes.substr(i, n));
+    return n;
+  }
+  AppendUtf8(out, screen ? ScreenCharacter(b) : b);
+  return 1;
+}
+
+// Splits suite text into characters.
 std::vector<Unit> SuiteUnits(std::string_view bytes, bool screen) {
   std::vector<Unit> units;
   for (size_t i = 0; i < bytes.size();) {
-    auto b = static_cast<unsigned char>(bytes[i]);
-    char32_t cp = 0;
-    size_t n = b < 0x80 ? 1 : Utf8Sequence(bytes, i, &cp);
-    Unit u{i, 1, {}};
-    if (b >= 0x80 && n >= 2 && cp > 0xFF) {
-      u.length = n;
-      u.utf8.assign(bytes.substr(i, n));
-    } else {
-      AppendUtf8(&u.utf8, screen ? ScreenCharacter(b) : b);
-    }
+    Unit u{i, 0, {}};
+    u.length = AppendUnit(&u.utf8, bytes, i, screen);
     i += u.length;
     units.push_back(std::move(u));
   }
@@ -84,9 +95,13 @@ std::vector<Unit> SuiteUnits(std::string_view bytes, bool screen) {
 }
 
 std::string JoinUtf8(std::string_view bytes, bool screen) {
-  std::string out;
+  // Paths and most texts are plain ASCII, which needs no conversion.
+  size_t i = 0;
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  std::string out(bytes.substr(0, i));
+  if (i == bytes.size()) return out;
   out.reserve(bytes.size() + 8);
-  for (const Unit& u : SuiteUnits(bytes, screen)) out += u.utf8;
+  while (i < bytes.size()) i += AppendUnit(&out, bytes, i, screen);
   return out;
 }
 
