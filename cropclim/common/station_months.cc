@@ -29,23 +29,6 @@ constexpr const char* kStationItemHeaders[10] = {"",
                                                  "  A\xA5"
                                                  "OF,"};
 
-}  // namespace
-
-std::string IntCell(long long value, int width, long long code,
-                    const std::string& marker) {
-  return (IsMissing(value, code) ? PadText(marker, width)
-                                 : IntText(value, width)) +
-         ",";
-}
-std::string RealCell(double value, int width, int decimals, double code,
-                     const std::string& marker) {
-  return (IsMissing(value, code) ? PadText(marker, width)
-                                 : RealText(value, width, decimals)) +
-         ",";
-}
-
-namespace {
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
@@ -110,20 +93,27 @@ std::string StationItemCells(const StationMonths& s,
                              bool with_organisation) {
   const stationdb::StationRecord& r = s.record;
   std::string out;
-  if (FlagSet(flags[2]))
-    out +=
-        IntCell(r.lat_deg, 4, 999, marker) + IntCell(r.lat_min, 4, 999, marker);
-  if (FlagSet(flags[3])) out += RealCell(s.latitude, 6, 2, 999, marker);
-  if (FlagSet(flags[4]))
-    out +=
-        IntCell(r.lon_deg, 4, 999, marker) + IntCell(r.lon_min, 4, 999, marker);
-  if (FlagSet(flags[5])) out += RealCell(s.longitude, 6, 2, 999, marker);
+  // Whole numbers go in as doubles (exact) with no decimals: their text.
+  auto cell = [&](double value, int width, int decimals, double code) {
+    stationdb::AppendNumberCell(&out, value, width, decimals, code, marker);
+  };
+  if (FlagSet(flags[2])) {
+    cell(r.lat_deg, 4, -1, 999);
+    cell(r.lat_min, 4, -1, 999);
+  }
+  if (FlagSet(flags[3])) cell(s.latitude, 6, 2, 999);
+  if (FlagSet(flags[4])) {
+    cell(r.lon_deg, 4, -1, 999);
+    cell(r.lon_min, 4, -1, 999);
+  }
+  if (FlagSet(flags[5])) cell(s.longitude, 6, 2, 999);
+  // The altitude's whole part is compared with the code, as it is written.
   if (FlagSet(flags[6]))
-    out += IntCell(static_cast<long long>(r.altitude), 6, 9999, marker);
+    cell(static_cast<double>(static_cast<long long>(r.altitude)), 6, -1, 9999);
   if (FlagSet(flags[7]) && with_organisation)
     out += Quoted(s.organisation) + ",";
-  if (FlagSet(flags[8])) out += IntCell(r.first_year, 6, 9999, marker);
-  if (FlagSet(flags[9])) out += IntCell(r.last_year, 6, 9999, marker);
+  if (FlagSet(flags[8])) cell(r.first_year, 6, -1, 9999);
+  if (FlagSet(flags[9])) cell(r.last_year, 6, -1, 9999);
   return out;
 }
 

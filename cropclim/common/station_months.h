@@ -57,12 +57,6 @@ std::string StationItemCells(const StationMonths& station,
 // blanks, padded to 54 characters; each line ended by CR LF.
 std::string ItemLegendLines(const stationdb::VariableFlags& flags);
 
-// A cell and its comma: the value's text, or the marker at the same width.
-std::string IntCell(long long value, int width, long long code,
-                    const std::string& marker);
-std::string RealCell(double value, int width, int decimals, double code,
-                     const std::string& marker);
-
 // The two quoted text cells that end the header of thermeff and chillhours.
 std::string StationAndCropHeaderCells();
 

@@ -179,10 +179,11 @@ TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
           run();
           ADD_FAILURE() << "no error";
         } catch (const platform::IoError& e) {
-          if (c.fault == Fault::kPipeStation)
+          if (c.fault == Fault::kPipeStation) {
             EXPECT_EQ(std::string(e.what()),
                       "C:\\VND\\SIRV24\\AGUASCAL\\SJALTO.CLI: is a named "
                       "pipe, not a file");
+          }
         }
         std::string page = drive.Read(names.page);
         EXPECT_EQ(page.substr(page.size() - 7), "<pre>\r\n");
