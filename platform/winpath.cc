@@ -68,15 +68,43 @@ bool ScanFolder(const std::string& folder, const std::string& name,
 
 enum class Lookup { kFound, kAbsent, kNoFolder };
 
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
 // Each folder's entries, read once and found by their case-folded names, so
 // that a run that asks for thousands of files not there yet reads each folder
 // once instead of once per file. inotify keeps every listing right when files
 // are created, renamed or deleted, by this process or any other; where it is
 // unavailable each lookup reads the folder again.
+//
+// A listing is trusted, and answers with no system call at all, while every
+// folder from the drive folder down to it is watched and nothing has changed
+// what their paths name: a folder created, renamed or deleted in any of them,
+// an entry of a name one of them has (a symbolic link gives no folder event),
+// or a watched folder itself moved or deleted withdraws all trust, and the
+// next lookup of each folder checks it with a stat again.
 class FolderListings {
  public:
+  // Applies what inotify reported since the last call; once per lookup.
+  void Refresh() {
+    if (fd_ >= 0) ApplyEvents();
+  }
+
+  // `name` in `folder` from its trusted listing, or nothing if it has none.
+  // An entry spelt as asked wins over other cases.
+  std::optional<Lookup> FindListed(const std::string& folder,
+                                   const std::string& name,
+                                   std::string* found) {
+    auto it = listings_.find(folder);
+    if (it == listings_.end() || !it->second.trusted) return std::nullopt;
+    return FindIn(it->second, name, found);
+  }
+
+  // `name` in the folder `folder`, below the drive folder `root`.
   Lookup Find(const std::string& folder, const std::string& name,
-              std::string* found) {
+              const std::string& root, std::string* found) {
+    if (auto listed = FindListed(folder, name, found)) return *listed;
     struct stat st;
     if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 ||
         !S_ISDIR(st.st_mode))
@@ -86,27 +114,26 @@ class FolderListings {
       ++unwatched_scans_;
       return ScanFolder(folder, name, found) ? Lookup::kFound : Lookup::kAbsent;
     }
-    auto it = listing->names.find(name);
-    if (it == listing->names.end()) return Lookup::kAbsent;
-    *found = it->second;
-    return Lookup::kFound;
+    Trust(folder, root, listing);
+    return FindIn(*listing, name, found);
   }
 
   // Folders resolved in another case, by their spelling as asked for ("VND/
   // SIRV24/MEXICO" -> "vnd/sirv24/MEXICO"), so that the files of a folder
-  // asked for in another case cost one stat each. A resolution holds while
-  // no folder is created, renamed or deleted in the watched folders (where
-  // every other-case match was made); one that no longer exists is dropped
-  // by the caller.
+  // asked for in another case cost at most one stat each, and the spelling as
+  // asked need not be tried first. A resolution is kept only while every
+  // folder on its way from the drive folder is trusted, so a folder or link
+  // spelt as asked that appears later withdraws it; one that no longer exists
+  // is dropped by the caller.
   std::optional<std::string> ResolvedFolder(const std::string& asked) {
-    if (fd_ < 0) return std::nullopt;
-    ApplyEvents();
     auto it = resolved_.find(asked);
     if (it == resolved_.end()) return std::nullopt;
     return it->second;
   }
-  void RememberFolder(const std::string& asked, const std::string& resolved) {
-    if (fd_ >= 0 && resolved_.size() < 4096) resolved_[asked] = resolved;
+  void RememberFolder(const std::string& asked, const std::string& resolved,
+                      const std::string& root) {
+    if (fd_ >= 0 && resolved_.size() < 4096 && Trusted(resolved, root))
+      resolved_[asked] = resolved;
   }
   void ForgetFolder(const std::string& asked) { resolved_.erase(asked); }
   // Lookups made by reading a folder that is not watched: a resolution that
@@ -118,10 +145,55 @@ class FolderListings {
     int watch = -1;
     dev_t dev = 0;
     ino_t ino = 0;
+    bool trusted = false;
     // Suite-text name -> host spelling.
     std::unordered_multimap<std::string, std::string, FoldedHash, FoldedEqual>
         names;
   };
+
+  static Lookup FindIn(const Listing& listing, const std::string& name,
+                       std::string* found) {
+    auto [first, last] = listing.names.equal_range(name);
+    if (first == last) return Lookup::kAbsent;
+    *found = first->second;
+    if (std::next(first) != last) {
+      std::string exact = ToSystemText(name);
+      for (auto e = first; e != last; ++e)
+        if (e->second == exact) *found = exact;
+    }
+    return Lookup::kFound;
+  }
+
+  // Marks `listing`, just checked against `folder`'s stat, trusted when
+  // every folder above it up to `root` is.
+  void Trust(const std::string& folder, const std::string& root,
+             Listing* listing) {
+    if (root.empty() || root[0] != '/' ||
+        folder.find("/.") != std::string::npos ||
+        folder.find("//") != std::string::npos)
+      return;
+    if (folder != root) {
+      size_t slash = folder.rfind('/');
+      if (folder.size() <= root.size() || !folder.starts_with(root) ||
+          folder[root.size()] != '/' || !Trusted(folder.substr(0, slash), root))
+        return;
+      chain_names_.insert(FromSystemText(folder.substr(slash + 1)));
+    }
+    listing->trusted = true;
+  }
+
+  // Whether `folder` has a trusted listing, listing it (and the folders
+  // above it) when it has none yet.
+  bool Trusted(const std::string& folder, const std::string& root) {
+    auto it = listings_.find(folder);
+    if (it != listings_.end() && it->second.trusted) return true;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    Listing* listing = Listed(folder, st);
+    if (listing == nullptr) return false;
+    Trust(folder, root, listing);
+    return listing->trusted;
+  }
 
   // The up-to-date listing of `folder` (stat'ed as `st`), or null when it
   // cannot be kept.
@@ -130,7 +202,6 @@ class FolderListings {
     if (folder.empty() || folder[0] != '/') return nullptr;
     if (fd_ == -2) fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0) return nullptr;
-    ApplyEvents();
     auto it = listings_.find(folder);
     if (it != listings_.end() && it->second.dev == st.st_dev &&
         it->second.ino == st.st_ino)
@@ -164,6 +235,12 @@ class FolderListings {
     listings_.erase(it);
   }
 
+  // Something may have changed what a folder path names.
+  void WithdrawTrust() {
+    resolved_.clear();
+    for (auto& [folder, listing] : listings_) listing.trusted = false;
+  }
+
   void ApplyEvents() {
     alignas(inotify_event) char buf[16384];
     for (;;) {
@@ -172,7 +249,12 @@ class FolderListings {
       for (ssize_t off = 0; off < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
         off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-        if (e->mask & (IN_Q_OVERFLOW | IN_ISDIR)) resolved_.clear();
+        std::string name = e->len ? e->name : "";  // padded with NULs
+        std::string key = FromSystemText(name);
+        if ((e->mask & (IN_Q_OVERFLOW | IN_ISDIR | IN_IGNORED | IN_DELETE_SELF |
+                        IN_MOVE_SELF)) ||
+            (e->len != 0 && chain_names_.contains(key)))
+          WithdrawTrust();
         if (e->mask & IN_Q_OVERFLOW) {
           listings_.clear();  // events were lost: read every folder again
           folders_of_watch_.clear();
@@ -181,16 +263,13 @@ class FolderListings {
         auto w = folders_of_watch_.find(e->wd);
         if (w == folders_of_watch_.end()) continue;
         if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
-          resolved_.clear();
           for (const std::string& folder : std::vector(w->second))
             Forget(folder);
           continue;
         }
         if (e->len == 0) continue;
-        std::string name = e->name;  // the kernel pads the name with NULs
         for (const std::string& folder : w->second) {
           auto& names = listings_[folder].names;
-          std::string key = FromSystemText(name);
           auto [first, last] = names.equal_range(key);
           auto exact = first;
           while (exact != last && exact->second != name) ++exact;
@@ -201,6 +280,11 @@ class FolderListings {
           }
         }
       }
+      // A read that left room for another event of the longest name took
+      // all there was: the queue is empty, so no second read is needed.
+      if (static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <=
+          sizeof buf)
+        return;
     }
   }
 
@@ -208,21 +292,14 @@ class FolderListings {
   std::unordered_map<std::string, Listing> listings_;
   std::unordered_map<int, std::vector<std::string>> folders_of_watch_;
   std::unordered_map<std::string, std::string> resolved_;
+  // Case-folded names of the trusted folders, below the drive folder.
+  std::unordered_set<std::string, FoldedHash, FoldedEqual> chain_names_;
   int unwatched_scans_ = 0;
 };
 
 FolderListings& Listings() {
   static FolderListings* listings = new FolderListings();  // kept for good
   return *listings;
-}
-
-Lookup FindEntryIgnoringCase(const std::string& folder, const std::string& name,
-                             std::string* found) {
-  return Listings().Find(folder, name, found);
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder + "/" + name;
 }
 
 // Resolves `rest` below `root` component by component, keeping the exact
@@ -245,7 +322,7 @@ std::string ResolveComponents(const std::string& root,
     std::string candidate = Join(out, ToSystemText(comp));
     if (resolving && comp != "." && comp != ".." && !PathExists(candidate)) {
       std::string found;
-      if (FindEntryIgnoringCase(out, comp, &found) == Lookup::kFound) {
+      if (Listings().Find(out, comp, root, &found) == Lookup::kFound) {
         candidate = Join(out, found);
       } else {
         resolving = false;
@@ -303,9 +380,12 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
   } else {
     rest = p;
   }
-  // The common case costs one stat: the whole path exists as written. Next
-  // most common: its folder exists as written and only the name is asked
-  // for in another case, or is not there yet.
+  Listings().Refresh();
+  // The common cases cost at most one stat: the whole path exists as written,
+  // or its folder was resolved before (in another case) or exists as written
+  // and only the name is asked for in another case, or is not there yet. A
+  // trusted listing of the folder answers for the name with no stat at all;
+  // the caller then stats what it needs itself.
   if (!rest.empty() && rest.back() != '/' &&
       rest.find("//") == std::string::npos &&
       rest.find("/.") == std::string::npos && rest[0] != '.') {
@@ -313,7 +393,6 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
     std::string direct = root.empty()
                              ? host_rest
                              : root + (rest[0] == '/' ? "" : "/") + host_rest;
-    if (exists(direct)) return done(direct);
     size_t slash = direct.rfind('/');
     std::string folder =
         slash == std::string::npos ? "" : direct.substr(0, slash);
@@ -322,11 +401,16 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
     std::string name =
         rest_slash == std::string::npos ? rest : rest.substr(rest_slash + 1);
     // `name` in a folder that exists: its spelling there, or as given.
-    auto in_folder = [&](const std::string& at) -> std::optional<std::string> {
+    auto in_folder = [&](const std::string& at,
+                         bool try_spelling) -> std::optional<std::string> {
       std::string path = Join(at, host_name);
-      if (at != folder && exists(path)) return path;
       std::string found;
-      switch (FindEntryIgnoringCase(at, name, &found)) {
+      std::optional<Lookup> listed = Listings().FindListed(at, name, &found);
+      if (!listed) {
+        if (try_spelling && exists(path)) return path;
+        listed = Listings().Find(at, name, root, &found);
+      }
+      switch (*listed) {
         case Lookup::kFound:
           return Join(at, found);
         case Lookup::kAbsent:
@@ -336,12 +420,17 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
       }
       return std::nullopt;
     };
+    // A remembered resolution is withdrawn as soon as the folder could exist
+    // as spelt, so it gives the same answer as trying that spelling first.
     if (auto resolved = Listings().ResolvedFolder(folder)) {
-      if (auto path = in_folder(*resolved)) return done(*path);
+      if (auto path = in_folder(*resolved, true)) return done(*path);
       Listings().ForgetFolder(folder);
     }
-    if (slash > 0)
-      if (auto path = in_folder(folder)) return done(*path);
+    if (slash > 0) {
+      if (auto path = in_folder(folder, true)) return done(*path);
+    } else if (exists(direct)) {
+      return done(direct);
+    }
     // The folder is spelt otherwise: resolve it and remember how.
     size_t last = rest.rfind('/');
     if (last != std::string::npos && last > 0) {
@@ -350,8 +439,8 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
       struct stat st;
       if (at != folder && ::stat(at.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         if (at[0] == '/' && Listings().unwatched_scans() == scans)
-          Listings().RememberFolder(folder, at);
-        if (auto path = in_folder(at)) return done(*path);
+          Listings().RememberFolder(folder, at, root);
+        if (auto path = in_folder(at, true)) return done(*path);
       }
     }
   }

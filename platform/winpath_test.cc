@@ -1,6 +1,7 @@
 #include "platform/winpath.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -100,6 +101,58 @@ TEST(WinPath, FolderChangesAfterALookupAreSeen) {
   touch(d + "Other.txt");
   EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "new.txt");
   EXPECT_EQ(HostPath("c:\\d\\OTHER.TXT"), d + "Other.txt");
+}
+
+// What was learnt about a folder asked for in another case gives way to
+// whatever later changes the answer: a folder or a link spelt as asked, or a
+// folder on the way renamed and another put in its place (by a folder or by
+// a link).
+TEST(WinPath, LaterFoldersAndLinksOnTheWayAreSeen) {
+  testing::TempDrive drive;
+  drive.Write("c:\\vnd\\sirv24\\mexico\\x01.cli", "data");
+  const std::string root = drive.root();
+  auto make = [&](const std::string& host_file) {
+    ASSERT_TRUE(ForceDirectories(host_file.substr(0, host_file.rfind('/'))));
+    std::FILE* f = std::fopen(host_file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  };
+  auto link = [](const std::string& target, const std::string& at) {
+    ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0);
+  };
+  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
+            root + "/vnd/sirv24/mexico/x01.cli");
+  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
+            root + "/vnd/sirv24/mexico/NEW.TXT");
+  // A folder on the way renamed, another made in its place.
+  ASSERT_EQ(
+      std::rename((root + "/vnd/sirv24").c_str(), (root + "/vnd/old").c_str()),
+      0);
+  make(root + "/vnd/sirv24/Mexico/New.txt");
+  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
+            root + "/vnd/sirv24/Mexico/New.txt");
+  EXPECT_FALSE(FileExists("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"));
+  // A link on the way pointed elsewhere.
+  ASSERT_EQ(
+      std::rename((root + "/vnd/sirv24").c_str(), (root + "/vnd/new").c_str()),
+      0);
+  link("old", root + "/vnd/sirv24");
+  EXPECT_TRUE(FileExists("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"));
+  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
+            root + "/vnd/sirv24/mexico/NEW.TXT");
+  ASSERT_EQ(std::remove((root + "/vnd/sirv24").c_str()), 0);
+  link("new", root + "/vnd/sirv24");
+  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
+            root + "/vnd/sirv24/Mexico/New.txt");
+  // A link spelt as asked wins, as a folder spelt so does.
+  make(root + "/other/SIRV24/MEXICO/X01.CLI");
+  link("other", root + "/VND");
+  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
+            root + "/VND/SIRV24/MEXICO/X01.CLI");
+  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
+            root + "/VND/SIRV24/MEXICO/NEW.TXT");
+  EXPECT_EQ(HostPath("c:\\vnd\\SIRV24\\MEXICO\\NEW.TXT"),
+            root + "/vnd/sirv24/Mexico/New.txt");
 }
 
 // File names are UTF-8 on the system and single bytes in the suite.
