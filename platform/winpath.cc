@@ -86,10 +86,9 @@ std::string Join(const std::string& folder, const std::string& name) {
 // next lookup of each folder checks it with a stat again.
 class FolderListings {
  public:
-  // Applies what inotify reported since the last call; once per lookup.
-  void Refresh() {
-    if (fd_ >= 0) ApplyEvents();
-  }
+  // Starts a lookup: what inotify reported since the last one is applied
+  // when the lookup first needs a listing or a resolution, once.
+  void BeginLookup() { fresh_ = false; }
 
   // `name` in `folder` from its trusted listing, or nothing if it has none.
   // An entry spelt as asked wins over other cases.
@@ -98,6 +97,11 @@ class FolderListings {
                                    std::string* found) {
     auto it = listings_.find(folder);
     if (it == listings_.end() || !it->second.trusted) return std::nullopt;
+    if (!fresh_) {
+      Refresh();
+      it = listings_.find(folder);
+      if (it == listings_.end() || !it->second.trusted) return std::nullopt;
+    }
     return FindIn(it->second, name, found);
   }
 
@@ -126,6 +130,8 @@ class FolderListings {
   // spelt as asked that appears later withdraws it; one that no longer exists
   // is dropped by the caller.
   std::optional<std::string> ResolvedFolder(const std::string& asked) {
+    if (!resolved_.contains(asked)) return std::nullopt;
+    Refresh();
     auto it = resolved_.find(asked);
     if (it == resolved_.end()) return std::nullopt;
     return it->second;
@@ -202,6 +208,7 @@ class FolderListings {
     if (folder.empty() || folder[0] != '/') return nullptr;
     if (fd_ == -2) fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0) return nullptr;
+    Refresh();
     auto it = listings_.find(folder);
     if (it != listings_.end() && it->second.dev == st.st_dev &&
         it->second.ino == st.st_ino)
@@ -233,6 +240,11 @@ class FolderListings {
     std::erase(folders, folder);
     if (folders.empty()) folders_of_watch_.erase(it->second.watch);
     listings_.erase(it);
+  }
+
+  void Refresh() {
+    if (!fresh_ && fd_ >= 0) ApplyEvents();
+    fresh_ = true;
   }
 
   // Something may have changed what a folder path names.
@@ -288,7 +300,8 @@ class FolderListings {
     }
   }
 
-  int fd_ = -2;  // -2: not opened yet; -1: inotify unavailable
+  int fd_ = -2;         // -2: not opened yet; -1: inotify unavailable
+  bool fresh_ = false;  // events applied during this lookup
   std::unordered_map<std::string, Listing> listings_;
   std::unordered_map<int, std::vector<std::string>> folders_of_watch_;
   std::unordered_map<std::string, std::string> resolved_;
@@ -380,12 +393,11 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
   } else {
     rest = p;
   }
-  Listings().Refresh();
-  // The common cases cost at most one stat: the whole path exists as written,
-  // or its folder was resolved before (in another case) or exists as written
-  // and only the name is asked for in another case, or is not there yet. A
-  // trusted listing of the folder answers for the name with no stat at all;
-  // the caller then stats what it needs itself.
+  Listings().BeginLookup();
+  // The common cases cost at most one stat and one inotify read: the whole
+  // path exists as written, or its folder was resolved before (in another
+  // case) or exists as written and only the name is asked for in another
+  // case, or is not there yet.
   if (!rest.empty() && rest.back() != '/' &&
       rest.find("//") == std::string::npos &&
       rest.find("/.") == std::string::npos && rest[0] != '.') {
@@ -400,14 +412,18 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
     size_t rest_slash = rest.rfind('/');
     std::string name =
         rest_slash == std::string::npos ? rest : rest.substr(rest_slash + 1);
-    // `name` in a folder that exists: its spelling there, or as given.
+    // `name` in a folder that exists: its spelling there, or as given. In a
+    // folder spelt as asked the name as asked is tried first, which costs the
+    // one stat a caller needs anyway; in one resolved before, a trusted
+    // listing answers with none.
     auto in_folder = [&](const std::string& at,
-                         bool try_spelling) -> std::optional<std::string> {
+                         bool spelt_as_asked) -> std::optional<std::string> {
       std::string path = Join(at, host_name);
       std::string found;
-      std::optional<Lookup> listed = Listings().FindListed(at, name, &found);
+      std::optional<Lookup> listed;
+      if (!spelt_as_asked) listed = Listings().FindListed(at, name, &found);
       if (!listed) {
-        if (try_spelling && exists(path)) return path;
+        if (exists(path)) return path;
         listed = Listings().Find(at, name, root, &found);
       }
       switch (*listed) {
@@ -423,7 +439,7 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
     // A remembered resolution is withdrawn as soon as the folder could exist
     // as spelt, so it gives the same answer as trying that spelling first.
     if (auto resolved = Listings().ResolvedFolder(folder)) {
-      if (auto path = in_folder(*resolved, true)) return done(*path);
+      if (auto path = in_folder(*resolved, false)) return done(*path);
       Listings().ForgetFolder(folder);
     }
     if (slash > 0) {
@@ -440,7 +456,7 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
       if (at != folder && ::stat(at.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         if (at[0] == '/' && Listings().unwatched_scans() == scans)
           Listings().RememberFolder(folder, at, root);
-        if (auto path = in_folder(at, true)) return done(*path);
+        if (auto path = in_folder(at, false)) return done(*path);
       }
     }
   }
