@@ -24,8 +24,9 @@ std::string DriveFolder(char drive_letter = 'c');
 std::string HostPath(const std::string& windows_path);
 
 // HostPath with what the lookup learnt on its way: when it found the path by
-// stat'ing it (the path exists as written, or in a folder resolved before),
-// `st` is that lstat, so a caller that needs the file's kind asks no more.
+// stat'ing it (mostly: the path exists as written), `st` is that lstat, so a
+// caller that needs the file's kind asks no more. A path answered from a
+// folder's listing comes with no stat; the caller stats it itself.
 struct HostLookup {
   std::string path;
   bool stat_known = false;
