@@ -33,11 +33,12 @@ WindowSum SumWindow(int first, int last, const std::array<double, 14>& series,
 
 }  // namespace
 
-std::vector<int> WindowMonths(int first_month, int last_month) {
-  std::vector<int> months;
+MonthWindow WindowMonths(int first_month, int last_month) {
+  MonthWindow months;
+  // The two runs never overlap, so twelve places hold them.
   auto add = [&months](int from, int to) {
     for (int m = from; m <= to; ++m)
-      if (m >= 1 && m <= 12) months.push_back(m);
+      if (m >= 1 && m <= 12) months.months[months.count++] = m;
   };
   if (first_month <= last_month) {
     add(first_month, last_month);

@@ -3,18 +3,26 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "stationdb/core/month_lines.h"
 #include "stationdb/core/run_config.h"
 
 namespace sirvela::stationdb::monthmeans {
 
+// The months of a window in order (at most twelve), held without a heap
+// allocation: it is asked for in every cell.
+struct MonthWindow {
+  std::array<int, 12> months{};
+  int count = 0;
+  const int* begin() const { return months.data(); }
+  const int* end() const { return months.data() + count; }
+};
+
 // The months of the window in the order the aggregates visit them: first to
 // last, or, when first is above last, first to 12 and then 1 to last. Month
 // numbers outside 1 to 12 (a hand-edited configuration) are left out, so a
 // window never reads outside the year: 0 to 5 is 1 to 5, 3 to 14 is 3 to 12.
-std::vector<int> WindowMonths(int first_month, int last_month);
+MonthWindow WindowMonths(int first_month, int last_month);
 
 // The four window aggregates. Each appends one cell: the aggregate over the
 // window's months whose value is not exactly `code`, value:6:decimals (wider

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/process.h"
 #include "platform/ui/application.h"
 #include "stationdb/monthmeans/monthmeans_form.h"
@@ -42,7 +45,8 @@ TEST(MonthMeans, WindowWalk) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + " to " + std::to_string(c.last));
-    EXPECT_EQ(WindowMonths(c.first, c.last), c.want);
+    MonthWindow window = WindowMonths(c.first, c.last);
+    EXPECT_EQ(std::vector<int>(window.begin(), window.end()), c.want);
   }
 }
 
