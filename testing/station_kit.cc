@@ -116,8 +116,8 @@ VariableFlags FlagsOnly(std::initializer_list<int> items) {
 StationMonthLines MonthLinesOf(const StationRecord& r) {
   StationMonthLines s;
   s.record = r;
-  s.lat_decimal = DecimalDegrees(r.lat_deg, r.lat_min);
-  s.lon_decimal = DecimalDegrees(r.lon_deg, r.lon_min);
+  s.lat_decimal = DecimalLatitude(r);
+  s.lon_decimal = DecimalLongitude(r);
   return s;
 }
 

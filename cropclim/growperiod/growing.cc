@@ -173,8 +173,8 @@ std::string WriteGrowingPeriodRow(const StationMonths& station,
 
   std::string out = "\"" + station.name + "\",\"" + crop.name + "\",";
   // Frost.
-  double annual_tmin = r.real[stationdb::kTmin][13];
-  const double annual_tmed = r.real[stationdb::kTmed][13];
+  double annual_tmin = r.real[stationdb::kTmin][stationdb::kAnnual];
+  const double annual_tmed = r.real[stationdb::kTmed][stationdb::kAnnual];
   if (IsMissing(annual_tmin, kMissing99) &&
       IsMissing(annual_tmed, kMissing99)) {
     out += markers(3);
@@ -204,7 +204,7 @@ std::string WriteGrowingPeriodRow(const StationMonths& station,
     out += IntText(start, 6) + "," + IntText(end, 6) + ",";
   }
   // Moisture.
-  const double annual_ppt = r.real[stationdb::kPpt][13];
+  const double annual_ppt = r.real[stationdb::kPpt][stationdb::kAnnual];
   if (IsMissing(annual_ppt, kMissing9999)) {
     out += markers(2);
   } else {

@@ -242,7 +242,7 @@ std::string EstimationLogHead(const DeriveSettings& s) {
 
 void EstimateRecord(StationRecord* record, DeriveSettings* s) {
   StationRecord& r = *record;
-  double latitude = DecimalDegrees(r.lat_deg, r.lat_min);
+  double latitude = DecimalLatitude(r);
   EstimatePe(r, *s);
   s->pan_factor = CheckedPanFactor(s->pan_factor);
   EstimateEto(r, *s, latitude);

@@ -148,9 +148,9 @@ double CellValue(const StationAnnual& s, const Cell& c) {
     case Src::kLast:
       return r.last_year;
     case Src::kReal:
-      return r.real[c.index][13];
+      return r.real[c.index][kAnnual];
     case Src::kInt:
-      return r.integer[c.index][13];
+      return r.integer[c.index][kAnnual];
     case Src::kMonth:
       return r.extreme_month[c.index];
   }

@@ -17,8 +17,8 @@ using platform::ui::Application;
 StationAnnual Annual(const StationRecord& r) {
   StationAnnual s;
   s.record = r;
-  s.lat_decimal = DecimalDegrees(r.lat_deg, r.lat_min);
-  s.lon_decimal = DecimalDegrees(r.lon_deg, r.lon_min);
+  s.lat_decimal = DecimalLatitude(r);
+  s.lon_decimal = DecimalLongitude(r);
   return s;
 }
 
