@@ -103,19 +103,6 @@ int OpenForReading(const std::string& path, std::string* error,
   return fd;
 }
 
-// Writes all of `size` bytes; false when the system takes no more.
-// Writes all of data; *written grows by what reached the file.
-bool WriteAll(int fd, const char* data, size_t size, off_t* written) {
-  for (size_t off = 0; off < size;) {
-    ssize_t w = ::write(fd, data + off, size - off);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    off += static_cast<size_t>(w);
-    *written += w;
-  }
-  return true;
-}
-
 // Existing files are overwritten in place and then cut to the length written,
 // not truncated to nothing first: ext4 forces a file that was truncated to
 // zero out to disk when it is closed, which made a run that rewrites
@@ -128,6 +115,20 @@ bool CutToLength(int fd, off_t length) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, const char* data, size_t size, off_t* written) {
+  for (size_t off = 0; off < size;) {
+    ssize_t w = ::write(fd, data + off, size - off);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;  // the system took nothing more
+      return false;
+    }
+    off += static_cast<size_t>(w);
+    *written += w;
+  }
+  return true;
+}
 
 KnownFile::KnownFile(const std::string& path) : path_(path) {
   found_ = StatFile(path, &host_, &st_);

@@ -65,6 +65,10 @@ class KnownFile {
   const KnownFile* outer_ = nullptr;
 };
 
+// Writes all of `size` bytes to `fd`; *written grows by what reached it.
+// False, with errno set, when the system takes no more.
+bool WriteAll(int fd, const char* data, size_t size, off_t* written);
+
 // Copies a file; with fail_if_exists an existing target is left alone and the
 // copy fails. Returns false on any failure.
 bool CopyFile(const std::string& from, const std::string& to,

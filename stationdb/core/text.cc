@@ -234,14 +234,9 @@ void TextFile::Reset(const std::string& path) {
 }
 
 void TextFile::FlushToOs() noexcept {
-  size_t off = 0;
-  while (off < buffer_.size()) {
-    ssize_t w = ::write(fd_, buffer_.data() + off, buffer_.size() - off);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    off += static_cast<size_t>(w);
-  }
-  buffer_.erase(0, off);
+  off_t written = 0;
+  platform::WriteAll(fd_, buffer_.data(), buffer_.size(), &written);
+  buffer_.erase(0, static_cast<size_t>(written));
 }
 
 void TextFile::FlushOrThrow() {
@@ -544,17 +539,10 @@ void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0)
     ThrowIoError(path, std::string("cannot write: ") + std::strerror(errno));
-  size_t off = 0;
+  off_t written = 0;
   int err = 0;
-  while (off < bytes.size()) {
-    ssize_t w = ::write(fd, bytes.data() + off, bytes.size() - off);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      err = w < 0 ? errno : ENOSPC;
-      break;
-    }
-    off += static_cast<size_t>(w);
-  }
+  if (!platform::WriteAll(fd, bytes.data(), bytes.size(), &written))
+    err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(tmp.c_str(), host.c_str()) != 0) err = errno;
   if (err != 0) {
