@@ -57,6 +57,11 @@ long Cardinal(Display* d, Window w, const char* property) {
   return value;
 }
 
+// Other programs' windows come and go while the tree is walked: an error
+// about one that is gone only leaves it out (Xlib's default handler would end
+// the test process and leave its children running).
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 void Collect(Display* d, Window w, bool parents_mapped,
              std::vector<ClientWindow>* out) {
   XWindowAttributes attrs;
@@ -126,6 +131,7 @@ std::vector<ClientWindow> ClientWindows() {
   std::vector<ClientWindow> out;
   Display* d = XOpenDisplay(nullptr);
   if (d == nullptr) return out;
+  auto* previous = XSetErrorHandler(IgnoreXError);
   Window root = DefaultRootWindow(d);
   Window r, parent, *children = nullptr;
   unsigned int n = 0;
@@ -133,7 +139,9 @@ std::vector<ClientWindow> ClientWindows() {
     for (unsigned int i = 0; i < n; ++i) Collect(d, children[i], true, &out);
     if (children != nullptr) XFree(children);
   }
+  XSync(d, False);  // errors still on their way are handled here too
   XCloseDisplay(d);
+  XSetErrorHandler(previous);
   return out;
 }
 
