@@ -196,7 +196,12 @@ TEST(NumberExactness, RandomTokensReadAsTheCLibrary) {
   testing::TempDrive drive;
   std::mt19937_64 rng(20261217);
   auto pick = [&](int n) { return static_cast<int>(rng() % n); };
-  const char* seps[] = {" ", "  ", "\t", "\r\n", "\n", " \r\n  "};
+  // Runs of blanks longer than a machine word, and control bytes other than
+  // blanks before and after tokens.
+  const std::string seps[] = {" ",  "  ",   "\t", "\r\n", "\n", " \r\n  ",
+                              std::string(9, ' '), std::string(17, ' '),
+                              std::string(" \0 ", 3), "   \x01"};
+  const int kSeps = static_cast<int>(std::size(seps));
   const std::string fixed_cases[] = {"0",
                                      "-0",
                                      "+0",
@@ -270,7 +275,7 @@ TEST(NumberExactness, RandomTokensReadAsTheCLibrary) {
       }
       if (pick(200) == 0) tok.insert(pick(static_cast<int>(tok.size())), "x");
       text += tok;
-      text += seps[pick(6)];
+      text += seps[pick(kSeps)];
     }
     tokens += CheckReads(drive, text);
     if (HasFailure()) return;
