@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "stationdb/core/number_scan.h"
 
 namespace sirvela::stationdb {
 
@@ -99,10 +100,22 @@ class TextFile : public platform::Flushable {
   // outside 32 bits, a real too large for a double) and the end of the data
   // (end of file or Ctrl-Z) before the number all throw: a file that ends
   // early is damaged, never read as zeros.
-  int ReadInt();
+  int ReadInt() {
+    number_scan::ShortNumber n;
+    if (ScanCommonNumber(false, &n)) {
+      // Seven digits at most: within every int.
+      long long value = static_cast<long long>(n.mantissa);
+      return static_cast<int>(n.negative ? -value : value);
+    }
+    return ReadIntSlow();
+  }
   // The same for a 64-bit integer.
   long long ReadInt64();
-  double ReadReal();
+  double ReadReal() {
+    number_scan::ShortNumber n;
+    if (ScanCommonNumber(true, &n)) return n.Real();
+    return ReadRealSlow();
+  }
   // Skips blanks, control bytes and line ends; true when no number is left,
   // so a reader of optional trailing values can stop before it.
   bool SeekEof();
@@ -118,6 +131,19 @@ class TextFile : public platform::Flushable {
   void OpenForWrite(const std::string& path, bool append);
   void FlushOrThrow();
   std::string_view NextToken(size_t max_len);
+  // The common token read a word at a time, moving past it; nullptr (and
+  // nothing moved) for anything else, which the slow forms read.
+  [[gnu::always_inline]] const char* ScanCommonNumber(
+      bool real, number_scan::ShortNumber* n) {
+    if (mode_ != Mode::kRead) return nullptr;
+    const char* data = buffer_.data();
+    const char* after = number_scan::ScanShortNumberByWords(
+        data + pos_, data + buffer_.size(), real, n);
+    if (after != nullptr) pos_ = static_cast<size_t>(after - data);
+    return after;
+  }
+  int ReadIntSlow();
+  double ReadRealSlow();
   long long ReadInteger(long long min, long long max);
   long long ReadIntegerToken(long long min, long long max);
   double ReadRealToken();
