@@ -83,12 +83,15 @@ int IndexOfMin(const Months& values) {
 double RadiationRatio(double latitude) {
   // Twelve days spread over the year; at 68 degrees the December day lies in
   // the polar night (no sunshine) and the June day in the polar day.
-  double at68 = 0, here = 0;
-  for (int m = 0; m < 12; ++m) {
-    int day = kDaysBeforeMonth[m] + kRadiationDayOfMonth[m];
-    at68 += sd::ExtraterrestrialRadiationPolar(day, 68);
-    here += sd::ExtraterrestrialRadiationPolar(day, latitude);
-  }
+  auto sum_over_year = [](double at) {
+    double sum = 0;
+    for (int m = 0; m < 12; ++m)
+      sum += sd::ExtraterrestrialRadiationPolar(
+          kDaysBeforeMonth[m] + kRadiationDayOfMonth[m], at);
+    return sum;
+  };
+  static const double at68 = sum_over_year(68);  // the same at every station
+  const double here = sum_over_year(latitude);
   if (!(here > 0)) return 9999;
   return 100 * (at68 / 12) / (here / 12);
 }

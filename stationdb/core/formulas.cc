@@ -1,5 +1,6 @@
 #include "stationdb/core/formulas.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -45,8 +46,37 @@ double SolarDeclination(int day) {
   return 23.45 * SinDeg((284.0 + day) * 360 / 365);
 }
 
+namespace {
+
+// What the radiation formulas take from the day alone. Batch programs ask
+// for the same few days at every station, so each day of the year is worked
+// out once, through the very calls below, and every result keeps its bits.
+struct DayTerms {
+  double declination;
+  double tan_declination;
+  double sin_declination;
+  double cos_declination;
+  double constant_factor;
+};
+
+DayTerms WorkOutDay(int day) {
+  double d = SolarDeclination(day);
+  return {d, TanDeg(d), SinDeg(d), CosDeg(d), SolarConstantFactor(day)};
+}
+
+DayTerms TermsOfDay(int day) {
+  static const auto kYear = [] {
+    std::array<DayTerms, 367> year{};
+    for (int day = 1; day <= 366; ++day) year[day] = WorkOutDay(day);
+    return year;
+  }();
+  return day >= 1 && day <= 366 ? kYear[day] : WorkOutDay(day);
+}
+
+}  // namespace
+
 double SunsetHourAngle(int day, double latitude) {
-  return ArcCosDeg(-TanDeg(SolarDeclination(day)) * TanDeg(latitude));
+  return ArcCosDeg(-TermsOfDay(day).tan_declination * TanDeg(latitude));
 }
 
 double DayLength(int day, double latitude) {
@@ -62,11 +92,11 @@ double SolarConstantFactor(int day) {
 namespace {
 
 double RaFromHourAngle(int day, double latitude, double ws) {
-  double d = SolarDeclination(day);
+  const DayTerms d = TermsOfDay(day);
   // cal/cm2/min x 1440 min/day; the hour angle in radians through 0.01745.
-  return SolarConstantFactor(day) * 1440 *
-         (ws * 0.01745 * SinDeg(d) * SinDeg(latitude) +
-          CosDeg(latitude) * CosDeg(d) * SinDeg(ws)) /
+  return d.constant_factor * 1440 *
+         (ws * 0.01745 * d.sin_declination * SinDeg(latitude) +
+          CosDeg(latitude) * d.cos_declination * SinDeg(ws)) /
          kPi;
 }
 
@@ -78,8 +108,8 @@ double ExtraterrestrialRadiation(int day, double latitude) {
 }
 
 double ExtraterrestrialRadiationPolar(int day, double latitude) {
-  double x = -TanDeg(SolarDeclination(day)) * TanDeg(latitude);
-  double ws = x >= 1 ? 0 : (x <= -1 ? 180 : SunsetHourAngle(day, latitude));
+  double x = -TermsOfDay(day).tan_declination * TanDeg(latitude);
+  double ws = x >= 1 ? 0 : (x <= -1 ? 180 : ArcCosDeg(x));  // sunset angle
   return RaFromHourAngle(day, latitude, ws);
 }
 
