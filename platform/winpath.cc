@@ -68,6 +68,13 @@ bool ScanFolder(const std::string& folder, const std::string& name,
 
 enum class Lookup { kFound, kAbsent, kNoFolder };
 
+// What a listing said of a name: whether the listing was trusted, and the
+// entry's type as readdir gave it.
+struct ListedAs {
+  bool trusted = false;
+  unsigned char type = DT_UNKNOWN;
+};
+
 std::string Join(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
 }
@@ -93,8 +100,8 @@ class FolderListings {
   // `name` in `folder` from its trusted listing, or nothing if it has none.
   // An entry spelt as asked wins over other cases.
   std::optional<Lookup> FindListed(const std::string& folder,
-                                   const std::string& name,
-                                   std::string* found) {
+                                   const std::string& name, std::string* found,
+                                   ListedAs* as) {
     auto it = listings_.find(folder);
     if (it == listings_.end() || !it->second.trusted) return std::nullopt;
     if (!fresh_) {
@@ -102,13 +109,13 @@ class FolderListings {
       it = listings_.find(folder);
       if (it == listings_.end() || !it->second.trusted) return std::nullopt;
     }
-    return FindIn(it->second, name, found);
+    return FindIn(it->second, name, found, as);
   }
 
   // `name` in the folder `folder`, below the drive folder `root`.
   Lookup Find(const std::string& folder, const std::string& name,
-              const std::string& root, std::string* found) {
-    if (auto listed = FindListed(folder, name, found)) return *listed;
+              const std::string& root, std::string* found, ListedAs* as) {
+    if (auto listed = FindListed(folder, name, found, as)) return *listed;
     struct stat st;
     if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 ||
         !S_ISDIR(st.st_mode))
@@ -119,7 +126,7 @@ class FolderListings {
       return ScanFolder(folder, name, found) ? Lookup::kFound : Lookup::kAbsent;
     }
     Trust(folder, root, listing);
-    return FindIn(*listing, name, found);
+    return FindIn(*listing, name, found, as);
   }
 
   // Folders resolved in another case, by their spelling as asked for ("VND/
@@ -147,26 +154,34 @@ class FolderListings {
   int unwatched_scans() const { return unwatched_scans_; }
 
  private:
+  struct Entry {
+    std::string host;  // the name's host spelling
+    // d_type from readdir; a name that an event added or replaced is
+    // DT_UNKNOWN, since the event does not say what it is now.
+    unsigned char type = DT_UNKNOWN;
+  };
   struct Listing {
     int watch = -1;
     dev_t dev = 0;
     ino_t ino = 0;
     bool trusted = false;
-    // Suite-text name -> host spelling.
-    std::unordered_multimap<std::string, std::string, FoldedHash, FoldedEqual>
-        names;
+    // Suite-text name -> entry.
+    std::unordered_multimap<std::string, Entry, FoldedHash, FoldedEqual> names;
   };
 
   static Lookup FindIn(const Listing& listing, const std::string& name,
-                       std::string* found) {
+                       std::string* found, ListedAs* as) {
+    as->trusted = listing.trusted;
     auto [first, last] = listing.names.equal_range(name);
     if (first == last) return Lookup::kAbsent;
-    *found = first->second;
+    auto chosen = first;
     if (std::next(first) != last) {
       std::string exact = ToSystemText(name);
       for (auto e = first; e != last; ++e)
-        if (e->second == exact) *found = exact;
+        if (e->second.host == exact) chosen = e;
     }
+    *found = chosen->second.host;
+    as->type = chosen->second.type;
     return Lookup::kFound;
   }
 
@@ -227,7 +242,8 @@ class FolderListings {
     listing.dev = st.st_dev;
     listing.ino = st.st_ino;
     while (dirent* e = ::readdir(dir))
-      listing.names.emplace(FromSystemText(e->d_name), e->d_name);
+      listing.names.emplace(FromSystemText(e->d_name),
+                            Entry{e->d_name, e->d_type});
     ::closedir(dir);
     folders_of_watch_[watch].push_back(folder);
     return &listing;
@@ -284,9 +300,13 @@ class FolderListings {
           auto& names = listings_[folder].names;
           auto [first, last] = names.equal_range(key);
           auto exact = first;
-          while (exact != last && exact->second != name) ++exact;
+          while (exact != last && exact->second.host != name) ++exact;
           if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
-            if (exact == last) names.emplace(key, name);
+            if (exact == last) {
+              names.emplace(key, Entry{name});
+            } else {
+              exact->second.type = DT_UNKNOWN;  // replaced by a rename
+            }
           } else if (exact != last) {
             names.erase(exact);
           }
@@ -335,7 +355,8 @@ std::string ResolveComponents(const std::string& root,
     std::string candidate = Join(out, ToSystemText(comp));
     if (resolving && comp != "." && comp != ".." && !PathExists(candidate)) {
       std::string found;
-      if (Listings().Find(out, comp, root, &found) == Lookup::kFound) {
+      ListedAs as;
+      if (Listings().Find(out, comp, root, &found, &as) == Lookup::kFound) {
         candidate = Join(out, found);
       } else {
         resolving = false;
@@ -420,16 +441,19 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
                          bool spelt_as_asked) -> std::optional<std::string> {
       std::string path = Join(at, host_name);
       std::string found;
+      ListedAs as;
       std::optional<Lookup> listed;
-      if (!spelt_as_asked) listed = Listings().FindListed(at, name, &found);
+      if (!spelt_as_asked) listed = Listings().FindListed(at, name, &found, &as);
       if (!listed) {
         if (exists(path)) return path;
-        listed = Listings().Find(at, name, root, &found);
+        listed = Listings().Find(at, name, root, &found, &as);
       }
       switch (*listed) {
         case Lookup::kFound:
+          if (as.trusted) out.listed_type = as.type;
           return Join(at, found);
         case Lookup::kAbsent:
+          out.listed_absent = as.trusted;
           return path;
         case Lookup::kNoFolder:
           break;

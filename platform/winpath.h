@@ -26,11 +26,15 @@ std::string HostPath(const std::string& windows_path);
 // HostPath with what the lookup learnt on its way: when it found the path by
 // stat'ing it (mostly: the path exists as written), `st` is that lstat, so a
 // caller that needs the file's kind asks no more. A path answered from a
-// folder's listing comes with no stat; the caller stats it itself.
+// trusted folder listing comes with no stat, but with what the listing knows
+// as of this lookup: the entry's type as readdir gave it (DT_UNKNOWN for a
+// name that an event added, or when unknown), or that the name is absent.
 struct HostLookup {
   std::string path;
   bool stat_known = false;
   struct stat st {};
+  unsigned char listed_type = 0;  // DT_UNKNOWN
+  bool listed_absent = false;
 };
 HostLookup LookUpHostPath(const std::string& windows_path);
 
