@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -149,6 +151,34 @@ class FolderListings {
       resolved_[asked] = resolved;
   }
   void ForgetFolder(const std::string& asked) { resolved_.erase(asked); }
+
+  // The file at host path `host` (a regular file, below the drive folder
+  // `root`) watched for changes; see WatchFile.
+  std::uint64_t WatchFile(const std::string& host, const std::string& root) {
+    size_t slash = host.rfind('/');
+    if (slash == std::string::npos || slash == 0) return 0;
+    // Its folder's events tell of a replacement or a rename; the folders
+    // above, of another folder taking the path.
+    if (!Trusted(host.substr(0, slash), root) || fd_ < 0) return 0;
+    if (!watched_files_.contains(host)) {
+      int watch = ::inotify_add_watch(fd_, host.c_str(),
+                                      IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF |
+                                          IN_MOVE_SELF | IN_DONT_FOLLOW);
+      if (watch < 0) return 0;
+      watched_files_[host] = watch;
+      files_of_watch_[watch] = {host.substr(0, slash), host.substr(slash + 1)};
+    }
+    return changes_;
+  }
+
+  bool Current(std::uint64_t stamp) {
+    if (stamp == 0 || fd_ < 0) return false;
+    Refresh();
+    // The events read are used once: the next check reads again unless a
+    // lookup has read them in between.
+    fresh_ = false;
+    return stamp == changes_;
+  }
   // Lookups made by reading a folder that is not watched: a resolution that
   // needed one is not remembered.
   int unwatched_scans() const { return unwatched_scans_; }
@@ -265,6 +295,7 @@ class FolderListings {
 
   // Something may have changed what a folder path names.
   void WithdrawTrust() {
+    ++changes_;
     resolved_.clear();
     for (auto& [folder, listing] : listings_) listing.trusted = false;
   }
@@ -277,6 +308,14 @@ class FolderListings {
       for (ssize_t off = 0; off < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
         off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        if (auto f = files_of_watch_.find(e->wd); f != files_of_watch_.end()) {
+          ++changes_;  // a watched file written, replaced or gone
+          if (e->mask & IN_IGNORED) {
+            watched_files_.erase(f->second.first + "/" + f->second.second);
+            files_of_watch_.erase(f);
+          }
+          continue;
+        }
         std::string name = e->len ? e->name : "";  // padded with NULs
         std::string key = FromSystemText(name);
         if ((e->mask & (IN_Q_OVERFLOW | IN_ISDIR | IN_IGNORED | IN_DELETE_SELF |
@@ -290,6 +329,12 @@ class FolderListings {
         }
         auto w = folders_of_watch_.find(e->wd);
         if (w == folders_of_watch_.end()) continue;
+        if (e->len != 0 && !files_of_watch_.empty())
+          for (const auto& [watch, file] : files_of_watch_)
+            if (file.second == name &&
+                std::find(w->second.begin(), w->second.end(), file.first) !=
+                    w->second.end())
+              ++changes_;  // a watched file's name replaced or removed
         if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
           for (const std::string& folder : std::vector(w->second))
             Forget(folder);
@@ -325,6 +370,11 @@ class FolderListings {
   std::unordered_map<std::string, Listing> listings_;
   std::unordered_map<int, std::vector<std::string>> folders_of_watch_;
   std::unordered_map<std::string, std::string> resolved_;
+  // Watched files: host path -> watch, and watch -> (folder, name).
+  std::unordered_map<std::string, int> watched_files_;
+  std::unordered_map<int, std::pair<std::string, std::string>> files_of_watch_;
+  // Grows with every change that a WatchFile stamp must not outlive.
+  std::uint64_t changes_ = 1;
   // Case-folded names of the trusted folders, below the drive folder.
   std::unordered_set<std::string, FoldedHash, FoldedEqual> chain_names_;
   int unwatched_scans_ = 0;
@@ -443,7 +493,8 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
       std::string found;
       ListedAs as;
       std::optional<Lookup> listed;
-      if (!spelt_as_asked) listed = Listings().FindListed(at, name, &found, &as);
+      if (!spelt_as_asked)
+        listed = Listings().FindListed(at, name, &found, &as);
       if (!listed) {
         if (exists(path)) return path;
         listed = Listings().Find(at, name, root, &found, &as);
@@ -490,5 +541,18 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
 std::string HostPath(const std::string& windows_path) {
   return LookUpHostPath(windows_path).path;
 }
+
+std::uint64_t WatchFile(const std::string& windows_path) {
+  if (windows_path.size() < 2 || windows_path[1] != ':' ||
+      !std::isalpha(static_cast<unsigned char>(windows_path[0])))
+    return 0;
+  HostLookup lookup = LookUpHostPath(windows_path);
+  if (!lookup.stat_known && ::lstat(lookup.path.c_str(), &lookup.st) != 0)
+    return 0;
+  if (!S_ISREG(lookup.st.st_mode)) return 0;
+  return Listings().WatchFile(lookup.path, DriveFolder(windows_path[0]));
+}
+
+bool FileWatchCurrent(std::uint64_t stamp) { return Listings().Current(stamp); }
 
 }  // namespace sirvela::platform

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
 namespace sirvela::platform {
@@ -37,6 +38,20 @@ struct HostLookup {
   bool listed_absent = false;
 };
 HostLookup LookUpHostPath(const std::string& windows_path);
+
+// Watches the regular file at a Windows path through the inotify events that
+// keep the folder listings: the returned stamp stays current
+// (FileWatchCurrent) until anything writes, truncates, changes the
+// attributes of, replaces, renames or deletes the file, or its folder's path
+// may name another folder. Call it before reading the file, so that a change
+// made during the read is seen. 0 when it cannot be watched (not a regular
+// file, a link, no drive, no inotify); 0 is never current.
+std::uint64_t WatchFile(const std::string& windows_path);
+// Whether nothing above happened since `stamp` was given. Uses the events
+// that the latest lookup read when it read them and no check has used them
+// since; otherwise reads them (one system call). So a change made before the
+// latest lookup started is always seen.
+bool FileWatchCurrent(std::uint64_t stamp);
 
 }  // namespace sirvela::platform
 
