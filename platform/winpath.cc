@@ -138,12 +138,15 @@ class FolderListings {
   // folder on its way from the drive folder is trusted, so a folder or link
   // spelt as asked that appears later withdraws it; one that no longer exists
   // is dropped by the caller.
-  std::optional<std::string> ResolvedFolder(const std::string& asked) {
-    if (!resolved_.contains(asked)) return std::nullopt;
-    Refresh();
+  const std::string* ResolvedFolder(const std::string& asked) {
     auto it = resolved_.find(asked);
-    if (it == resolved_.end()) return std::nullopt;
-    return it->second;
+    if (it == resolved_.end()) return nullptr;
+    if (!fresh_) {
+      Refresh();
+      it = resolved_.find(asked);
+      if (it == resolved_.end()) return nullptr;
+    }
+    return &it->second;
   }
   void RememberFolder(const std::string& asked, const std::string& resolved,
                       const std::string& root) {
@@ -423,16 +426,30 @@ std::string ResolveComponents(const std::string& root,
 
 std::string DriveFolder(char drive_letter) {
   drive_letter = AsciiLower(drive_letter);
+  const char* env = std::getenv("SIRVELA_DRIVE_C");
+  // The drive "c:\" of the last call, kept while the variable says the same:
+  // every lookup asks for it.
+  static std::string* kept_env = new std::string();
+  static std::string* kept_drive = nullptr;
+  if (drive_letter == 'c' && env != nullptr && *env && kept_drive != nullptr &&
+      *kept_env == env)
+    return *kept_drive;
   std::string base;
-  if (const char* env = std::getenv("SIRVELA_DRIVE_C");
-      env != nullptr && *env) {
+  if (env != nullptr && *env) {
     base = env;
   } else {
     const char* home = std::getenv("HOME");
     base = std::string(home ? home : "") + "/.sirvela/drive_c";
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  if (drive_letter == 'c') return base;
+  if (drive_letter == 'c') {
+    if (env != nullptr && *env) {
+      *kept_env = env;
+      if (kept_drive == nullptr) kept_drive = new std::string();
+      *kept_drive = base;
+    }
+    return base;
+  }
   size_t slash = base.rfind('/');
   std::string parent = slash == std::string::npos ? "." : base.substr(0, slash);
   return parent + "/drive_" + std::string(1, drive_letter);
@@ -447,22 +464,26 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
   };
   auto done = [&out](std::string path) {
     out.path = std::move(path);
-    return out;
+    return std::move(out);
   };
-  std::string p = windows_path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
+  auto slashed = [](std::string_view text) {
+    std::string path(text);
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    return path;
+  };
+  const std::string_view w = windows_path;
   std::string root;
   std::string rest;
-  if (p.size() >= 2 && p[1] == ':' &&
-      ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'))) {
-    root = DriveFolder(p[0]);
-    rest = p.substr(2);
-  } else if (!p.empty() && p[0] == '/') {
+  if (w.size() >= 2 && w[1] == ':' &&
+      ((w[0] >= 'a' && w[0] <= 'z') || (w[0] >= 'A' && w[0] <= 'Z'))) {
+    root = DriveFolder(w[0]);
+    rest = slashed(w.substr(2));
+  } else if (!w.empty() && (w[0] == '/' || w[0] == '\\')) {
     // A host path from a test or a command line; resolved as it stands.
-    return done(ToSystemText(p));
+    return done(ToSystemText(slashed(w)));
   } else {
-    rest = p;
+    rest = slashed(w);
   }
   Listings().BeginLookup();
   // The common cases cost at most one stat and one inotify read: the whole
@@ -473,9 +494,15 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
       rest.find("//") == std::string::npos &&
       rest.find("/.") == std::string::npos && rest[0] != '.') {
     std::string host_rest = ToSystemText(rest);
-    std::string direct = root.empty()
-                             ? host_rest
-                             : root + (rest[0] == '/' ? "" : "/") + host_rest;
+    std::string direct;
+    if (root.empty()) {
+      direct = std::move(host_rest);
+    } else {
+      direct.reserve(root.size() + 1 + host_rest.size());
+      direct += root;
+      if (rest[0] != '/') direct += '/';
+      direct += host_rest;
+    }
     size_t slash = direct.rfind('/');
     std::string folder =
         slash == std::string::npos ? "" : direct.substr(0, slash);
@@ -513,8 +540,10 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
     };
     // A remembered resolution is withdrawn as soon as the folder could exist
     // as spelt, so it gives the same answer as trying that spelling first.
-    if (auto resolved = Listings().ResolvedFolder(folder)) {
-      if (auto path = in_folder(*resolved, false)) return done(*path);
+    if (const std::string* resolved = Listings().ResolvedFolder(folder)) {
+      // Copied: the lookup below may change the remembered resolutions.
+      std::string at = *resolved;
+      if (auto path = in_folder(at, false)) return done(*path);
       Listings().ForgetFolder(folder);
     }
     if (slash > 0) {
