@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "testing/test_drive.h"
+
 namespace sirvela::platform {
 namespace {
 
@@ -111,28 +113,6 @@ TEST(Files, OnlyRegularFilesAreRead) {
   ::rmdir(folder);
 }
 
-// Sets SIRVELA_DRIVE_C for a test and puts back what was there.
-class DriveFolderSet {
- public:
-  explicit DriveFolderSet(const std::string& folder) {
-    const char* previous = std::getenv("SIRVELA_DRIVE_C");
-    had_ = previous != nullptr;
-    if (had_) previous_ = previous;
-    ::setenv("SIRVELA_DRIVE_C", folder.c_str(), 1);
-  }
-  ~DriveFolderSet() {
-    if (had_) {
-      ::setenv("SIRVELA_DRIVE_C", previous_.c_str(), 1);
-    } else {
-      ::unsetenv("SIRVELA_DRIVE_C");
-    }
-  }
-
- private:
-  bool had_ = false;
-  std::string previous_;
-};
-
 void WriteHostFile(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
@@ -151,16 +131,14 @@ std::string HostFileBytes(const std::string& path) {
 // answers as it did before: through the listing's events when it is looked
 // up again, and through what was opened when a KnownFile kept the old kind.
 TEST(Files, ListedFileReplacedAfterTheListingWasRead) {
-  char folder[] = "/tmp/filestestXXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  std::string dir = folder;
-  DriveFolderSet drive(dir);
+  testing::TempDrive drive;
+  const std::string dir = drive.root();
   struct Case {
     const char* name;
     // Turns the regular file at `path` in the folder `dir` into something
     // else.
     void (*replace)(const std::string& path, const std::string& dir);
-    const char* error;  // nullptr: read, "a\r\n" as the link's target holds
+    const char* error;  // nullptr: read, giving what the link's target holds
     bool exists;
   } cases[] = {
       {"pipe",
@@ -219,25 +197,16 @@ TEST(Files, ListedFileReplacedAfterTheListingWasRead) {
       EXPECT_EQ(ReadWholeFile(path, &data, &error), c.error == nullptr);
       EXPECT_EQ(c.error == nullptr ? data : error,
                 c.error == nullptr ? "b\r\n" : c.error);
-      known.reset();
-      ::rmdir(host.c_str());
-      ::unlink(host.c_str());
     }
-    for (const char* name : {"target", "fifo"})
-      ::unlink((sub + "/" + name).c_str());
-    ::rmdir(sub.c_str());
   }
-  ::rmdir(folder);
 }
 
 // An output its folder's listing does not have is created exclusively; one
 // that another program made after the listing was read is written as before:
 // a file is overwritten and cut to length, a pipe nobody reads is refused.
 TEST(Files, OutputThatAppearsAfterTheListingWasRead) {
-  char folder[] = "/tmp/filestestXXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  std::string dir = folder;
-  DriveFolderSet drive(dir);
+  testing::TempDrive drive;
+  const std::string dir = drive.root();
   EXPECT_FALSE(FileExists("C:\\NEW.TXT"));
   EXPECT_FALSE(FileExists("C:\\LATE.TXT"));
   EXPECT_FALSE(FileExists("C:\\LATE_PIPE"));
@@ -254,9 +223,6 @@ TEST(Files, OutputThatAppearsAfterTheListingWasRead) {
   ASSERT_EQ(::mkfifo((dir + "/LATE_PIPE").c_str(), 0600), 0);
   EXPECT_EQ(OpenFileForWriting("C:\\LATE_PIPE", O_WRONLY | O_CREAT), -1);
   EXPECT_EQ(errno, ENXIO);
-  for (const char* name : {"NEW.TXT", "LATE.TXT", "LATE_PIPE"})
-    ::unlink((dir + "/" + name).c_str());
-  ::rmdir(folder);
 }
 
 }  // namespace
