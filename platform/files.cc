@@ -204,7 +204,12 @@ bool ReadWholeFile(const std::string& path, std::string* data,
   return true;
 }
 
-int OpenFileForWriting(const std::string& path, int flags) {
+namespace {
+
+// OpenFileForWriting; *created says whether the file was made new by this
+// open (exclusively, so it holds nothing but what is written to it next).
+int OpenForWriting(const std::string& path, int flags, bool* created) {
+  *created = false;
   HostLookup lookup = LookUpHostPath(path);
   // A name that a trusted listing has not got is created exclusively: that
   // can only make a new regular file (never open a pipe, a device or a
@@ -212,13 +217,22 @@ int OpenFileForWriting(const std::string& path, int flags) {
   // name have appeared since, EEXIST sends it the usual way.
   if (lookup.listed_absent && (flags & O_CREAT)) {
     int fd = ::open(lookup.path.c_str(), flags | O_EXCL | O_CLOEXEC, 0644);
+    *created = fd >= 0;
     if (fd >= 0 || errno != EEXIST || (flags & O_EXCL)) return fd;
   }
   int fd = ::open(lookup.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   // Writes themselves block as usual; on a regular file this changes nothing.
   // The status flags asked for are known, so they are set without asking.
   if (fd >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  *created = fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL);
   return fd;
+}
+
+}  // namespace
+
+int OpenFileForWriting(const std::string& path, int flags) {
+  bool created;
+  return OpenForWriting(path, flags, &created);
 }
 
 bool FileExists(const std::string& path) {
@@ -246,7 +260,8 @@ bool CopyFile(const std::string& from, const std::string& to,
   if (in < 0) return false;
   // An existing target is overwritten in place (see CutToLength).
   int flags = O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : 0);
-  int out = OpenFileForWriting(to, flags);
+  bool created;
+  int out = OpenForWriting(to, flags, &created);
   if (out < 0) {
     ::close(in);
     return false;
@@ -265,18 +280,20 @@ bool CopyFile(const std::string& from, const std::string& to,
     if (!ok) break;
   }
   ::close(in);
-  if (!CutToLength(out, copied)) ok = false;
+  // A file made new holds just what was written: nothing to cut.
+  if (!created && !CutToLength(out, copied)) ok = false;
   if (::close(out) != 0) ok = false;
   return ok;
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
   // Overwritten in place, as CopyFile does (see CutToLength).
-  int out = OpenFileForWriting(path, O_WRONLY | O_CREAT);
+  bool created;
+  int out = OpenForWriting(path, O_WRONLY | O_CREAT, &created);
   if (out < 0) return false;
   off_t written = 0;
   bool ok = WriteAll(out, bytes.data(), bytes.size(), &written);
-  if (!CutToLength(out, written)) ok = false;
+  if (!created && !CutToLength(out, written)) ok = false;
   if (::close(out) != 0) ok = false;
   return ok;
 }
