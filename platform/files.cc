@@ -57,11 +57,23 @@ namespace {
 const KnownFile* known_files = nullptr;
 
 // The host path of `path` and its stat, following links: false (with *st
-// untouched) when there is nothing to stat.
-bool StatFile(const std::string& path, std::string* host, struct stat* st) {
+// untouched) when there is nothing to stat. With kind_only set, a name that
+// the lookup's trusted listing knows as a regular file is answered with
+// st_mode alone (and *kind_only stays true); otherwise *kind_only becomes
+// false. That listing was brought up to date by the lookup's own inotify
+// read, and any event that adds or replaces the name leaves its type unknown,
+// so it says what a stat would; whoever opens the file still checks what was
+// opened (fstat), so a name replaced after the lookup is refused or followed
+// as before. Links and unknown types are stat'ed.
+bool StatFile(const std::string& path, std::string* host, struct stat* st,
+              bool* kind_only) {
+  bool kind_will_do = *kind_only;
+  *kind_only = false;
   for (const KnownFile* k = known_files; k != nullptr; k = k->outer()) {
     if (k->path() != path) continue;
     *host = k->host();
+    if (k->kind_only() && !kind_will_do) return ::stat(host->c_str(), st) == 0;
+    *kind_only = k->kind_only();
     if (k->found()) *st = k->st();
     return k->found();
   }
@@ -71,7 +83,19 @@ bool StatFile(const std::string& path, std::string* host, struct stat* st) {
     *st = lookup.st;
     return true;
   }
+  if (kind_will_do && lookup.listed_type == DT_REG) {
+    *st = {};
+    st->st_mode = S_IFREG;
+    *kind_only = true;
+    return true;
+  }
   return ::stat(host->c_str(), st) == 0;
+}
+
+// StatFile for callers that need only the kind of file.
+bool KindOfFile(const std::string& path, std::string* host, struct stat* st) {
+  bool kind_only = true;
+  return StatFile(path, host, st, &kind_only);
 }
 
 // OpenFileForReading, with the stat of what was opened.
@@ -79,7 +103,7 @@ int OpenForReading(const std::string& path, std::string* error,
                    struct stat* st) {
   std::string host;
   // Looked at before opening, since opening a device can already act on it.
-  if (StatFile(path, &host, st)) {
+  if (KindOfFile(path, &host, st)) {
     if (const char* why = NotAFileReason(st->st_mode)) {
       *error = why;
       return -1;
@@ -131,7 +155,8 @@ bool WriteAll(int fd, const char* data, size_t size, off_t* written) {
 }
 
 KnownFile::KnownFile(const std::string& path) : path_(path) {
-  found_ = StatFile(path, &host_, &st_);
+  kind_only_ = true;
+  found_ = StatFile(path, &host_, &st_, &kind_only_);
   outer_ = known_files;
   known_files = this;
 }
@@ -149,58 +174,83 @@ bool ReadWholeFile(const std::string& path, std::string* data,
   struct stat st;
   int fd = OpenForReading(path, error, &st);
   if (fd < 0) return false;
-  if (st.st_size > 0) {
-    if (max_bytes >= 0 && st.st_size > max_bytes) {
-      ::close(fd);
-      *error = "is too large";
-      return false;
-    }
-    data->reserve(static_cast<size_t>(st.st_size));
+  if (max_bytes >= 0 && st.st_size > max_bytes) {
+    ::close(fd);
+    *error = "is too large";
+    return false;
   }
-  char buf[65536];
+  // Read straight into the string, sized from the fstat with one byte to
+  // spare: a read that comes short of what was asked has reached the end of
+  // a regular file, so no second read is needed to see it. A file that grows
+  // meanwhile is read on in larger steps.
+  size_t got = 0;
+  data->resize(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1);
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (got == data->size()) data->resize(got + std::max<size_t>(got, 65536));
+    ssize_t n = ::read(fd, data->data() + got, data->size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       *error = std::string("read failed: ") + std::strerror(errno);
       ::close(fd);
+      data->resize(got);
       return false;
     }
     if (n == 0) break;
-    data->append(buf, static_cast<size_t>(n));
-    // A regular file read short once its size is in has nothing more: no
-    // second read to see its end.
-    if (static_cast<size_t>(n) < sizeof buf &&
-        static_cast<long long>(data->size()) >= st.st_size)
-      break;
+    got += static_cast<size_t>(n);
+    if (got < data->size() && static_cast<long long>(got) >= st.st_size) break;
   }
+  data->resize(got);
   ::close(fd);
   return true;
 }
 
-int OpenFileForWriting(const std::string& path, int flags) {
-  int fd = ::open(HostPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+namespace {
+
+// OpenFileForWriting; *created says whether the file was made new by this
+// open (exclusively, so it holds nothing but what is written to it next).
+int OpenForWriting(const std::string& path, int flags, bool* created) {
+  *created = false;
+  HostLookup lookup = LookUpHostPath(path);
+  // A name that a trusted listing has not got is created exclusively: that
+  // can only make a new regular file (never open a pipe, a device or a
+  // link's target), so it needs no O_NONBLOCK to clear afterwards. Should the
+  // name have appeared since, EEXIST sends it the usual way.
+  if (lookup.listed_absent && (flags & O_CREAT)) {
+    int fd = ::open(lookup.path.c_str(), flags | O_EXCL | O_CLOEXEC, 0644);
+    *created = fd >= 0;
+    if (fd >= 0 || errno != EEXIST || (flags & O_EXCL)) return fd;
+  }
+  int fd = ::open(lookup.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   // Writes themselves block as usual; on a regular file this changes nothing.
   // The status flags asked for are known, so they are set without asking.
   if (fd >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  *created = fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL);
   return fd;
+}
+
+}  // namespace
+
+int OpenFileForWriting(const std::string& path, int flags) {
+  bool created;
+  return OpenForWriting(path, flags, &created);
 }
 
 bool FileExists(const std::string& path) {
   std::string host;
   struct stat st;
-  return StatFile(path, &host, &st) && !S_ISDIR(st.st_mode);
+  return KindOfFile(path, &host, &st) && !S_ISDIR(st.st_mode);
 }
 
 bool StatPath(const std::string& path, struct stat* st) {
   std::string host;
-  return StatFile(path, &host, st);
+  bool kind_only = false;
+  return StatFile(path, &host, st, &kind_only);
 }
 
 bool DirectoryExists(const std::string& path) {
   std::string host;
   struct stat st;
-  return StatFile(path, &host, &st) && S_ISDIR(st.st_mode);
+  return KindOfFile(path, &host, &st) && S_ISDIR(st.st_mode);
 }
 
 bool CopyFile(const std::string& from, const std::string& to,
@@ -210,7 +260,8 @@ bool CopyFile(const std::string& from, const std::string& to,
   if (in < 0) return false;
   // An existing target is overwritten in place (see CutToLength).
   int flags = O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : 0);
-  int out = OpenFileForWriting(to, flags);
+  bool created;
+  int out = OpenForWriting(to, flags, &created);
   if (out < 0) {
     ::close(in);
     return false;
@@ -229,18 +280,20 @@ bool CopyFile(const std::string& from, const std::string& to,
     if (!ok) break;
   }
   ::close(in);
-  if (!CutToLength(out, copied)) ok = false;
+  // A file made new holds just what was written: nothing to cut.
+  if (!created && !CutToLength(out, copied)) ok = false;
   if (::close(out) != 0) ok = false;
   return ok;
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
   // Overwritten in place, as CopyFile does (see CutToLength).
-  int out = OpenFileForWriting(path, O_WRONLY | O_CREAT);
+  bool created;
+  int out = OpenForWriting(path, O_WRONLY | O_CREAT, &created);
   if (out < 0) return false;
   off_t written = 0;
   bool ok = WriteAll(out, bytes.data(), bytes.size(), &written);
-  if (!CutToLength(out, written)) ok = false;
+  if (!created && !CutToLength(out, written)) ok = false;
   if (::close(out) != 0) ok = false;
   return ok;
 }

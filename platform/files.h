@@ -51,9 +51,12 @@ class KnownFile {
 
   const std::string& path() const { return path_; }
   const std::string& host() const { return host_; }
-  // Whether stat found it (following links), and what it said.
+  // Whether stat found it (following links), and what it said; when
+  // kind_only(), a trusted folder listing said it is a regular file and st()
+  // holds that kind alone.
   bool found() const { return found_; }
   const struct stat& st() const { return st_; }
+  bool kind_only() const { return kind_only_; }
   // The one kept before this one, or null.
   const KnownFile* outer() const { return outer_; }
 
@@ -61,6 +64,7 @@ class KnownFile {
   std::string path_;
   std::string host_;
   bool found_ = false;
+  bool kind_only_ = false;
   struct stat st_ {};
   const KnownFile* outer_ = nullptr;
 };

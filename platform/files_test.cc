@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "testing/test_drive.h"
+
 namespace sirvela::platform {
 namespace {
 
@@ -109,6 +111,118 @@ TEST(Files, OnlyRegularFilesAreRead) {
     ::unlink((dir + "/" + name).c_str());
   ::rmdir((dir + "/sub").c_str());
   ::rmdir(folder);
+}
+
+void WriteHostFile(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+std::string HostFileBytes(const std::string& path) {
+  std::string data, error;
+  EXPECT_TRUE(ReadWholeFile(path, &data, &error)) << error;
+  return data;
+}
+
+// A folder listing remembers which names are regular files, so that reading
+// one asks for no stat first. A name replaced after the listing was read
+// answers as it did before: through the listing's events when it is looked
+// up again, and through what was opened when a KnownFile kept the old kind.
+TEST(Files, ListedFileReplacedAfterTheListingWasRead) {
+  testing::TempDrive drive;
+  const std::string dir = drive.root();
+  struct Case {
+    const char* name;
+    // Turns the regular file at `path` in the folder `dir` into something
+    // else.
+    void (*replace)(const std::string& path, const std::string& dir);
+    const char* error;  // nullptr: read, giving what the link's target holds
+    bool exists;
+  } cases[] = {
+      {"pipe",
+       [](const std::string& p, const std::string&) {
+         ::unlink(p.c_str());
+         ::mkfifo(p.c_str(), 0600);
+       },
+       "is a named pipe, not a file", true},
+      {"renamed",
+       [](const std::string& p, const std::string& d) {
+         ::mkfifo((d + "/tmp_fifo").c_str(), 0600);
+         ::rename((d + "/tmp_fifo").c_str(), p.c_str());
+       },
+       "is a named pipe, not a file", true},
+      {"folder",
+       [](const std::string& p, const std::string&) {
+         ::unlink(p.c_str());
+         ::mkdir(p.c_str(), 0700);
+       },
+       "is a folder, not a file", false},
+      {"link_to_pipe",
+       [](const std::string& p, const std::string& d) {
+         ::mkfifo((d + "/fifo").c_str(), 0600);
+         ::unlink(p.c_str());
+         ::symlink("fifo", p.c_str());
+       },
+       "is a named pipe, not a file", true},
+      {"link_to_file",
+       [](const std::string& p, const std::string& d) {
+         WriteHostFile(d + "/target", "b\r\n");
+         ::unlink(p.c_str());
+         ::symlink("target", p.c_str());
+       },
+       nullptr, true},
+  };
+  for (bool kept : {false, true}) {
+    // Every file is there before its folder is first listed.
+    std::string sub = dir + (kept ? "/kept" : "/looked_up");
+    ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+    for (const auto& c : cases) WriteHostFile(sub + "/" + c.name, "a\r\n");
+    for (const auto& c : cases) {
+      std::string host = sub + "/" + c.name;
+      std::string path = sub.substr(dir.size()) + "/" + c.name;
+      for (char& ch : path) ch = ch == '/' ? '\\' : char(std::toupper(ch));
+      path = "c:" + path;
+      SCOPED_TRACE(path);
+      std::optional<KnownFile> known;
+      if (kept) known.emplace(path);
+      ASSERT_EQ(HostFileBytes(path), "a\r\n");
+      c.replace(host, sub);
+      if (!kept) {
+        EXPECT_EQ(FileExists(path), c.exists);
+        EXPECT_EQ(DirectoryExists(path), !c.exists);
+      }
+      std::string data, error;
+      EXPECT_EQ(ReadWholeFile(path, &data, &error), c.error == nullptr);
+      EXPECT_EQ(c.error == nullptr ? data : error,
+                c.error == nullptr ? "b\r\n" : c.error);
+    }
+  }
+}
+
+// An output its folder's listing does not have is created exclusively; one
+// that another program made after the listing was read is written as before:
+// a file is overwritten and cut to length, a pipe nobody reads is refused.
+TEST(Files, OutputThatAppearsAfterTheListingWasRead) {
+  testing::TempDrive drive;
+  const std::string dir = drive.root();
+  EXPECT_FALSE(FileExists("C:\\NEW.TXT"));
+  EXPECT_FALSE(FileExists("C:\\LATE.TXT"));
+  EXPECT_FALSE(FileExists("C:\\LATE_PIPE"));
+  int fd = OpenFileForWriting("C:\\NEW.TXT", O_WRONLY | O_CREAT | O_TRUNC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & (O_NONBLOCK | O_ACCMODE), O_WRONLY);
+  ::close(fd);
+  struct stat st;
+  ASSERT_EQ(::stat((dir + "/NEW.TXT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  WriteHostFile(dir + "/LATE.TXT", "an older and longer text");
+  EXPECT_TRUE(WriteFileBytes("C:\\LATE.TXT", "new"));
+  EXPECT_EQ(HostFileBytes(dir + "/LATE.TXT"), "new");
+  ASSERT_EQ(::mkfifo((dir + "/LATE_PIPE").c_str(), 0600), 0);
+  EXPECT_EQ(OpenFileForWriting("C:\\LATE_PIPE", O_WRONLY | O_CREAT), -1);
+  EXPECT_EQ(errno, ENXIO);
 }
 
 }  // namespace

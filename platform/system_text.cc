@@ -108,9 +108,14 @@ std::string JoinUtf8(std::string_view bytes, bool screen) {
 }  // namespace
 
 std::string FromSystemText(std::string_view utf8) {
-  std::string out;
+  // Plain ASCII, as most file names are, reads as it stands.
+  size_t ascii = 0;
+  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
+    ++ascii;
+  std::string out(utf8.substr(0, ascii));
+  if (ascii == utf8.size()) return out;
   out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
+  for (size_t i = ascii; i < utf8.size();) {
     char32_t cp = 0;
     size_t n = Utf8Sequence(utf8, i, &cp);
     if (n == 0) {

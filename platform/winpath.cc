@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -68,6 +70,13 @@ bool ScanFolder(const std::string& folder, const std::string& name,
 
 enum class Lookup { kFound, kAbsent, kNoFolder };
 
+// What a listing said of a name: whether the listing was trusted, and the
+// entry's type as readdir gave it.
+struct ListedAs {
+  bool trusted = false;
+  unsigned char type = DT_UNKNOWN;
+};
+
 std::string Join(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
 }
@@ -93,8 +102,8 @@ class FolderListings {
   // `name` in `folder` from its trusted listing, or nothing if it has none.
   // An entry spelt as asked wins over other cases.
   std::optional<Lookup> FindListed(const std::string& folder,
-                                   const std::string& name,
-                                   std::string* found) {
+                                   const std::string& name, std::string* found,
+                                   ListedAs* as) {
     auto it = listings_.find(folder);
     if (it == listings_.end() || !it->second.trusted) return std::nullopt;
     if (!fresh_) {
@@ -102,13 +111,13 @@ class FolderListings {
       it = listings_.find(folder);
       if (it == listings_.end() || !it->second.trusted) return std::nullopt;
     }
-    return FindIn(it->second, name, found);
+    return FindIn(it->second, name, found, as);
   }
 
   // `name` in the folder `folder`, below the drive folder `root`.
   Lookup Find(const std::string& folder, const std::string& name,
-              const std::string& root, std::string* found) {
-    if (auto listed = FindListed(folder, name, found)) return *listed;
+              const std::string& root, std::string* found, ListedAs* as) {
+    if (auto listed = FindListed(folder, name, found, as)) return *listed;
     struct stat st;
     if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 ||
         !S_ISDIR(st.st_mode))
@@ -119,7 +128,7 @@ class FolderListings {
       return ScanFolder(folder, name, found) ? Lookup::kFound : Lookup::kAbsent;
     }
     Trust(folder, root, listing);
-    return FindIn(*listing, name, found);
+    return FindIn(*listing, name, found, as);
   }
 
   // Folders resolved in another case, by their spelling as asked for ("VND/
@@ -129,12 +138,15 @@ class FolderListings {
   // folder on its way from the drive folder is trusted, so a folder or link
   // spelt as asked that appears later withdraws it; one that no longer exists
   // is dropped by the caller.
-  std::optional<std::string> ResolvedFolder(const std::string& asked) {
-    if (!resolved_.contains(asked)) return std::nullopt;
-    Refresh();
+  const std::string* ResolvedFolder(const std::string& asked) {
     auto it = resolved_.find(asked);
-    if (it == resolved_.end()) return std::nullopt;
-    return it->second;
+    if (it == resolved_.end()) return nullptr;
+    if (!fresh_) {
+      Refresh();
+      it = resolved_.find(asked);
+      if (it == resolved_.end()) return nullptr;
+    }
+    return &it->second;
   }
   void RememberFolder(const std::string& asked, const std::string& resolved,
                       const std::string& root) {
@@ -142,31 +154,67 @@ class FolderListings {
       resolved_[asked] = resolved;
   }
   void ForgetFolder(const std::string& asked) { resolved_.erase(asked); }
+
+  // The file at host path `host` (a regular file, below the drive folder
+  // `root`) watched for changes; see WatchFile.
+  std::uint64_t WatchFile(const std::string& host, const std::string& root) {
+    size_t slash = host.rfind('/');
+    if (slash == std::string::npos || slash == 0) return 0;
+    // Its folder's events tell of a replacement or a rename; the folders
+    // above, of another folder taking the path.
+    if (!Trusted(host.substr(0, slash), root) || fd_ < 0) return 0;
+    if (!watched_files_.contains(host)) {
+      int watch = ::inotify_add_watch(fd_, host.c_str(),
+                                      IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF |
+                                          IN_MOVE_SELF | IN_DONT_FOLLOW);
+      if (watch < 0) return 0;
+      watched_files_[host] = watch;
+      files_of_watch_[watch] = {host.substr(0, slash), host.substr(slash + 1)};
+    }
+    return changes_;
+  }
+
+  bool Current(std::uint64_t stamp) {
+    if (stamp == 0 || fd_ < 0) return false;
+    Refresh();
+    // The events read are used once: the next check reads again unless a
+    // lookup has read them in between.
+    fresh_ = false;
+    return stamp == changes_;
+  }
   // Lookups made by reading a folder that is not watched: a resolution that
   // needed one is not remembered.
   int unwatched_scans() const { return unwatched_scans_; }
 
  private:
+  struct Entry {
+    std::string host;  // the name's host spelling
+    // d_type from readdir; a name that an event added or replaced is
+    // DT_UNKNOWN, since the event does not say what it is now.
+    unsigned char type = DT_UNKNOWN;
+  };
   struct Listing {
     int watch = -1;
     dev_t dev = 0;
     ino_t ino = 0;
     bool trusted = false;
-    // Suite-text name -> host spelling.
-    std::unordered_multimap<std::string, std::string, FoldedHash, FoldedEqual>
-        names;
+    // Suite-text name -> entry.
+    std::unordered_multimap<std::string, Entry, FoldedHash, FoldedEqual> names;
   };
 
   static Lookup FindIn(const Listing& listing, const std::string& name,
-                       std::string* found) {
+                       std::string* found, ListedAs* as) {
+    as->trusted = listing.trusted;
     auto [first, last] = listing.names.equal_range(name);
     if (first == last) return Lookup::kAbsent;
-    *found = first->second;
+    auto chosen = first;
     if (std::next(first) != last) {
       std::string exact = ToSystemText(name);
       for (auto e = first; e != last; ++e)
-        if (e->second == exact) *found = exact;
+        if (e->second.host == exact) chosen = e;
     }
+    *found = chosen->second.host;
+    as->type = chosen->second.type;
     return Lookup::kFound;
   }
 
@@ -227,7 +275,8 @@ class FolderListings {
     listing.dev = st.st_dev;
     listing.ino = st.st_ino;
     while (dirent* e = ::readdir(dir))
-      listing.names.emplace(FromSystemText(e->d_name), e->d_name);
+      listing.names.emplace(FromSystemText(e->d_name),
+                            Entry{e->d_name, e->d_type});
     ::closedir(dir);
     folders_of_watch_[watch].push_back(folder);
     return &listing;
@@ -249,6 +298,7 @@ class FolderListings {
 
   // Something may have changed what a folder path names.
   void WithdrawTrust() {
+    ++changes_;
     resolved_.clear();
     for (auto& [folder, listing] : listings_) listing.trusted = false;
   }
@@ -261,6 +311,14 @@ class FolderListings {
       for (ssize_t off = 0; off < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
         off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        if (auto f = files_of_watch_.find(e->wd); f != files_of_watch_.end()) {
+          ++changes_;  // a watched file written, replaced or gone
+          if (e->mask & IN_IGNORED) {
+            watched_files_.erase(f->second.first + "/" + f->second.second);
+            files_of_watch_.erase(f);
+          }
+          continue;
+        }
         std::string name = e->len ? e->name : "";  // padded with NULs
         std::string key = FromSystemText(name);
         if ((e->mask & (IN_Q_OVERFLOW | IN_ISDIR | IN_IGNORED | IN_DELETE_SELF |
@@ -274,6 +332,12 @@ class FolderListings {
         }
         auto w = folders_of_watch_.find(e->wd);
         if (w == folders_of_watch_.end()) continue;
+        if (e->len != 0 && !files_of_watch_.empty())
+          for (const auto& [watch, file] : files_of_watch_)
+            if (file.second == name &&
+                std::find(w->second.begin(), w->second.end(), file.first) !=
+                    w->second.end())
+              ++changes_;  // a watched file's name replaced or removed
         if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
           for (const std::string& folder : std::vector(w->second))
             Forget(folder);
@@ -284,9 +348,13 @@ class FolderListings {
           auto& names = listings_[folder].names;
           auto [first, last] = names.equal_range(key);
           auto exact = first;
-          while (exact != last && exact->second != name) ++exact;
+          while (exact != last && exact->second.host != name) ++exact;
           if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
-            if (exact == last) names.emplace(key, name);
+            if (exact == last) {
+              names.emplace(key, Entry{name});
+            } else {
+              exact->second.type = DT_UNKNOWN;  // replaced by a rename
+            }
           } else if (exact != last) {
             names.erase(exact);
           }
@@ -305,6 +373,11 @@ class FolderListings {
   std::unordered_map<std::string, Listing> listings_;
   std::unordered_map<int, std::vector<std::string>> folders_of_watch_;
   std::unordered_map<std::string, std::string> resolved_;
+  // Watched files: host path -> watch, and watch -> (folder, name).
+  std::unordered_map<std::string, int> watched_files_;
+  std::unordered_map<int, std::pair<std::string, std::string>> files_of_watch_;
+  // Grows with every change that a WatchFile stamp must not outlive.
+  std::uint64_t changes_ = 1;
   // Case-folded names of the trusted folders, below the drive folder.
   std::unordered_set<std::string, FoldedHash, FoldedEqual> chain_names_;
   int unwatched_scans_ = 0;
@@ -335,7 +408,8 @@ std::string ResolveComponents(const std::string& root,
     std::string candidate = Join(out, ToSystemText(comp));
     if (resolving && comp != "." && comp != ".." && !PathExists(candidate)) {
       std::string found;
-      if (Listings().Find(out, comp, root, &found) == Lookup::kFound) {
+      ListedAs as;
+      if (Listings().Find(out, comp, root, &found, &as) == Lookup::kFound) {
         candidate = Join(out, found);
       } else {
         resolving = false;
@@ -352,16 +426,30 @@ std::string ResolveComponents(const std::string& root,
 
 std::string DriveFolder(char drive_letter) {
   drive_letter = AsciiLower(drive_letter);
+  const char* env = std::getenv("SIRVELA_DRIVE_C");
+  // The drive "c:\" of the last call, kept while the variable says the same:
+  // every lookup asks for it.
+  static std::string* kept_env = new std::string();
+  static std::string* kept_drive = nullptr;
+  if (drive_letter == 'c' && env != nullptr && *env && kept_drive != nullptr &&
+      *kept_env == env)
+    return *kept_drive;
   std::string base;
-  if (const char* env = std::getenv("SIRVELA_DRIVE_C");
-      env != nullptr && *env) {
+  if (env != nullptr && *env) {
     base = env;
   } else {
     const char* home = std::getenv("HOME");
     base = std::string(home ? home : "") + "/.sirvela/drive_c";
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  if (drive_letter == 'c') return base;
+  if (drive_letter == 'c') {
+    if (env != nullptr && *env) {
+      *kept_env = env;
+      if (kept_drive == nullptr) kept_drive = new std::string();
+      *kept_drive = base;
+    }
+    return base;
+  }
   size_t slash = base.rfind('/');
   std::string parent = slash == std::string::npos ? "." : base.substr(0, slash);
   return parent + "/drive_" + std::string(1, drive_letter);
@@ -376,22 +464,26 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
   };
   auto done = [&out](std::string path) {
     out.path = std::move(path);
-    return out;
+    return std::move(out);
   };
-  std::string p = windows_path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
+  auto slashed = [](std::string_view text) {
+    std::string path(text);
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    return path;
+  };
+  const std::string_view w = windows_path;
   std::string root;
   std::string rest;
-  if (p.size() >= 2 && p[1] == ':' &&
-      ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'))) {
-    root = DriveFolder(p[0]);
-    rest = p.substr(2);
-  } else if (!p.empty() && p[0] == '/') {
+  if (w.size() >= 2 && w[1] == ':' &&
+      ((w[0] >= 'a' && w[0] <= 'z') || (w[0] >= 'A' && w[0] <= 'Z'))) {
+    root = DriveFolder(w[0]);
+    rest = slashed(w.substr(2));
+  } else if (!w.empty() && (w[0] == '/' || w[0] == '\\')) {
     // A host path from a test or a command line; resolved as it stands.
-    return done(ToSystemText(p));
+    return done(ToSystemText(slashed(w)));
   } else {
-    rest = p;
+    rest = slashed(w);
   }
   Listings().BeginLookup();
   // The common cases cost at most one stat and one inotify read: the whole
@@ -402,9 +494,15 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
       rest.find("//") == std::string::npos &&
       rest.find("/.") == std::string::npos && rest[0] != '.') {
     std::string host_rest = ToSystemText(rest);
-    std::string direct = root.empty()
-                             ? host_rest
-                             : root + (rest[0] == '/' ? "" : "/") + host_rest;
+    std::string direct;
+    if (root.empty()) {
+      direct = std::move(host_rest);
+    } else {
+      direct.reserve(root.size() + 1 + host_rest.size());
+      direct += root;
+      if (rest[0] != '/') direct += '/';
+      direct += host_rest;
+    }
     size_t slash = direct.rfind('/');
     std::string folder =
         slash == std::string::npos ? "" : direct.substr(0, slash);
@@ -420,16 +518,20 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
                          bool spelt_as_asked) -> std::optional<std::string> {
       std::string path = Join(at, host_name);
       std::string found;
+      ListedAs as;
       std::optional<Lookup> listed;
-      if (!spelt_as_asked) listed = Listings().FindListed(at, name, &found);
+      if (!spelt_as_asked)
+        listed = Listings().FindListed(at, name, &found, &as);
       if (!listed) {
         if (exists(path)) return path;
-        listed = Listings().Find(at, name, root, &found);
+        listed = Listings().Find(at, name, root, &found, &as);
       }
       switch (*listed) {
         case Lookup::kFound:
+          if (as.trusted) out.listed_type = as.type;
           return Join(at, found);
         case Lookup::kAbsent:
+          out.listed_absent = as.trusted;
           return path;
         case Lookup::kNoFolder:
           break;
@@ -438,8 +540,10 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
     };
     // A remembered resolution is withdrawn as soon as the folder could exist
     // as spelt, so it gives the same answer as trying that spelling first.
-    if (auto resolved = Listings().ResolvedFolder(folder)) {
-      if (auto path = in_folder(*resolved, false)) return done(*path);
+    if (const std::string* resolved = Listings().ResolvedFolder(folder)) {
+      // Copied: the lookup below may change the remembered resolutions.
+      std::string at = *resolved;
+      if (auto path = in_folder(at, false)) return done(*path);
       Listings().ForgetFolder(folder);
     }
     if (slash > 0) {
@@ -466,5 +570,18 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
 std::string HostPath(const std::string& windows_path) {
   return LookUpHostPath(windows_path).path;
 }
+
+std::uint64_t WatchFile(const std::string& windows_path) {
+  if (windows_path.size() < 2 || windows_path[1] != ':' ||
+      !std::isalpha(static_cast<unsigned char>(windows_path[0])))
+    return 0;
+  HostLookup lookup = LookUpHostPath(windows_path);
+  if (!lookup.stat_known && ::lstat(lookup.path.c_str(), &lookup.st) != 0)
+    return 0;
+  if (!S_ISREG(lookup.st.st_mode)) return 0;
+  return Listings().WatchFile(lookup.path, DriveFolder(windows_path[0]));
+}
+
+bool FileWatchCurrent(std::uint64_t stamp) { return Listings().Current(stamp); }
 
 }  // namespace sirvela::platform

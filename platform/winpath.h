@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
 namespace sirvela::platform {
@@ -26,13 +27,31 @@ std::string HostPath(const std::string& windows_path);
 // HostPath with what the lookup learnt on its way: when it found the path by
 // stat'ing it (mostly: the path exists as written), `st` is that lstat, so a
 // caller that needs the file's kind asks no more. A path answered from a
-// folder's listing comes with no stat; the caller stats it itself.
+// trusted folder listing comes with no stat, but with what the listing knows
+// as of this lookup: the entry's type as readdir gave it (DT_UNKNOWN for a
+// name that an event added, or when unknown), or that the name is absent.
 struct HostLookup {
   std::string path;
   bool stat_known = false;
   struct stat st {};
+  unsigned char listed_type = 0;  // DT_UNKNOWN
+  bool listed_absent = false;
 };
 HostLookup LookUpHostPath(const std::string& windows_path);
+
+// Watches the regular file at a Windows path through the inotify events that
+// keep the folder listings: the returned stamp stays current
+// (FileWatchCurrent) until anything writes, truncates, changes the
+// attributes of, replaces, renames or deletes the file, or its folder's path
+// may name another folder. Call it before reading the file, so that a change
+// made during the read is seen. 0 when it cannot be watched (not a regular
+// file, a link, no drive, no inotify); 0 is never current.
+std::uint64_t WatchFile(const std::string& windows_path);
+// Whether nothing above happened since `stamp` was given. Uses the events
+// that the latest lookup read when it read them and no check has used them
+// since; otherwise reads them (one system call). So a change made before the
+// latest lookup started is always seen.
+bool FileWatchCurrent(std::uint64_t stamp);
 
 }  // namespace sirvela::platform
 

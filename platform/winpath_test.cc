@@ -1,8 +1,10 @@
 #include "platform/winpath.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -225,6 +227,60 @@ TEST(Files, WriteOverAnExistingFileLeavesTheNewBytesOnly) {
     testing::WithFileSizeLimit(100, [&] { EXPECT_FALSE(write()); });
     EXPECT_EQ(drive.Read("c:\\dst.txt"), source.substr(0, 100));
   }
+}
+
+// A watched file's stamp stays current until the file changes in any way,
+// however small and however soon after it was written; the check reads the
+// events itself unless a lookup has just read them.
+TEST(WinPath, WatchedFileStampEndsWithAnyChange) {
+  const std::string path = "c:\\vnd\\sirv24\\conf01.txt";
+  struct Case {
+    const char* change;
+    std::function<void(const std::string& host)> make;
+  } cases[] = {
+      {"rewritten in place, same size",
+       [](const std::string& h) {
+         std::FILE* f = std::fopen(h.c_str(), "r+b");
+         std::fputs("B", f);
+         std::fclose(f);
+       }},
+      {"cut short", [](const std::string& h) { ::truncate(h.c_str(), 1); }},
+      {"made unreadable", [](const std::string& h) { ::chmod(h.c_str(), 0); }},
+      {"replaced by a rename",
+       [](const std::string& h) {
+         std::FILE* f = std::fopen((h + ".new").c_str(), "wb");
+         std::fputs("abc", f);
+         std::fclose(f);
+         std::rename((h + ".new").c_str(), h.c_str());
+       }},
+      {"deleted", [](const std::string& h) { ::unlink(h.c_str()); }},
+  };
+  for (bool looked_up_since : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.change) +
+                   (looked_up_since ? ", looked up" : ""));
+      testing::TempDrive drive;
+      drive.Write(path, "abc");
+      // Resolved in another case, as the batch programs' stations are.
+      EXPECT_FALSE(FileExists("C:\\VND\\SIRV24\\NONE.CLI"));
+      std::uint64_t stamp = WatchFile(path);
+      ASSERT_NE(stamp, 0u);
+      EXPECT_TRUE(FileWatchCurrent(stamp));
+      drive.Write("c:\\vnd\\sirv24\\other.txt", "x");  // another file
+      EXPECT_TRUE(FileWatchCurrent(stamp));
+      c.make(drive.Host(path));
+      if (looked_up_since) FileExists("C:\\VND\\SIRV24\\NONE.CLI");
+      EXPECT_FALSE(FileWatchCurrent(stamp));
+      ::chmod(drive.Host(path).c_str(), 0644);
+    }
+  }
+  // A link or a missing file is not watched: its reader checks for itself.
+  testing::TempDrive drive;
+  drive.Write("c:\\target.txt", "abc");
+  ASSERT_EQ(::symlink("target.txt", drive.Host("c:\\link.txt").c_str()), 0);
+  EXPECT_EQ(WatchFile("c:\\link.txt"), 0u);
+  EXPECT_EQ(WatchFile("c:\\missing.txt"), 0u);
+  EXPECT_FALSE(FileWatchCurrent(0));
 }
 
 }  // namespace
