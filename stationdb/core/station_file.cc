@@ -62,13 +62,13 @@ bool ReadStationClimateFile(const std::string& path, StationRecord* r,
                             const StationReadPlan& plan) {
   TextFile f;
   f.Reset(path);
-  if (f.ReadLn() != kStationMagic && plan.magic_required) {
+  if (f.ReadLnView() != kStationMagic && plan.magic_required) {
     f.Close();
     return false;
   }
-  r->name = f.ReadLn();
-  r->key = f.ReadLn();
-  r->organisation = f.ReadLn();
+  r->name = f.ReadLnView();
+  r->key = f.ReadLnView();
+  r->organisation = f.ReadLnView();
   const int last = LastLineRead(plan);
   if (last >= 5) {
     if (plan.head >= HeadNumbers::kCoordinates) {

@@ -221,9 +221,39 @@ void TextFile::OpenForWrite(const std::string& path, bool append) {
 void TextFile::Rewrite(const std::string& path) { OpenForWrite(path, false); }
 void TextFile::Append(const std::string& path) { OpenForWrite(path, true); }
 
+namespace {
+
+// The storage of the last file closed, handed to the next file opened: a
+// program that reads and writes a few files per station then reuses the same
+// blocks instead of allocating and freeing them for every file. Storage larger
+// than this is given back. Never destroyed, since files may still close while
+// the process ends; the suite reads and writes from one thread.
+constexpr size_t kSpareBufferLimit = 1 << 20;
+
+std::string& SpareBuffer() {
+  static auto* spare = new std::string;
+  return *spare;
+}
+
+}  // namespace
+
+void TextFile::ReleaseBuffer() {
+  buffer_.clear();
+  std::string& spare = SpareBuffer();
+  if (buffer_.capacity() > spare.capacity() &&
+      buffer_.capacity() <= kSpareBufferLimit)
+    buffer_.swap(spare);
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+}
+
 void TextFile::Reset(const std::string& path) {
   Close();
-  buffer_ = ReadFileBytes(path);
+  std::string& spare = SpareBuffer();
+  if (spare.capacity() > buffer_.capacity()) buffer_.swap(spare);
+  std::string error;
+  if (!platform::ReadWholeFile(path, &buffer_, &error))
+    ThrowIoError(path, error);
   path_ = path;
   pos_ = 0;
   mode_ = Mode::kRead;
@@ -264,13 +294,20 @@ void TextFile::Close() {
     if (lost || close_failed)
       ThrowIoError(path_, std::string("write failed: ") + std::strerror(err));
   }
-  buffer_.clear();
-  buffer_.shrink_to_fit();
+  ReleaseBuffer();
   pos_ = 0;
+}
+
+void TextFile::WriteThrough(std::string_view text) {
+  off_t written = 0;
+  if (!platform::WriteAll(fd_, text.data(), text.size(), &written))
+    ThrowIoError(path_, std::string("write failed: ") + std::strerror(errno));
 }
 
 void TextFile::Write(std::string_view text) {
   if (mode_ != Mode::kWrite) ThrowIoError(path_, "file not open for writing");
+  // Nothing pending: an unbuffered write goes out from the caller's bytes.
+  if (unbuffered_ && buffer_.empty()) return WriteThrough(text);
   buffer_.append(text);
   if (unbuffered_ || buffer_.size() >= (1u << 16)) FlushOrThrow();
 }
@@ -282,18 +319,21 @@ void TextFile::WriteLn(std::string_view text) {
   if (unbuffered_ || buffer_.size() >= (1u << 16)) FlushOrThrow();
 }
 
-std::string TextFile::ReadLn() {
+std::string TextFile::ReadLn() { return std::string(ReadLnView()); }
+
+std::string_view TextFile::ReadLnView() {
   if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  std::string_view data(buffer_);
   size_t start = pos_;
-  size_t end = buffer_.find(line_end_, pos_);
+  size_t end = data.find(line_end_, pos_);
   if (end == std::string::npos) {
-    pos_ = buffer_.size();
-    return buffer_.substr(start);
+    pos_ = data.size();
+    return data.substr(start);
   }
   pos_ = end + 1;
   size_t stop = end;
-  if (line_end_ == '\n' && stop > start && buffer_[stop - 1] == '\r') --stop;
-  return buffer_.substr(start, stop - start);
+  if (line_end_ == '\n' && stop > start && data[stop - 1] == '\r') --stop;
+  return data.substr(start, stop - start);
 }
 
 void TextFile::SkipLn() {

@@ -92,6 +92,9 @@ class TextFile : public platform::Flushable {
 
   // Reads the rest of the line (without its end) and moves past the line end.
   std::string ReadLn();
+  // The same line without a copy: the view holds until the file is read on,
+  // reopened or closed.
+  std::string_view ReadLnView();
   // Moves past the next line end (Pascal's ReadLn with no variable).
   void SkipLn();
   // Free-format reads: blanks and control bytes are skipped. A token that is
@@ -117,6 +120,8 @@ class TextFile : public platform::Flushable {
   enum class Mode { kClosed, kRead, kWrite };
   void OpenForWrite(const std::string& path, bool append);
   void FlushOrThrow();
+  void WriteThrough(std::string_view text);
+  void ReleaseBuffer();
   std::string_view NextToken(size_t max_len);
   long long ReadInteger(long long min, long long max);
   long long ReadIntegerToken(long long min, long long max);
