@@ -187,11 +187,31 @@ void AppendNumberCell(std::string* out, double value, int width, int decimals,
   out->push_back(',');
 }
 
-void AppendSeparatedField(std::string* line, std::string_view text, int width) {
-  if (!line->empty() && static_cast<int>(text.size()) >= width &&
-      !text.empty() && text[0] != ' ')
-    *line += ' ';
-  *line += text;
+namespace {
+
+// After a number field was appended at `at`: one that fills its width starts
+// with its sign or digit (a marker fills it only with its own bytes), and is
+// moved one blank away from the field before it.
+void SeparateField(std::string* line, size_t at, int width) {
+  size_t len = line->size() - at;
+  if (at > 0 && len > 0 && static_cast<long long>(len) >= width &&
+      (*line)[at] != ' ')
+    line->insert(at, 1, ' ');
+}
+
+}  // namespace
+
+void AppendSeparatedInt(std::string* line, long long value, int width) {
+  size_t at = line->size();
+  AppendIntText(line, value, width);
+  SeparateField(line, at, width);
+}
+
+void AppendSeparatedReal(std::string* line, double value, int width,
+                         int decimals) {
+  size_t at = line->size();
+  AppendRealText(line, value, width, decimals);
+  SeparateField(line, at, width);
 }
 
 // ---------------------------------------------------------------- TextFile

@@ -57,10 +57,13 @@ void AppendPadText(std::string* out, std::string_view text, int width);
 // (value:w, the value's integer part, when `decimals` is negative); then ",".
 void AppendNumberCell(std::string* out, double value, int width, int decimals,
                       double code, std::string_view marker);
-// Appends a fixed-width field to a line of fields; a field that fills its
-// width would touch the value before it, so it gets one blank first (except
-// at the start of the line). Every value then reads back as its own token.
-void AppendSeparatedField(std::string* line, std::string_view text, int width);
+// Append value:w and value:w:d to a line of fixed-width fields; a field that
+// fills its width would touch the value before it, so it gets one blank first
+// (except at the start of the line). Every value then reads back as its own
+// token.
+void AppendSeparatedInt(std::string* line, long long value, int width);
+void AppendSeparatedReal(std::string* line, double value, int width,
+                         int decimals);
 
 // A text file opened in one of the suite's modes. Paths are Windows paths
 // (mapped by platform::HostPath) and are named as given in error messages.
