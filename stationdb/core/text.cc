@@ -75,14 +75,34 @@ constexpr double kExactPow10[16] = {1e0,  1e1,  1e2,  1e3, 1e4,  1e5,
 // one append.
 constexpr size_t kFieldBuffer = 80;
 
+// "00" to "99": two digits per division.
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819"
+    "2021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859"
+    "6061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes the decimal digits of `n` before `end`; returns where they start.
 char* WriteDigits(unsigned long long n, char* end) {
-  do {
-    *--end = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
+  while (n >= 100) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * n, 2);
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
   return end;
 }
+
+// Blanks for the padding of a field: a fixed-size copy, where a fill of a
+// handful of bytes would be a call.
+constexpr size_t kBlankRun = 16;
+constexpr char kBlanks[kBlankRun + 1] = "                ";
 
 // Appends text right-aligned to `width`; `text` ends the buffer that starts
 // at `buffer`, so blanks that fit in front of it are written there.
@@ -91,10 +111,14 @@ void AppendField(std::string* out, const char* buffer, const char* text,
   size_t len = static_cast<size_t>(end - text);
   if (width > 0 && len < static_cast<size_t>(width)) {
     size_t pad = static_cast<size_t>(width) - len;
-    if (pad <= static_cast<size_t>(text - buffer)) {
-      char* start = const_cast<char*>(text) - pad;
-      std::memset(start, ' ', pad);
-      text = start;
+    size_t room = static_cast<size_t>(text - buffer);
+    char* at = const_cast<char*>(text);
+    if (pad <= kBlankRun && room >= kBlankRun) {
+      std::memcpy(at - kBlankRun, kBlanks, kBlankRun);
+      text -= pad;
+    } else if (pad <= room) {
+      std::memset(at - pad, ' ', pad);
+      text -= pad;
     } else {
       out->append(pad, ' ');
     }
