@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -61,6 +62,13 @@ TEST(NumberText, WidthsAreMinimumsAndNeverCut) {
       {PadRight("", 2), "  "},
       {IntText(-12, 1), "-12"},
       {IntText(123456, 3), "123456"},
+      {IntText(0, 1), "0"},
+      {IntText(10, 3), " 10"},
+      {IntText(-100, 1), "-100"},
+      {IntText(1009, 1), "1009"},
+      {IntText(LLONG_MIN, 1), "-9223372036854775808"},
+      // Padding wider than the number's buffer still reaches the width.
+      {IntText(5, 30), std::string(29, ' ') + "5"},
       {RealText(0.5, 1, 2), "0.50"},
       {RealText(1e20, 4, 1), "100000000000000000000.0"},
       // No number to write: the missing-value marker, "9999" unless given.
