@@ -1,5 +1,7 @@
 #include "stationdb/core/month_lines.h"
 
+#include <utility>
+
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
@@ -12,7 +14,7 @@ StationMonthLines ReadStationMonthLines(const std::string& station_path) {
   StationMonthLines out;
   StationRecord& r = out.record;
   ReadStationClimateFile(station_path, &r, kMonthLinesPlan);
-  r.organisation = CleanOrganisation(r.organisation);
+  r.organisation = CleanOrganisation(std::move(r.organisation));
   out.lat_decimal = DecimalLatitude(r);
   out.lon_decimal = DecimalLongitude(r);
   return out;

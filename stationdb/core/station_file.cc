@@ -1,5 +1,6 @@
 #include "stationdb/core/station_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -216,14 +217,24 @@ double DecimalLongitude(const StationRecord& r) {
   return DecimalDegrees(r.lon_deg, r.lon_min);
 }
 
-std::string CleanOrganisation(std::string_view organisation) {
-  std::string upper = UpperCaseCopy(organisation);
-  if (upper.find("ORG.") == std::string::npos) return upper;
-  return upper.size() > 5 ? upper.substr(5) : std::string();
+std::string CleanOrganisation(std::string organisation) {
+  UpperCaseInPlace(&organisation);
+  if (organisation.find("ORG.") != std::string::npos) {
+    if (organisation.size() > 5) {
+      organisation.erase(0, 5);
+    } else {
+      organisation.clear();
+    }
+  }
+  return organisation;
 }
 
 std::string StationNameCell(std::string_view name) {
-  return PadRight(ReplaceChar(name, ',', ' '), 70);
+  constexpr size_t kWidth = 70;
+  std::string cell(name);
+  std::replace(cell.begin(), cell.end(), ',', ' ');
+  if (cell.size() < kWidth) cell.append(kWidth - cell.size(), ' ');
+  return cell;
 }
 
 }  // namespace sirvela::stationdb

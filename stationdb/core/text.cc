@@ -37,10 +37,14 @@ int LastCharPos(char c, std::string_view text) {
   return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
+void UpperCaseInPlace(std::string* text) {
+  for (char& ch : *text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+}
+
 std::string UpperCaseCopy(std::string_view text) {
   std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  UpperCaseInPlace(&out);
   return out;
 }
 

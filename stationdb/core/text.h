@@ -17,6 +17,7 @@ std::string ReplaceChar(std::string_view text, char old_char, char new_char);
 int LastCharPos(char c, std::string_view text);
 // Upper-cases the ASCII letters a-z only; every other byte is kept.
 std::string UpperCaseCopy(std::string_view text);
+void UpperCaseInPlace(std::string* text);
 
 // The longest token a free-format read takes; a longer run of bytes is split
 // into two tokens, so no writer of a file that is read back may write longer.
