@@ -36,6 +36,7 @@ StationMonthLines ReadStationMonthLines(const std::string& station_path);
 // system one cell at a time.
 class CellText {
  public:
+  CellText() { bytes_.reserve(512); }  // a station's row without regrowing
   void Cell(std::string_view text) {
     bytes_.append(text);
     ++cells_;

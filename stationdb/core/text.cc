@@ -262,6 +262,7 @@ void TextFile::OpenForWrite(const std::string& path, bool append) {
   fd_ = fd;
   path_ = path;
   mode_ = Mode::kWrite;
+  TakeSpareBuffer();
   buffer_.clear();
   platform::RegisterOpenFile(this);
 }
@@ -285,6 +286,11 @@ std::string& SpareBuffer() {
 
 }  // namespace
 
+void TextFile::TakeSpareBuffer() {
+  std::string& spare = SpareBuffer();
+  if (spare.capacity() > buffer_.capacity()) buffer_.swap(spare);
+}
+
 void TextFile::ReleaseBuffer() {
   buffer_.clear();
   std::string& spare = SpareBuffer();
@@ -297,8 +303,7 @@ void TextFile::ReleaseBuffer() {
 
 void TextFile::Reset(const std::string& path) {
   Close();
-  std::string& spare = SpareBuffer();
-  if (spare.capacity() > buffer_.capacity()) buffer_.swap(spare);
+  TakeSpareBuffer();
   std::string error;
   if (!platform::ReadWholeFile(path, &buffer_, &error))
     ThrowIoError(path, error);

@@ -125,6 +125,8 @@ class TextFile : public platform::Flushable {
   void OpenForWrite(const std::string& path, bool append);
   void FlushOrThrow();
   void WriteThrough(std::string_view text);
+  // Storage handed from file to file (see text.cc).
+  void TakeSpareBuffer();
   void ReleaseBuffer();
   std::string_view NextToken(size_t max_len);
   long long ReadInteger(long long min, long long max);
