@@ -47,6 +47,12 @@ class CellText {
     AppendNumberCell(&bytes_, value, width, decimals, code, marker);
     ++cells_;
   }
+  // value:w, then ",".
+  void IntCell(long long value, int width) {
+    AppendIntText(&bytes_, value, width);
+    bytes_ += ',';
+    ++cells_;
+  }
   // value:w:d (the marker when it is not finite), then ",".
   void RealCell(double value, int width, int decimals,
                 const std::string& marker) {
