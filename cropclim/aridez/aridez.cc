@@ -1,5 +1,7 @@
 #include "cropclim/aridez/aridez.h"
 
+#include <algorithm>
+
 #include "cropclim/common/calendar.h"
 #include "stationdb/core/formulas.h"
 #include "stationdb/core/run_config.h"
@@ -153,23 +155,41 @@ std::string AridityLegend(const AridityFlags& flags) {
 
 std::string AridityRow(const AridityStation& s, const std::string& station_path,
                        const std::string& marker, const AridityFlags& flags) {
-  std::string row = sd::RealText(s.latitude, 6, 2) + ",";
-  row += (sd::IsMissing(s.longitude, sd::kMissing999)
-              ? sd::PadText(marker, 6)
-              : sd::RealText(s.longitude, 6, 2)) +
-         ",";
+  std::string row;
+  row.reserve(160 + station_path.size() + s.name.size());
+  auto marker_cell = [&row, &marker] {
+    sd::AppendPadText(&row, marker, 6);
+    row += ',';
+  };
+  auto real_cell = [&row](double x, int decimals) {
+    sd::AppendRealText(&row, x, 6, decimals);
+    row += ',';
+  };
+  real_cell(s.latitude, 2);
+  if (sd::IsMissing(s.longitude, sd::kMissing999)) {
+    marker_cell();
+  } else {
+    real_cell(s.longitude, 2);
+  }
   std::array<double, 8> v = AridityValues(s);
   for (int k = 1; k <= kLegendCount; ++k) {
     if (!sd::FlagSet(flags[k])) continue;
     double x = v[k - 1];
     bool missing = k == 1 ? sd::IsMissing(x, sd::kMissing99)
                           : sd::IsMissing(x, sd::kMissing9999);
-    row +=
-        missing ? sd::PadText(marker, 6) : sd::RealText(x, 6, k <= 2 ? 1 : 2);
-    row += ',';
+    if (missing) {
+      marker_cell();
+    } else {
+      real_cell(x, k <= 2 ? 1 : 2);
+    }
   }
-  row += "\"" + station_path + "\",\"" + sd::ReplaceChar(s.name, ';', ' ') +
-         "\",   \r\n";
+  row += '"';
+  row += station_path;
+  row += "\",\"";
+  size_t name_at = row.size();
+  row += s.name;
+  std::replace(row.begin() + name_at, row.end(), ';', ' ');
+  row += "\",   \r\n";
   return row;
 }
 

@@ -41,22 +41,40 @@ std::string WriteChillHoursRow(const StationMonths& station,
                                const std::string& marker) {
   const WinterChill w = ComputeWinterChill(station);
   const double required = crop.required_chill_units;
-  std::string out = StationItemCells(station, flags, marker, false);
+  std::string out;
+  out.reserve(256);
+  AppendStationItemCells(&out, station, flags, marker, false);
   // A computed value that is not finite (extreme inputs) is the marker.
-  out += (IsMissing(w.temde, kMissing99) ? PadText(marker, 6)
-                                         : RealText(w.temde, 6, 1, marker)) +
-         ",";
-  out += RealText(required, 6, 1, marker) + ",";
+  auto cell = [&out, &marker](double value, int width) {
+    if (IsMissing(value, kMissing99)) {
+      stationdb::AppendPadText(&out, marker, width);
+    } else {
+      stationdb::AppendRealText(&out, value, width, 1, marker);
+    }
+    out += ',';
+  };
+  cell(w.temde, 6);
+  stationdb::AppendRealText(&out, required, 6, 1, marker);
+  out += ',';
   for (double v : {w.damota, w.weinberger, w.romo}) {
     if (IsMissing(v, kMissing99)) {
-      out += PadText(marker, 6) + "," + PadText(marker, 7) + ", 9,";
+      cell(v, 6);
+      cell(v, 7);
+      out += " 9,";
     } else {
-      out += RealText(v, 6, 1, marker) + "," +
-             RealText(v - required, 7, 1, marker) + "," +
-             IntText(v >= required ? 1 : 0, 2) + ",";
+      cell(v, 6);
+      stationdb::AppendRealText(&out, v - required, 7, 1, marker);
+      out += ',';
+      stationdb::AppendIntText(&out, v >= required ? 1 : 0, 2);
+      out += ',';
     }
   }
-  return out + "\"" + station.name + "\",\"" + crop.name + "\"\r\n";
+  out += '"';
+  out += station.name;
+  out += "\",\"";
+  out += crop.name;
+  out += "\"\r\n";
+  return out;
 }
 
 std::string ChillHoursLegend(const stationdb::VariableFlags& flags) {

@@ -29,8 +29,6 @@ constexpr const char* kStationItemHeaders[10] = {"",
                                                  "  A\xA5"
                                                  "OF,"};
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 }  // namespace
 
 std::string StationAndCropHeaderCells() {
@@ -87,15 +85,13 @@ std::string StationItemHeader(const stationdb::VariableFlags& flags,
   return out;
 }
 
-std::string StationItemCells(const StationMonths& s,
-                             const stationdb::VariableFlags& flags,
-                             const std::string& marker,
-                             bool with_organisation) {
+void AppendStationItemCells(std::string* out, const StationMonths& s,
+                            const stationdb::VariableFlags& flags,
+                            const std::string& marker, bool with_organisation) {
   const stationdb::StationRecord& r = s.record;
-  std::string out;
   // Whole numbers go in as doubles (exact) with no decimals: their text.
   auto cell = [&](double value, int width, int decimals, double code) {
-    stationdb::AppendNumberCell(&out, value, width, decimals, code, marker);
+    stationdb::AppendNumberCell(out, value, width, decimals, code, marker);
   };
   if (FlagSet(flags[2])) {
     cell(r.lat_deg, 4, -1, 999);
@@ -110,11 +106,13 @@ std::string StationItemCells(const StationMonths& s,
   // The altitude's whole part is compared with the code, as it is written.
   if (FlagSet(flags[6]))
     cell(static_cast<double>(static_cast<long long>(r.altitude)), 6, -1, 9999);
-  if (FlagSet(flags[7]) && with_organisation)
-    out += Quoted(s.organisation) + ",";
+  if (FlagSet(flags[7]) && with_organisation) {
+    *out += '"';
+    *out += s.organisation;
+    *out += "\",";
+  }
   if (FlagSet(flags[8])) cell(r.first_year, 6, -1, 9999);
   if (FlagSet(flags[9])) cell(r.last_year, 6, -1, 9999);
-  return out;
 }
 
 std::string ItemLegendLines(const stationdb::VariableFlags& flags) {

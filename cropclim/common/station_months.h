@@ -49,9 +49,9 @@ void ReadStationMonths(const std::string& path, StationMonths* station);
 // a missing value is the marker right-aligned in the cell's width.
 std::string StationItemHeader(const stationdb::VariableFlags& flags,
                               bool with_organisation);
-std::string StationItemCells(const StationMonths& station,
-                             const stationdb::VariableFlags& flags,
-                             const std::string& marker, bool with_organisation);
+void AppendStationItemCells(std::string* out, const StationMonths& station,
+                            const stationdb::VariableFlags& flags,
+                            const std::string& marker, bool with_organisation);
 
 // One line per selected item 02 to 49: "NN = " + caption without trailing
 // blanks, padded to 54 characters; each line ended by CR LF.

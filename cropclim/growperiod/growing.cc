@@ -158,91 +158,114 @@ std::string WriteGrowingPeriodRow(const StationMonths& station,
     tmax_tmin_missing |= IsMissing(tmax[m - 1], kMissing99) ||
                          IsMissing(tmin[m - 1], kMissing99);
   }
-  const std::string missing = PadText(marker, 6) + ",";
-  auto markers = [&missing](int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) out += missing;
-    return out;
+  // The cells go straight into the row.
+  std::string out;
+  out.reserve(256);
+  auto markers = [&out, &marker](int count) {
+    for (int i = 0; i < count; ++i) {
+      stationdb::AppendPadText(&out, marker, 6);
+      out += ',';
+    }
   };
   // A computed value that is not finite (extreme inputs) is the marker.
-  auto real = [&marker](double v, int decimals) {
-    return RealText(v, 6, decimals, marker) + ",";
+  auto real = [&out, &marker](double v, int decimals) {
+    stationdb::AppendRealText(&out, v, 6, decimals, marker);
+    out += ',';
   };
-  auto flag = [](bool met) { return IntText(met ? 1 : 0, 6) + ","; };
+  auto integer = [&out](long long v) {
+    stationdb::AppendIntText(&out, v, 6);
+    out += ',';
+  };
+  auto flag = [&integer](bool met) { integer(met ? 1 : 0); };
   const CropCycle cycle = MakeCropCycle(crop.sowing_day, crop.cycle_length);
 
-  std::string out = "\"" + station.name + "\",\"" + crop.name + "\",";
+  out += '"';
+  out += station.name;
+  out += "\",\"";
+  out += crop.name;
+  out += "\",";
   // Frost.
   double annual_tmin = r.real[stationdb::kTmin][stationdb::kAnnual];
   const double annual_tmed = r.real[stationdb::kTmed][stationdb::kAnnual];
   if (IsMissing(annual_tmin, kMissing99) &&
       IsMissing(annual_tmed, kMissing99)) {
-    out += markers(3);
+    markers(3);
   } else {
     if (IsMissing(annual_tmin, kMissing99))
       annual_tmin = 1.1688 * annual_tmed - 10.8686;
     double plh = FrostFreePeriod(annual_tmin);
-    out +=
-        real(plh, 0) + real(FirstFrostDay(plh), 0) + real(LastFrostDay(plh), 0);
+    real(plh, 0);
+    real(FirstFrostDay(plh), 0);
+    real(LastFrostDay(plh), 0);
   }
   // Winter chill.
   if (IsMissing(tmed[10], kMissing99) || IsMissing(tmed[11], kMissing99) ||
       IsMissing(tmed[0], kMissing99) || IsMissing(tmed[1], kMissing99)) {
-    out += markers(4);
+    markers(4);
   } else {
     double damota = DaMotaWinterChillUnits(tmed);
     double weinberger = WeinbergerChillUnits(tmed);
-    out += real(damota, 1) + flag(damota >= crop.required_chill_units) +
-           real(weinberger, 1) + flag(weinberger >= crop.required_chill_units);
+    real(damota, 1);
+    flag(damota >= crop.required_chill_units);
+    real(weinberger, 1);
+    flag(weinberger >= crop.required_chill_units);
   }
   // Growing season by temperature.
   if (tmed_missing) {
-    out += markers(2);
+    markers(2);
   } else {
     int start = 0, end = 0;
     FrostFreeSeason(tmed, crop.lower_threshold, start, end);
-    out += IntText(start, 6) + "," + IntText(end, 6) + ",";
+    integer(start);
+    integer(end);
   }
   // Moisture.
   const double annual_ppt = r.real[stationdb::kPpt][stationdb::kAnnual];
   if (IsMissing(annual_ppt, kMissing9999)) {
-    out += markers(2);
+    markers(2);
   } else {
     double pc_h2 = MoistureGrowingPeriod(annual_ppt);
-    out += real(pc_h2, 0) + real(ComputeR1(pc_h2), 1);
+    real(pc_h2, 0);
+    real(ComputeR1(pc_h2), 1);
   }
   // Precipitation over the cycle.
   if (ppt_missing || !cycle.valid) {
-    out += markers(3);
+    markers(3);
   } else {
     double pptci = CyclePrecipitation(cycle, ppt);
-    out += real(pptci, 1) + real(crop.required_precipitation, 1) +
-           flag(pptci >= crop.required_precipitation);
+    real(pptci, 1);
+    real(crop.required_precipitation, 1);
+    flag(pptci >= crop.required_precipitation);
   }
   // Degree days over the cycle.
   if (tmed_missing || !cycle.valid) {
-    out += markers(3);
+    markers(3);
   } else {
     double gddci = CycleDegreeDays(cycle, crop.base_temperature, tmed);
-    out += real(gddci, 1) + real(crop.required_degree_days, 1) +
-           flag(gddci >= crop.required_degree_days);
+    real(gddci, 1);
+    real(crop.required_degree_days, 1);
+    flag(gddci >= crop.required_degree_days);
   }
   // Temperature index over the cycle and its best window.
   if (tmax_tmin_missing || !cycle.valid) {
-    out += markers(4);
+    markers(4);
   } else {
     MonthlySeries it;
     for (int m = 0; m < 12; ++m)
       it[m] = RateTemperature(crop.ctmax, crop.ctmin, tmax[m], tmin[m]).it;
     IndexWindow w = BestIndexWindow(cycle, it);
-    out += real(10 * CycleWeightedMean(cycle, crop.cycle_length, it), 1) +
-           real(10 * w.best, 1);
+    real(10 * CycleWeightedMean(cycle, crop.cycle_length, it), 1);
+    real(10 * w.best, 1);
     // With every monthly index 0 no window is best: the months are markers.
-    out += w.found ? IntText(w.first_month, 6) + "," +
-                         IntText(w.last_month, 6) + ","
-                   : markers(2);
+    if (w.found) {
+      integer(w.first_month);
+      integer(w.last_month);
+    } else {
+      markers(2);
+    }
   }
-  return out + "   \r\n";
+  out += "   \r\n";
+  return out;
 }
 
 std::string GrowingPeriodLegend() {

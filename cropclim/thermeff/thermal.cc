@@ -111,7 +111,8 @@ std::string WriteThermalRows(const StationMonths& station,
                              const stationdb::VariableFlags& flags,
                              const std::string& marker) {
   const stationdb::StationRecord& r = station.record;
-  const std::string items = StationItemCells(station, flags, marker, true);
+  std::string items;
+  AppendStationItemCells(&items, station, flags, marker, true);
   const std::string tail =
       ",\"" + station.name + "\",\"" + crop.name + "\"\r\n";
   const std::string missing = PadText(marker, 6);

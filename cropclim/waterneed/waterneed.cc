@@ -222,56 +222,67 @@ NeedStationResult WaterNeedIndex(const BalanceStation& station,
   AssignNeedKc(crop, &pt);
   RunNeedBalance(capacity, f, &pt);
   const std::string crop_name = CropNameCell(crop.name);
+  // Every cell goes straight into the station's rows.
+  std::string& out = r.csv;
+  auto quoted = [&out](std::string_view text) {
+    out += '"';
+    out += text;
+    out += "\",";
+  };
+  auto real = [&out](double value, int width) {
+    sd::AppendRealText(&out, value, width, 2);
+    out += ',';
+  };
   for (size_t j = 0; j < pt.size(); ++j) {
     const NeedPoint& p = pt[j];
-    std::string row;
     for (int c : kColumnOrder) {
       if (!sd::FlagSet(flags[c])) continue;
       switch (c) {
         case 1:
-          row += "\"" + station.name + "\",";
+          quoted(station.name);
           break;
         case 2:
-          row += "\"" + crop_name + "\",";
+          quoted(crop_name);
           break;
         case 3:
-          row += "\"" + soil_path + "\",";
+          quoted(soil_path);
           break;
         case 4:
-          row += sd::IntText(p.day > 365 ? p.day - 365 : p.day, 6) + ",";
+          sd::AppendIntText(&out, p.day > 365 ? p.day - 365 : p.day, 6);
+          out += ',';
           break;
         case 5:
-          row += sd::RealText(p.pe, 7, 2) + ",";
+          real(p.pe, 7);
           break;
         case 6:
-          row += sd::RealText(p.eto, 7, 2) + ",";
+          real(p.eto, 7);
           break;
         case 7:
-          row += sd::RealText(p.kc, 7, 2) + ",";
+          real(p.kc, 7);
           break;
         case 8:
-          row += sd::RealText(p.nh, 8, 2) + ",";
+          real(p.nh, 8);
           break;
         case 9:
-          row += sd::RealText(p.bh, 8, 2) + ",";
+          real(p.bh, 8);
           break;
         case 10:
-          row += sd::RealText(p.rs, 8, 2) + ",";
+          real(p.rs, 8);
           break;
         case 11:
-          row += sd::RealText(p.exc, 8, 2) + ",";
+          real(p.exc, 8);
           break;
         case 12:
-          row += sd::RealText(p.def, 8, 2) + ",";
+          real(p.def, 8);
           break;
         case 13:
-          row += sd::RealText(p.isnh, 8, 2) + ",";
+          real(p.isnh, 8);
           break;
       }
     }
     if (j + 1 == pt.size() && sd::FlagSet(flags[14]))
-      row += sd::RealText(p.isnh, 8, 2);
-    r.csv += row + "\r\n";
+      sd::AppendRealText(&out, p.isnh, 8, 2);
+    out += "\r\n";
   }
   return r;
 }

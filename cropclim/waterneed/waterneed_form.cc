@@ -70,7 +70,7 @@ std::string WaterNeedTool::StationRows(stationdb::BatchReport& report) {
   NeedStationResult r = WaterNeedIndex(station_, run().crop, run().soil,
                                        run().choice.soil_path, Flags());
   for (const auto& line : r.log) report.Log(line);
-  return r.csv;
+  return std::move(r.csv);
 }
 
 }  // namespace sirvela::cropclim::waterneed

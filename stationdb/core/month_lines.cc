@@ -1,5 +1,7 @@
 #include "stationdb/core/month_lines.h"
 
+#include <utility>
+
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
@@ -12,7 +14,7 @@ StationMonthLines ReadStationMonthLines(const std::string& station_path) {
   StationMonthLines out;
   StationRecord& r = out.record;
   ReadStationClimateFile(station_path, &r, kMonthLinesPlan);
-  r.organisation = CleanOrganisation(r.organisation);
+  r.organisation = CleanOrganisation(std::move(r.organisation));
   out.lat_decimal = DecimalLatitude(r);
   out.lon_decimal = DecimalLongitude(r);
   return out;
@@ -29,7 +31,7 @@ void AppendStationIdCells(const StationMonthLines& s, const std::string& marker,
                           const VariableFlags& flags, CellText* out) {
   const StationRecord& r = s.record;
   auto on = [&flags](int item) { return FlagSet(flags[item]); };
-  if (on(1)) out->Cell("\"" + ReplaceChar(r.name, ',', ' ') + "\",");
+  if (on(1)) out->QuotedCell(r.name, /*blank_commas=*/true);
   if (on(2)) {
     out->NumberCell(r.lat_deg, 4, -1, 999, marker);
     out->NumberCell(r.lat_min, 4, -1, 999, marker);
@@ -41,7 +43,7 @@ void AppendStationIdCells(const StationMonthLines& s, const std::string& marker,
   }
   if (on(5)) out->NumberCell(s.lon_decimal, 6, 2, 999, marker);
   if (on(6)) out->NumberCell(r.altitude, 6, -1, 9999, marker);
-  if (on(7)) out->Cell("\"" + r.organisation + "\",");
+  if (on(7)) out->QuotedCell(r.organisation);
   if (on(8)) out->NumberCell(r.first_year, 6, -1, 9999, marker);
   if (on(9)) out->NumberCell(r.last_year, 6, -1, 9999, marker);
 }

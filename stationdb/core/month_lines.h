@@ -7,7 +7,7 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/station_file.h"
@@ -36,22 +36,55 @@ StationMonthLines ReadStationMonthLines(const std::string& station_path);
 // system one cell at a time.
 class CellText {
  public:
+  CellText() { bytes_.reserve(512); }  // a station's row without regrowing
   void Cell(std::string_view text) {
     bytes_.append(text);
-    ends_.push_back(bytes_.size());
+    ++cells_;
   }
   // A NumberCell (below) appended in place.
   void NumberCell(double value, int width, int decimals, double code,
                   const std::string& marker) {
     AppendNumberCell(&bytes_, value, width, decimals, code, marker);
-    ends_.push_back(bytes_.size());
+    ++cells_;
+  }
+  // value:w, then ",".
+  void IntCell(long long value, int width) {
+    AppendIntText(&bytes_, value, width);
+    bytes_ += ',';
+    ++cells_;
+  }
+  // value:w:d (the marker when it is not finite), then ",".
+  void RealCell(double value, int width, int decimals,
+                const std::string& marker) {
+    AppendRealText(&bytes_, value, width, decimals, marker);
+    bytes_ += ',';
+    ++cells_;
+  }
+  // The marker right-aligned in `width`, then ",".
+  void MarkerCell(const std::string& marker, int width) {
+    AppendPadText(&bytes_, marker, width);
+    bytes_ += ',';
+    ++cells_;
+  }
+  // `text` between double quotes, then ","; `blank_commas` turns its commas
+  // into blanks.
+  void QuotedCell(std::string_view text, bool blank_commas = false) {
+    bytes_ += '"';
+    for (char c : text) bytes_ += blank_commas && c == ',' ? ' ' : c;
+    bytes_ += "\",";
+    ++cells_;
   }
   const std::string& bytes() const { return bytes_; }
-  size_t cell_count() const { return ends_.size(); }
+  // The bytes, taken out of the cells.
+  std::string TakeBytes() {
+    cells_ = 0;
+    return std::move(bytes_);
+  }
+  size_t cell_count() const { return cells_; }
 
  private:
   std::string bytes_;
-  std::vector<size_t> ends_;
+  size_t cells_ = 0;
 };
 
 // value:w (value:w:d when decimals >= 0), or the marker right-aligned in w

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string_view>
 
 #include "platform/files.h"
@@ -60,10 +62,12 @@ std::string ResultPagePath(const std::string& list_path, char letter) {
 }
 
 std::string StationTxtPath(const std::string& station_path) {
-  size_t dot = station_path.find('.');
-  return (dot == std::string::npos ? station_path
-                                   : station_path.substr(0, dot)) +
-         ".TXT";
+  size_t stem = std::min(station_path.find('.'), station_path.size());
+  std::string path;
+  path.reserve(stem + 4);
+  path.append(station_path, 0, stem);
+  path += ".TXT";
+  return path;
 }
 
 std::string SheetCsvPath(const std::string& sheet_list) {
@@ -133,11 +137,13 @@ bool StreamCsvLines(const std::string& csv_path, TextFile& page) {
   int fd = platform::OpenFileForReading(csv_path, &error);
   if (fd < 0) return false;
   constexpr size_t kBlock = 1 << 16;
-  std::string block(kBlock, '\0');
+  // Not cleared: only the bytes read are looked at.
+  auto storage = std::make_unique_for_overwrite<char[]>(kBlock);
+  char* block = storage.get();
   std::string carry;  // the start of a line that goes on in the next block
   bool first_block = true, first_line = true, at_line_start = true;
   for (;;) {
-    ssize_t n = ::read(fd, block.data(), kBlock);
+    ssize_t n = ::read(fd, block, kBlock);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && !first_block) {
       int err = errno;
@@ -146,7 +152,7 @@ bool StreamCsvLines(const std::string& csv_path, TextFile& page) {
                              std::string("read failed: ") + std::strerror(err));
     }
     if (n <= 0) break;
-    std::string_view data(block.data(), static_cast<size_t>(n));
+    std::string_view data(block, static_cast<size_t>(n));
     if (first_block && data.find('\n') == std::string_view::npos) break;
     first_block = false;
     size_t i = 0;
@@ -286,6 +292,7 @@ void AppendToFile(const std::string& path, const std::string& text) {
 void WriteWholeFile(const std::string& path, const std::string& text) {
   TextFile f;
   f.Rewrite(path);
+  f.SetUnbuffered(true);  // one write call from the text itself, no copy
   f.Write(text);
   f.Close();
 }

@@ -214,8 +214,7 @@ std::string RunConfigurationText(const RunConfiguration& c) {
   // station file, so that every number reads back as itself.
   auto flags_line = [](const int* first, int count) {
     std::string line;
-    for (int i = 0; i < count; ++i)
-      AppendSeparatedField(&line, IntText(first[i], 3), 3);
+    for (int i = 0; i < count; ++i) AppendSeparatedInt(&line, first[i], 3);
     return line;
   };
   std::string out;
@@ -224,7 +223,7 @@ std::string RunConfigurationText(const RunConfiguration& c) {
   add(PadText(c.missing_char, 1));
   add(PadText(c.separator_char, 1));
   std::string months = IntText(c.first_month, 4);
-  AppendSeparatedField(&months, IntText(c.last_month, 4), 4);
+  AppendSeparatedInt(&months, c.last_month, 4);
   add(months);
   add(flags_line(&c.variables[1], 49));
   add(flags_line(&c.yield_flags[1], 23));

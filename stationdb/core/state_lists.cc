@@ -12,10 +12,16 @@ std::string StateNameFromListPath(const std::string& list_path) {
   return dot == std::string::npos ? rest : rest.substr(0, dot);
 }
 
-std::string StationPathFromListLine(const std::string& line) {
-  std::string upper = UpperCaseCopy(line);
-  size_t comma = upper.find(',');
-  return comma == std::string::npos ? std::string() : upper.substr(0, comma);
+void StationPathFromListLine(std::string_view line, std::string* path) {
+  size_t comma = line.find(',');
+  path->assign(line.substr(0, comma == std::string_view::npos ? 0 : comma));
+  UpperCaseInPlace(path);
+}
+
+std::string StationPathFromListLine(std::string_view line) {
+  std::string path;
+  StationPathFromListLine(line, &path);
+  return path;
 }
 
 ListStatus WalkStateList(const std::string& list_path, bool check_magic,
@@ -24,15 +30,18 @@ ListStatus WalkStateList(const std::string& list_path, bool check_magic,
   if (!platform::FileExists(list_path)) return ListStatus::kMissing;
   TextFile list;
   list.Reset(list_path);
-  std::string magic = list.ReadLn();
-  if (check_magic && magic != kListMagic) {
+  // The first line is read whether it is checked or not.
+  bool magic = list.ReadLnView() == kListMagic;
+  if (check_magic && !magic) {
     list.Close();
     return ListStatus::kWrongMagic;
   }
   list.SkipLn();
   if (on_open) on_open();
+  std::string path;  // one buffer for every line
   do {
-    step(StationPathFromListLine(list.ReadLn()));
+    StationPathFromListLine(list.ReadLnView(), &path);
+    step(path);
   } while (!list.Eof());
   list.Close();
   return ListStatus::kOk;
@@ -42,10 +51,12 @@ void WalkRestoreList(const std::function<void(const std::string&, int)>& step) {
   TextFile list;
   list.Reset(kRestoreListPath);
   int count = 0;
+  std::string relative_path;  // one buffer for every line
   do {
-    std::string line = list.ReadLn();
+    std::string_view line = list.ReadLnView();
     ++count;
-    step(line.size() > 18 ? line.substr(18) : std::string(), count);
+    relative_path.assign(line.size() > 18 ? line.substr(18) : "");
+    step(relative_path, count);
   } while (!list.Eof());
   list.Close();
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace sirvela::stationdb {
 
@@ -98,7 +99,9 @@ ListStatus WalkStateList(
     const std::function<void(const std::string& station_path)>& step);
 
 // Station path of a list line: upper-cased, cut before the first comma.
-std::string StationPathFromListLine(const std::string& line);
+std::string StationPathFromListLine(std::string_view line);
+// The same into *path, whose storage is kept across the lines of a list.
+void StationPathFromListLine(std::string_view line, std::string* path);
 
 // Walks "c:\vnd\sirv24\cc1.txt": for each line, R (from its 19th character) and
 // the running count. A missing list throws platform::IoError.

@@ -1,22 +1,49 @@
 #include "stationdb/core/station_file.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 
 #include "platform/io_error.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
 
+namespace {
+
+// The missing-value code of each real series and integer field, from the
+// field table (9999 and 999 for one the table lacks).
+struct FieldCodes {
+  std::array<double, kRealSeriesCount> real;
+  std::array<int, kIntFieldCount> integer;
+};
+
+constexpr FieldCodes kFieldCodes = [] {
+  FieldCodes c{};
+  c.real.fill(9999);
+  c.integer.fill(999);
+  for (int i = static_cast<int>(std::size(kStationFields)) - 1; i >= 0; --i) {
+    const StationField& f = kStationFields[i];
+    if (f.is_real) {
+      c.real[f.index] = f.code;
+    } else {
+      c.integer[f.index] = f.code;
+    }
+  }
+  return c;
+}();
+
+}  // namespace
+
 double RealSeriesCode(int series) {
-  for (const auto& f : kStationFields)
-    if (f.is_real && f.index == series) return f.code;
-  return 9999;
+  return series >= 0 && series < kRealSeriesCount ? kFieldCodes.real[series]
+                                                  : 9999;
 }
 
 int IntFieldCode(int field) {
-  for (const auto& f : kStationFields)
-    if (!f.is_real && f.index == field) return f.code;
-  return 999;
+  return field >= 0 && field < kIntFieldCount ? kFieldCodes.integer[field]
+                                              : 999;
 }
 
 void PresetStationRecord(StationRecord* r) {
@@ -24,8 +51,10 @@ void PresetStationRecord(StationRecord* r) {
   r->lat_deg = r->lat_min = r->lon_deg = r->lon_min = 999;
   r->altitude = 9999;
   r->first_year = r->last_year = 9999;
-  for (int s = 0; s < kRealSeriesCount; ++s) r->real[s].fill(RealSeriesCode(s));
-  for (int i = 0; i < kIntFieldCount; ++i) r->integer[i].fill(IntFieldCode(i));
+  for (int s = 0; s < kRealSeriesCount; ++s)
+    r->real[s].fill(kFieldCodes.real[s]);
+  for (int i = 0; i < kIntFieldCount; ++i)
+    r->integer[i].fill(kFieldCodes.integer[i]);
   r->extreme_month.fill(99);
   r->years.fill(999);
 }
@@ -63,13 +92,13 @@ bool ReadStationClimateFile(const std::string& path, StationRecord* r,
                             const StationReadPlan& plan) {
   TextFile f;
   f.Reset(path);
-  if (f.ReadLn() != kStationMagic && plan.magic_required) {
+  if (f.ReadLnView() != kStationMagic && plan.magic_required) {
     f.Close();
     return false;
   }
-  r->name = f.ReadLn();
-  r->key = f.ReadLn();
-  r->organisation = f.ReadLn();
+  r->name = f.ReadLnView();
+  r->key = f.ReadLnView();
+  r->organisation = f.ReadLnView();
   const int last = LastLineRead(plan);
   if (last >= 5) {
     if (plan.head >= HeadNumbers::kCoordinates) {
@@ -116,43 +145,42 @@ bool StationRealWritable(double value, int decimals) {
 std::string StationFileText(const StationRecord& r) {
   std::string out;
   out.reserve(21 * 320);
-  auto end_line = [&out](const std::string& line) {
-    out += line;
+  std::string line;
+  line.reserve(320);
+  auto end_line = [&out](std::string_view text) {
+    out += text;
     out += "\r\n";
   };
   end_line(kStationMagic);
   end_line(r.name);
   end_line(r.key);
   end_line(r.organisation);
-  std::string line;
   for (int v : {r.lat_deg, r.lat_min, r.lon_deg, r.lon_min})
-    AppendSeparatedField(&line, IntText(v, 6), 6);
-  AppendSeparatedField(&line, RealText(r.altitude, 6, 0), 6);
-  AppendSeparatedField(&line, IntText(r.first_year, 6), 6);
-  AppendSeparatedField(&line, IntText(r.last_year, 6), 6);
+    AppendSeparatedInt(&line, v, 6);
+  AppendSeparatedReal(&line, r.altitude, 6, 0);
+  AppendSeparatedInt(&line, r.first_year, 6);
+  AppendSeparatedInt(&line, r.last_year, 6);
   end_line(line);
   end_line(kStationColumnHeader);
   for (int m = 1; m <= 13; ++m) {
     line.clear();
     for (const auto& field : kStationFields) {
-      std::string text =
-          field.is_real
-              ? RealText(r.real[field.index][m], field.width, field.decimals)
-              : IntText(r.integer[field.index][m], field.width);
-      AppendSeparatedField(&line, text, field.width);
+      if (field.is_real) {
+        AppendSeparatedReal(&line, r.real[field.index][m], field.width,
+                            field.decimals);
+      } else {
+        AppendSeparatedInt(&line, r.integer[field.index][m], field.width);
+      }
     }
     end_line(line);
   }
   line.clear();
   for (int k = 1; k <= 7; ++k)
-    AppendSeparatedField(
-        &line, IntText(r.extreme_month[k], kExtremeMonthWidths[k - 1]),
-        kExtremeMonthWidths[k - 1]);
+    AppendSeparatedInt(&line, r.extreme_month[k], kExtremeMonthWidths[k - 1]);
   end_line(line);
   line.clear();
   for (int s = 0; s < 30; ++s)
-    AppendSeparatedField(&line, IntText(r.years[s], kYearsOfRecordWidths[s]),
-                         kYearsOfRecordWidths[s]);
+    AppendSeparatedInt(&line, r.years[s], kYearsOfRecordWidths[s]);
   end_line(line);
   return out;
 }
@@ -190,14 +218,24 @@ double DecimalLongitude(const StationRecord& r) {
   return DecimalDegrees(r.lon_deg, r.lon_min);
 }
 
-std::string CleanOrganisation(std::string_view organisation) {
-  std::string upper = UpperCaseCopy(organisation);
-  if (upper.find("ORG.") == std::string::npos) return upper;
-  return upper.size() > 5 ? upper.substr(5) : std::string();
+std::string CleanOrganisation(std::string organisation) {
+  UpperCaseInPlace(&organisation);
+  if (organisation.find("ORG.") != std::string::npos) {
+    if (organisation.size() > 5) {
+      organisation.erase(0, 5);
+    } else {
+      organisation.clear();
+    }
+  }
+  return organisation;
 }
 
 std::string StationNameCell(std::string_view name) {
-  return PadRight(ReplaceChar(name, ',', ' '), 70);
+  constexpr size_t kWidth = 70;
+  std::string cell(name);
+  std::replace(cell.begin(), cell.end(), ',', ' ');
+  if (cell.size() < kWidth) cell.append(kWidth - cell.size(), ' ');
+  return cell;
 }
 
 }  // namespace sirvela::stationdb

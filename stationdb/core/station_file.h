@@ -245,7 +245,7 @@ double DecimalLatitude(const StationRecord& record);
 double DecimalLongitude(const StationRecord& record);
 // The organisation upper-cased (ASCII letters only); when the upper-cased text
 // holds "ORG." anywhere, its first five characters are dropped.
-std::string CleanOrganisation(std::string_view organisation);
+std::string CleanOrganisation(std::string organisation);
 // The station name with its commas turned into blanks, padded to 70
 // characters: the name cell of the crop tools.
 std::string StationNameCell(std::string_view name);

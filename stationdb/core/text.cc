@@ -39,10 +39,14 @@ int LastCharPos(char c, std::string_view text) {
   return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
+void UpperCaseInPlace(std::string* text) {
+  for (char& ch : *text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+}
+
 std::string UpperCaseCopy(std::string_view text) {
   std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  UpperCaseInPlace(&out);
   return out;
 }
 
@@ -75,14 +79,34 @@ using number_scan::kExactPow10;
 // one append.
 constexpr size_t kFieldBuffer = 80;
 
+// "00" to "99": two digits per division.
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819"
+    "2021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859"
+    "6061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes the decimal digits of `n` before `end`; returns where they start.
 char* WriteDigits(unsigned long long n, char* end) {
-  do {
-    *--end = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
+  while (n >= 100) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * n, 2);
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
   return end;
 }
+
+// Blanks for the padding of a field: a fixed-size copy, where a fill of a
+// handful of bytes would be a call.
+constexpr size_t kBlankRun = 16;
+constexpr char kBlanks[kBlankRun + 1] = "                ";
 
 // Appends text right-aligned to `width`; `text` ends the buffer that starts
 // at `buffer`, so blanks that fit in front of it are written there.
@@ -91,10 +115,14 @@ void AppendField(std::string* out, const char* buffer, const char* text,
   size_t len = static_cast<size_t>(end - text);
   if (width > 0 && len < static_cast<size_t>(width)) {
     size_t pad = static_cast<size_t>(width) - len;
-    if (pad <= static_cast<size_t>(text - buffer)) {
-      char* start = const_cast<char*>(text) - pad;
-      std::memset(start, ' ', pad);
-      text = start;
+    size_t room = static_cast<size_t>(text - buffer);
+    char* at = const_cast<char*>(text);
+    if (pad <= kBlankRun && room >= kBlankRun) {
+      std::memcpy(at - kBlankRun, kBlanks, kBlankRun);
+      text -= pad;
+    } else if (pad <= room) {
+      std::memset(at - pad, ' ', pad);
+      text -= pad;
     } else {
       out->append(pad, ' ');
     }
@@ -187,11 +215,31 @@ void AppendNumberCell(std::string* out, double value, int width, int decimals,
   out->push_back(',');
 }
 
-void AppendSeparatedField(std::string* line, std::string_view text, int width) {
-  if (!line->empty() && static_cast<int>(text.size()) >= width &&
-      !text.empty() && text[0] != ' ')
-    *line += ' ';
-  *line += text;
+namespace {
+
+// After a number field was appended at `at`: one that fills its width starts
+// with its sign or digit (a marker fills it only with its own bytes), and is
+// moved one blank away from the field before it.
+void SeparateField(std::string* line, size_t at, int width) {
+  size_t len = line->size() - at;
+  if (at > 0 && len > 0 && static_cast<long long>(len) >= width &&
+      (*line)[at] != ' ')
+    line->insert(at, 1, ' ');
+}
+
+}  // namespace
+
+void AppendSeparatedInt(std::string* line, long long value, int width) {
+  size_t at = line->size();
+  AppendIntText(line, value, width);
+  SeparateField(line, at, width);
+}
+
+void AppendSeparatedReal(std::string* line, double value, int width,
+                         int decimals) {
+  size_t at = line->size();
+  AppendRealText(line, value, width, decimals);
+  SeparateField(line, at, width);
 }
 
 // ---------------------------------------------------------------- TextFile
@@ -214,6 +262,7 @@ void TextFile::OpenForWrite(const std::string& path, bool append) {
   fd_ = fd;
   path_ = path;
   mode_ = Mode::kWrite;
+  TakeSpareBuffer();
   buffer_.clear();
   platform::RegisterOpenFile(this);
 }
@@ -221,9 +270,43 @@ void TextFile::OpenForWrite(const std::string& path, bool append) {
 void TextFile::Rewrite(const std::string& path) { OpenForWrite(path, false); }
 void TextFile::Append(const std::string& path) { OpenForWrite(path, true); }
 
+namespace {
+
+// The storage of the last file closed, handed to the next file opened: a
+// program that reads and writes a few files per station then reuses the same
+// blocks instead of allocating and freeing them for every file. Storage larger
+// than this is given back. Never destroyed, since files may still close while
+// the process ends; the suite reads and writes from one thread.
+constexpr size_t kSpareBufferLimit = 1 << 20;
+
+std::string& SpareBuffer() {
+  static auto* spare = new std::string;
+  return *spare;
+}
+
+}  // namespace
+
+void TextFile::TakeSpareBuffer() {
+  std::string& spare = SpareBuffer();
+  if (spare.capacity() > buffer_.capacity()) buffer_.swap(spare);
+}
+
+void TextFile::ReleaseBuffer() {
+  buffer_.clear();
+  std::string& spare = SpareBuffer();
+  if (buffer_.capacity() > spare.capacity() &&
+      buffer_.capacity() <= kSpareBufferLimit)
+    buffer_.swap(spare);
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+}
+
 void TextFile::Reset(const std::string& path) {
   Close();
-  buffer_ = ReadFileBytes(path);
+  TakeSpareBuffer();
+  std::string error;
+  if (!platform::ReadWholeFile(path, &buffer_, &error))
+    ThrowIoError(path, error);
   path_ = path;
   pos_ = 0;
   mode_ = Mode::kRead;
@@ -264,13 +347,20 @@ void TextFile::Close() {
     if (lost || close_failed)
       ThrowIoError(path_, std::string("write failed: ") + std::strerror(err));
   }
-  buffer_.clear();
-  buffer_.shrink_to_fit();
+  ReleaseBuffer();
   pos_ = 0;
+}
+
+void TextFile::WriteThrough(std::string_view text) {
+  off_t written = 0;
+  if (!platform::WriteAll(fd_, text.data(), text.size(), &written))
+    ThrowIoError(path_, std::string("write failed: ") + std::strerror(errno));
 }
 
 void TextFile::Write(std::string_view text) {
   if (mode_ != Mode::kWrite) ThrowIoError(path_, "file not open for writing");
+  // Nothing pending: an unbuffered write goes out from the caller's bytes.
+  if (unbuffered_ && buffer_.empty()) return WriteThrough(text);
   buffer_.append(text);
   if (unbuffered_ || buffer_.size() >= (1u << 16)) FlushOrThrow();
 }
@@ -282,18 +372,21 @@ void TextFile::WriteLn(std::string_view text) {
   if (unbuffered_ || buffer_.size() >= (1u << 16)) FlushOrThrow();
 }
 
-std::string TextFile::ReadLn() {
+std::string TextFile::ReadLn() { return std::string(ReadLnView()); }
+
+std::string_view TextFile::ReadLnView() {
   if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  std::string_view data(buffer_);
   size_t start = pos_;
-  size_t end = buffer_.find(line_end_, pos_);
+  size_t end = data.find(line_end_, pos_);
   if (end == std::string::npos) {
-    pos_ = buffer_.size();
-    return buffer_.substr(start);
+    pos_ = data.size();
+    return data.substr(start);
   }
   pos_ = end + 1;
   size_t stop = end;
-  if (line_end_ == '\n' && stop > start && buffer_[stop - 1] == '\r') --stop;
-  return buffer_.substr(start, stop - start);
+  if (line_end_ == '\n' && stop > start && data[stop - 1] == '\r') --stop;
+  return data.substr(start, stop - start);
 }
 
 void TextFile::SkipLn() {

@@ -18,6 +18,7 @@ std::string ReplaceChar(std::string_view text, char old_char, char new_char);
 int LastCharPos(char c, std::string_view text);
 // Upper-cases the ASCII letters a-z only; every other byte is kept.
 std::string UpperCaseCopy(std::string_view text);
+void UpperCaseInPlace(std::string* text);
 
 // The longest token a free-format read takes; a longer run of bytes is split
 // into two tokens, so no writer of a file that is read back may write longer.
@@ -58,10 +59,13 @@ void AppendPadText(std::string* out, std::string_view text, int width);
 // (value:w, the value's integer part, when `decimals` is negative); then ",".
 void AppendNumberCell(std::string* out, double value, int width, int decimals,
                       double code, std::string_view marker);
-// Appends a fixed-width field to a line of fields; a field that fills its
-// width would touch the value before it, so it gets one blank first (except
-// at the start of the line). Every value then reads back as its own token.
-void AppendSeparatedField(std::string* line, std::string_view text, int width);
+// Append value:w and value:w:d to a line of fixed-width fields; a field that
+// fills its width would touch the value before it, so it gets one blank first
+// (except at the start of the line). Every value then reads back as its own
+// token.
+void AppendSeparatedInt(std::string* line, long long value, int width);
+void AppendSeparatedReal(std::string* line, double value, int width,
+                         int decimals);
 
 // A text file opened in one of the suite's modes. Paths are Windows paths
 // (mapped by platform::HostPath) and are named as given in error messages.
@@ -93,6 +97,9 @@ class TextFile : public platform::Flushable {
 
   // Reads the rest of the line (without its end) and moves past the line end.
   std::string ReadLn();
+  // The same line without a copy: the view holds until the file is read on,
+  // reopened or closed.
+  std::string_view ReadLnView();
   // Moves past the next line end (Pascal's ReadLn with no variable).
   void SkipLn();
   // Free-format reads: blanks and control bytes are skipped. A token that is
@@ -130,6 +137,10 @@ class TextFile : public platform::Flushable {
   enum class Mode { kClosed, kRead, kWrite };
   void OpenForWrite(const std::string& path, bool append);
   void FlushOrThrow();
+  void WriteThrough(std::string_view text);
+  // Storage handed from file to file (see text.cc).
+  void TakeSpareBuffer();
+  void ReleaseBuffer();
   std::string_view NextToken(size_t max_len);
   // The common token read a word at a time, moving past it; nullptr (and
   // nothing moved) for anything else, which the slow forms read.

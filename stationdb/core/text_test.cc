@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "platform/io_error.h"
@@ -62,6 +62,13 @@ TEST(NumberText, WidthsAreMinimumsAndNeverCut) {
       {PadRight("", 2), "  "},
       {IntText(-12, 1), "-12"},
       {IntText(123456, 3), "123456"},
+      {IntText(0, 1), "0"},
+      {IntText(10, 3), " 10"},
+      {IntText(-100, 1), "-100"},
+      {IntText(1009, 1), "1009"},
+      {IntText(LLONG_MIN, 1), "-9223372036854775808"},
+      // Padding wider than the number's buffer still reaches the width.
+      {IntText(5, 30), std::string(29, ' ') + "5"},
       {RealText(0.5, 1, 2), "0.50"},
       {RealText(1e20, 4, 1), "100000000000000000000.0"},
       // No number to write: the missing-value marker, "9999" unless given.
@@ -71,6 +78,34 @@ TEST(NumberText, WidthsAreMinimumsAndNeverCut) {
       {RealText(1e308 * 10, 2, 0, "-"), " -"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(NumberText, SeparatedFieldsReadBackAsTokens) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string want;
+  } cases[] = {
+      {"padded", "  12", "  12     7"},
+      {"full at the line's start", "", "123456"},
+      {"full after a field", "  12", "  12 123456"},
+      {"wider than its width", "x", "x 1234567"},
+      {"negative and full", "1", "1 -12345"},
+  };
+  const long long values[] = {7, 123456, 123456, 1234567, -12345};
+  const int widths[] = {6, 6, 6, 4, 6};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    std::string line = cases[i].line;
+    AppendSeparatedInt(&line, values[i], widths[i]);
+    EXPECT_EQ(line, cases[i].want);
+  }
+  std::string reals = "1";
+  AppendSeparatedReal(&reals, 12.34, 6, 1);    // "  12.3": padded
+  AppendSeparatedReal(&reals, -123.45, 6, 1);  // fills its width
+  AppendSeparatedReal(&reals, NAN, 4, 1);      // the marker fills it too
+  AppendSeparatedReal(&reals, NAN, 6, 1);      // the marker, padded
+  EXPECT_EQ(reals, "1  12.3 -123.5 9999  9999");
 }
 
 class TextFileTest : public ::testing::Test {
@@ -214,6 +249,26 @@ TEST_F(TextFileTest, LinesAcceptLfAndCrLf) {
   EXPECT_TRUE(f.Eof());
   EXPECT_EQ(f.ReadLn(), "");
   f.SkipLn();
+}
+
+TEST_F(TextFileTest, EachFileSeesOnlyItsOwnBytes) {
+  // Storage passes from file to file; a short file read after a longer one,
+  // and two files open at once, still read their own lines and ends.
+  drive.Write("c:\\long.txt", std::string(5000, 'a') + "\r\nend\r\n");
+  drive.Write("c:\\short.txt", "x\r\n");
+  drive.Write("c:\\other.txt", "y");
+  TextFile first;
+  first.Reset("c:\\long.txt");
+  EXPECT_EQ(first.ReadLnView().size(), 5000u);
+  first.Close();
+  TextFile a, b;
+  a.Reset("c:\\short.txt");
+  b.Reset("c:\\other.txt");
+  EXPECT_EQ(a.ReadLnView(), "x");
+  EXPECT_TRUE(a.Eof());
+  EXPECT_EQ(b.ReadLn(), "y");
+  EXPECT_TRUE(b.Eof());
+  EXPECT_EQ(a.ReadLnView(), "");
 }
 
 TEST_F(TextFileTest, WriteModes) {

@@ -10,7 +10,7 @@ CellText MonthColsRows(const StationMonthLines& s, const std::string& marker,
   CellText out;
   for (int m = 1; m <= 12; ++m) {
     AppendStationIdCells(s, marker, flags, &out);
-    out.Cell(IntText(m, 6) + ",");
+    out.IntCell(m, 6);
     for (const MonthItem& item : kMonthItems) {
       if (!FlagSet(flags[item.item])) continue;
       switch (item.kind) {

@@ -9,9 +9,11 @@ namespace {
 // A sum or mean that overflows (extreme values) is not finite: the marker.
 void WriteAggregateCell(bool written, double value, const std::string& marker,
                         int decimals, CellText* out) {
-  out->Cell(
-      (written ? RealText(value, 6, decimals, marker) : PadText(marker, 6)) +
-      ",");
+  if (written) {
+    out->RealCell(value, 6, decimals, marker);
+  } else {
+    out->MarkerCell(marker, 6);
+  }
 }
 
 // Sum and count of the window's months that are not missing.
@@ -128,7 +130,7 @@ std::string MonthMeansRow(const StationMonthLines& s, const std::string& marker,
             item.decimals, &out);
   }
   out.Cell("   \r\n");
-  return out.bytes();
+  return out.TakeBytes();
 }
 
 }  // namespace sirvela::stationdb::monthmeans

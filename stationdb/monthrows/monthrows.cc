@@ -7,8 +7,9 @@ namespace sirvela::stationdb::monthrows {
 namespace {
 
 void WriteItemCode(int item, CellText* out) {
-  out->Cell(std::string(1, static_cast<char>('0' + item / 10)) +
-            static_cast<char>('0' + item % 10) + ",");
+  const char code[3] = {static_cast<char>('0' + item / 10),
+                        static_cast<char>('0' + item % 10), ','};
+  out->Cell(std::string_view(code, 3));
 }
 
 // Every value row has one decimal, the day counts included.
@@ -26,16 +27,22 @@ void WriteMonthlyDateRow(int item, const std::string& marker,
                          const std::array<int, 14>& days,
                          const std::array<int, 14>& years, CellText* out) {
   WriteItemCode(item, out);
+  std::string cell;  // one buffer for the twelve cells
   for (int m = 1; m <= 12; ++m) {
-    std::string cell;
+    cell.clear();
     if (days[m] == kDayCode) {
-      cell = PadText(marker, 2);
+      AppendPadText(&cell, marker, 2);
     } else if (days[m] > 9) {
-      cell = IntText(days[m], 2);
+      AppendIntText(&cell, days[m], 2);
     } else {
-      cell = "0" + IntText(days[m], 1);
+      cell += '0';
+      AppendIntText(&cell, days[m], 1);
     }
-    cell += years[m] == kYearCode ? PadText(marker, 2) : IntText(years[m], 2);
+    if (years[m] == kYearCode) {
+      AppendPadText(&cell, marker, 2);
+    } else {
+      AppendIntText(&cell, years[m], 2);
+    }
     cell += ',';
     out->Cell(cell);
   }

@@ -15,11 +15,14 @@ void RestoreStationFile(const std::string& relative_path) {
   RestorePaths paths = RestorePathsOf(relative_path);
   TextFile source;
   source.Reset(paths.source);
-  std::string copy;
+  // Kept across calls: a restore run copies some thousand files of about the
+  // same size.
+  static std::string copy, current;
+  copy.clear();
   // The end test comes after the copy: an empty source still gives one line,
   // and every line, the last one too, is ended with CR LF.
   do {
-    copy += source.ReadLn();
+    copy += source.ReadLnView();
     copy += "\r\n";
   } while (!source.Eof());
   source.Close();
@@ -27,7 +30,7 @@ void RestoreStationFile(const std::string& relative_path) {
   // written is nothing a crash or a full disk can spoil, and restoring an
   // installation whose files are mostly unchanged costs reads only. Any other
   // is replaced whole, through a temporary file.
-  std::string current, error;
+  std::string error;
   if (platform::ReadWholeFile(paths.target, &current, &error,
                               static_cast<long long>(copy.size())) &&
       current == copy)

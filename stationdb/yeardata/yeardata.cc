@@ -1,5 +1,7 @@
 #include "stationdb/yeardata/yeardata.h"
 
+#include <algorithm>
+
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb::yeardata {
@@ -159,9 +161,10 @@ double CellValue(const StationAnnual& s, const Cell& c) {
 
 }  // namespace
 
-std::string YearDataRow(const StationAnnual& s, const std::string& marker,
-                        const VariableFlags& flags) {
-  std::string row;
+void YearDataRow(const StationAnnual& s, const std::string& marker,
+                 const VariableFlags& flags, std::string* out) {
+  std::string& row = *out;
+  row.clear();
   for (const auto& item : kYearDataItems) {
     if (!FlagSet(flags[item.item])) continue;
     for (int i = 0; i < item.count; ++i) {
@@ -171,11 +174,19 @@ std::string YearDataRow(const StationAnnual& s, const std::string& marker,
     }
   }
   row += "\"\",";
-  if (FlagSet(flags[7])) row += "\"" + s.record.organisation + "\",";
-  if (FlagSet(flags[1]))
-    row += "\"" + ReplaceChar(s.record.name, ',', ' ') + "\",";
+  if (FlagSet(flags[7])) {
+    row += '"';
+    row += s.record.organisation;
+    row += "\",";
+  }
+  if (FlagSet(flags[1])) {
+    row += '"';
+    size_t name_at = row.size();
+    row += s.record.name;
+    std::replace(row.begin() + name_at, row.end(), ',', ' ');
+    row += "\",";
+  }
   row += "   \r\n";
-  return row;
 }
 
 }  // namespace sirvela::stationdb::yeardata

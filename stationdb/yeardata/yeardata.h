@@ -20,9 +20,10 @@ struct StationAnnual {
 // fields and line 20's seven months. Throws platform::IoError.
 StationAnnual ReadStationAnnual(const std::string& station_path);
 
-// One station's row, ended by three blanks and CR LF.
-std::string YearDataRow(const StationAnnual& station, const std::string& marker,
-                        const VariableFlags& flags);
+// One station's row, ended by three blanks and CR LF, in place of *row's
+// contents (a buffer kept across stations).
+void YearDataRow(const StationAnnual& station, const std::string& marker,
+                 const VariableFlags& flags, std::string* row);
 
 }  // namespace sirvela::stationdb::yeardata
 

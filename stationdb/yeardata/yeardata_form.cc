@@ -37,9 +37,9 @@ void YearDataExport::Station(const std::string& station_path, StateRun& run,
   ReadExportConfig(&run.marker, &run.flags);
   if (!platform::FileExists(station_path)) return;
   StationAnnual station = ReadStationAnnual(station_path);
-  std::string row = YearDataRow(station, run.marker, run.flags);
-  run.AppendCsv(row);                   // WriteYearDataRow
-  WriteWholeFile(StationTxtPath(station_path), row);  // WriteYearDataTxt
+  YearDataRow(station, run.marker, run.flags, &row_);
+  run.AppendCsv(row_);                                 // WriteYearDataRow
+  WriteWholeFile(StationTxtPath(station_path), row_);  // WriteYearDataTxt
 }
 
 TForm1::TForm1()

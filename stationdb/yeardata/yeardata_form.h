@@ -18,6 +18,9 @@ class YearDataExport : public LetteredProgram {
   YearDataExport();
   void Station(const std::string& station_path, StateRun& run,
                BatchReport& report) override;
+
+ private:
+  std::string row_;  // kept across stations
 };
 
 class TForm1 : public BatchForm {

@@ -65,9 +65,12 @@ TEST(YearDataRow, EdgeCases) {
       {"day counts and dates", r, Only({26, 28, 36}), "9999",
        "  5,1985,  8,  6,1995,  0.25,\"\",   \r\n"},
   };
+  // One buffer for every case, as across a state's stations.
+  std::string row = "left over";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(YearDataRow(Annual(c.record), c.marker, c.flags), c.want);
+    YearDataRow(Annual(c.record), c.marker, c.flags, &row);
+    EXPECT_EQ(row, c.want);
   }
 }
 
