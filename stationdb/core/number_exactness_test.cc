@@ -198,9 +198,16 @@ TEST(NumberExactness, RandomTokensReadAsTheCLibrary) {
   auto pick = [&](int n) { return static_cast<int>(rng() % n); };
   // Runs of blanks longer than a machine word, and control bytes other than
   // blanks before and after tokens.
-  const std::string seps[] = {" ",  "  ",   "\t", "\r\n", "\n", " \r\n  ",
-                              std::string(9, ' '), std::string(17, ' '),
-                              std::string(" \0 ", 3), "   \x01"};
+  const std::string seps[] = {" ",
+                              "  ",
+                              "\t",
+                              "\r\n",
+                              "\n",
+                              " \r\n  ",
+                              std::string(9, ' '),
+                              std::string(17, ' '),
+                              std::string(" \0 ", 3),
+                              "   \x01"};
   const int kSeps = static_cast<int>(std::size(seps));
   const std::string fixed_cases[] = {"0",
                                      "-0",

@@ -47,7 +47,7 @@ constexpr uint64_t kHighBits = 0x8080808080808080;
 // worked out on its own (no carry or borrow crosses into the next one).
 inline uint64_t NonDigitBytes(uint64_t w) {
   uint64_t low7 = w & ~kHighBits;
-  uint64_t from_zero = (low7 | kHighBits) - kEachByte * '0';  // set: >= '0'
+  uint64_t from_zero = (low7 | kHighBits) - kEachByte * '0';   // set: >= '0'
   uint64_t past_nine = low7 + kEachByte * (0x80 - ('9' + 1));  // set: > '9'
   return (~from_zero | past_nine | w) & kHighBits;
 }

@@ -64,7 +64,8 @@ namespace {
 // Reads the first `count` fields of a month (index 1..12) or the annual line
 // (kAnnual), each by its type, and moves past the line end. Most of a
 // station file's numbers pass here: the readers' common case is inlined.
-[[gnu::flatten]] void ReadFieldLine(TextFile& f, int count, int index, StationRecord* r) {
+[[gnu::flatten]] void ReadFieldLine(TextFile& f, int count, int index,
+                                    StationRecord* r) {
   for (int i = 0; i < count; ++i) {
     const StationField& field = kStationFields[i];
     if (field.is_real) {

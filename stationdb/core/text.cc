@@ -449,17 +449,14 @@ std::string Printable(std::string_view token) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-namespace {
-
-
 // Skips the separators from `q`, then reads sign? digits ["." digits] (the
-// point only when `real`) with
-// at most 15 digits in all, so that the digits are an exact double; it must
-// end at a separator or the end of the data. Returns the byte after it, or
-// nullptr for any other token (longer, with an exponent, not a number, none
-// at all), which the full path reads.
+// point only when `real`) with at most 15 digits in all, so that the digits
+// are an exact double; it must end at a separator or the end of the data.
+// Returns the byte after it, or nullptr for any other token (longer, with an
+// exponent, not a number, none at all), which the full path reads. The
+// readers try number_scan's word-at-a-time form first; this one takes what
+// that leaves (tabs and line ends before a token, eight bytes or more, the
+// last bytes of the data).
 const char* ScanShortNumber(const char* q, const char* end, bool real,
                             number_scan::ShortNumber* n) {
   while (q < end) {
