@@ -430,12 +430,11 @@ std::string DriveFolder(char drive_letter) {
   // The drive "c:\" of the last call, kept while the variable says the same:
   // every lookup asks for it.
   static std::string* kept_env = new std::string();
-  static std::string* kept_drive = nullptr;
-  if (drive_letter == 'c' && env != nullptr && *env && kept_drive != nullptr &&
-      *kept_env == env)
-    return *kept_drive;
+  static std::string* kept_drive = new std::string();
+  const bool from_env = env != nullptr && *env;
+  if (drive_letter == 'c' && from_env && *kept_env == env) return *kept_drive;
   std::string base;
-  if (env != nullptr && *env) {
+  if (from_env) {
     base = env;
   } else {
     const char* home = std::getenv("HOME");
@@ -443,9 +442,8 @@ std::string DriveFolder(char drive_letter) {
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (drive_letter == 'c') {
-    if (env != nullptr && *env) {
+    if (from_env) {
       *kept_env = env;
-      if (kept_drive == nullptr) kept_drive = new std::string();
       *kept_drive = base;
     }
     return base;

@@ -1,7 +1,5 @@
 #include "cropclim/aridez/aridez.h"
 
-#include <algorithm>
-
 #include "cropclim/common/calendar.h"
 #include "stationdb/core/formulas.h"
 #include "stationdb/core/run_config.h"
@@ -183,13 +181,9 @@ std::string AridityRow(const AridityStation& s, const std::string& station_path,
       real_cell(x, k <= 2 ? 1 : 2);
     }
   }
-  row += '"';
-  row += station_path;
-  row += "\",\"";
-  size_t name_at = row.size();
-  row += s.name;
-  std::replace(row.begin() + name_at, row.end(), ';', ' ');
-  row += "\",   \r\n";
+  sd::AppendQuotedCell(&row, station_path);
+  sd::AppendQuotedCell(&row, s.name, ';');
+  row += "   \r\n";
   return row;
 }
 

@@ -69,9 +69,8 @@ std::string WriteChillHoursRow(const StationMonths& station,
       out += ',';
     }
   }
+  stationdb::AppendQuotedCell(&out, station.name);
   out += '"';
-  out += station.name;
-  out += "\",\"";
   out += crop.name;
   out += "\"\r\n";
   return out;

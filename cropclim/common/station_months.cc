@@ -106,11 +106,8 @@ void AppendStationItemCells(std::string* out, const StationMonths& s,
   // The altitude's whole part is compared with the code, as it is written.
   if (FlagSet(flags[6]))
     cell(static_cast<double>(static_cast<long long>(r.altitude)), 6, -1, 9999);
-  if (FlagSet(flags[7]) && with_organisation) {
-    *out += '"';
-    *out += s.organisation;
-    *out += "\",";
-  }
+  if (FlagSet(flags[7]) && with_organisation)
+    stationdb::AppendQuotedCell(out, s.organisation);
   if (FlagSet(flags[8])) cell(r.first_year, 6, -1, 9999);
   if (FlagSet(flags[9])) cell(r.last_year, 6, -1, 9999);
 }

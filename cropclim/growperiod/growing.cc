@@ -179,11 +179,8 @@ std::string WriteGrowingPeriodRow(const StationMonths& station,
   auto flag = [&integer](bool met) { integer(met ? 1 : 0); };
   const CropCycle cycle = MakeCropCycle(crop.sowing_day, crop.cycle_length);
 
-  out += '"';
-  out += station.name;
-  out += "\",\"";
-  out += crop.name;
-  out += "\",";
+  stationdb::AppendQuotedCell(&out, station.name);
+  stationdb::AppendQuotedCell(&out, crop.name);
   // Frost.
   double annual_tmin = r.real[stationdb::kTmin][stationdb::kAnnual];
   const double annual_tmed = r.real[stationdb::kTmed][stationdb::kAnnual];

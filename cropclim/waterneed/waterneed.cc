@@ -225,9 +225,7 @@ NeedStationResult WaterNeedIndex(const BalanceStation& station,
   // Every cell goes straight into the station's rows.
   std::string& out = r.csv;
   auto quoted = [&out](std::string_view text) {
-    out += '"';
-    out += text;
-    out += "\",";
+    sd::AppendQuotedCell(&out, text);
   };
   auto real = [&out](double value, int width) {
     sd::AppendRealText(&out, value, width, 2);

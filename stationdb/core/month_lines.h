@@ -69,9 +69,7 @@ class CellText {
   // `text` between double quotes, then ","; `blank_commas` turns its commas
   // into blanks.
   void QuotedCell(std::string_view text, bool blank_commas = false) {
-    bytes_ += '"';
-    for (char c : text) bytes_ += blank_commas && c == ',' ? ' ' : c;
-    bytes_ += "\",";
+    AppendQuotedCell(&bytes_, text, blank_commas ? ',' : 0);
     ++cells_;
   }
   const std::string& bytes() const { return bytes_; }

@@ -110,18 +110,17 @@ constexpr char kBlanks[kBlankRun + 1] = "                ";
 
 // Appends text right-aligned to `width`; `text` ends the buffer that starts
 // at `buffer`, so blanks that fit in front of it are written there.
-void AppendField(std::string* out, const char* buffer, const char* text,
-                 const char* end, int width) {
+void AppendField(std::string* out, char* buffer, char* text, const char* end,
+                 int width) {
   size_t len = static_cast<size_t>(end - text);
   if (width > 0 && len < static_cast<size_t>(width)) {
     size_t pad = static_cast<size_t>(width) - len;
     size_t room = static_cast<size_t>(text - buffer);
-    char* at = const_cast<char*>(text);
     if (pad <= kBlankRun && room >= kBlankRun) {
-      std::memcpy(at - kBlankRun, kBlanks, kBlankRun);
+      std::memcpy(text - kBlankRun, kBlanks, kBlankRun);
       text -= pad;
     } else if (pad <= room) {
-      std::memset(at - pad, ' ', pad);
+      std::memset(text - pad, ' ', pad);
       text -= pad;
     } else {
       out->append(pad, ' ');
@@ -213,6 +212,14 @@ void AppendNumberCell(std::string* out, double value, int width, int decimals,
     AppendRealText(out, value, width, decimals);
   }
   out->push_back(',');
+}
+
+void AppendQuotedCell(std::string* out, std::string_view text, char blank) {
+  *out += '"';
+  size_t at = out->size();
+  out->append(text);
+  if (blank != 0) std::replace(out->begin() + at, out->end(), blank, ' ');
+  *out += "\",";
 }
 
 namespace {

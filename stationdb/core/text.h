@@ -59,6 +59,9 @@ void AppendPadText(std::string* out, std::string_view text, int width);
 // (value:w, the value's integer part, when `decimals` is negative); then ",".
 void AppendNumberCell(std::string* out, double value, int width, int decimals,
                       double code, std::string_view marker);
+// Appends `text` between double quotes, then ","; each `blank` byte of it (when
+// not 0) is written as a blank instead.
+void AppendQuotedCell(std::string* out, std::string_view text, char blank = 0);
 // Append value:w and value:w:d to a line of fixed-width fields; a field that
 // fills its width would touch the value before it, so it gets one blank first
 // (except at the start of the line). Every value then reads back as its own

@@ -1,7 +1,5 @@
 #include "stationdb/yeardata/yeardata.h"
 
-#include <algorithm>
-
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb::yeardata {
@@ -174,18 +172,8 @@ void YearDataRow(const StationAnnual& s, const std::string& marker,
     }
   }
   row += "\"\",";
-  if (FlagSet(flags[7])) {
-    row += '"';
-    row += s.record.organisation;
-    row += "\",";
-  }
-  if (FlagSet(flags[1])) {
-    row += '"';
-    size_t name_at = row.size();
-    row += s.record.name;
-    std::replace(row.begin() + name_at, row.end(), ',', ' ');
-    row += "\",";
-  }
+  if (FlagSet(flags[7])) AppendQuotedCell(&row, s.record.organisation);
+  if (FlagSet(flags[1])) AppendQuotedCell(&row, s.record.name, ',');
   row += "   \r\n";
 }
 
