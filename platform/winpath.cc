@@ -1,11 +1,15 @@
 #include "platform/winpath.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -66,6 +70,41 @@ bool ScanFolder(const std::string& folder, const std::string& name,
   }
   ::closedir(dir);
   return ok;
+}
+
+// Set by SIGIO when the inotify descriptor has something to read, so that a
+// check finds "nothing changed" without a system call. Starts set: the first
+// check reads.
+std::atomic<int> g_events_signalled{1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnEventsSignal(int) {
+  g_events_signalled.store(1, std::memory_order_relaxed);
+}
+
+// Asks for SIGIO on the inotify descriptor `fd` whenever an event is queued.
+// False, leaving the signal as it was, when the process handles, ignores or
+// blocks SIGIO itself: every check then reads the descriptor. Once taken, the
+// signal stays this code's for the life of the process (nothing in the suite
+// uses it otherwise).
+bool SignalEvents(int fd) {
+  struct sigaction old = {};
+  if (::sigaction(SIGIO, nullptr, &old) != 0) return false;
+  if ((old.sa_flags & SA_SIGINFO) ||
+      (old.sa_handler != SIG_DFL && old.sa_handler != OnEventsSignal))
+    return false;
+  sigset_t blocked;
+  if (::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0 ||
+      sigismember(&blocked, SIGIO))
+    return false;
+  struct sigaction on = {};
+  on.sa_handler = OnEventsSignal;
+  sigemptyset(&on.sa_mask);
+  on.sa_flags = SA_RESTART;  // calls it interrupts carry on
+  if (::sigaction(SIGIO, &on, nullptr) != 0) return false;
+  int flags = ::fcntl(fd, F_GETFL);
+  return ::fcntl(fd, F_SETOWN, ::getpid()) == 0 && flags >= 0 &&
+         ::fcntl(fd, F_SETFL, flags | O_ASYNC) == 0;
 }
 
 enum class Lookup { kFound, kAbsent, kNoFolder };
@@ -254,7 +293,11 @@ class FolderListings {
   Listing* Listed(const std::string& folder, const struct stat& st) {
     // A relative folder moves with the current folder: not kept.
     if (folder.empty() || folder[0] != '/') return nullptr;
-    if (fd_ == -2) fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ == -2) {
+      fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      // Before any watch, so that no event comes before the signal is on.
+      signalled_ = fd_ >= 0 && SignalEvents(fd_);
+    }
     if (fd_ < 0) return nullptr;
     Refresh();
     auto it = listings_.find(folder);
@@ -292,7 +335,10 @@ class FolderListings {
   }
 
   void Refresh() {
-    if (!fresh_ && fd_ >= 0) ApplyEvents();
+    // Cleared before the read: an event queued after it signals again.
+    if (!fresh_ && fd_ >= 0 &&
+        (!signalled_ || g_events_signalled.exchange(0) != 0))
+      ApplyEvents();
     fresh_ = true;
   }
 
@@ -369,6 +415,7 @@ class FolderListings {
   }
 
   int fd_ = -2;         // -2: not opened yet; -1: inotify unavailable
+  bool signalled_ = false;  // events raise SIGIO (g_events_signalled)
   bool fresh_ = false;  // events applied during this lookup
   std::unordered_map<std::string, Listing> listings_;
   std::unordered_map<int, std::vector<std::string>> folders_of_watch_;

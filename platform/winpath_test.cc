@@ -1,7 +1,9 @@
 #include "platform/winpath.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -281,6 +283,47 @@ TEST(WinPath, WatchedFileStampEndsWithAnyChange) {
   EXPECT_EQ(WatchFile("c:\\link.txt"), 0u);
   EXPECT_EQ(WatchFile("c:\\missing.txt"), 0u);
   EXPECT_FALSE(FileWatchCurrent(0));
+}
+
+// Changes made by another process after a folder was listed are seen at the
+// next lookup: told by a signal, or, in a process that keeps SIGIO to itself,
+// by reading the events at every lookup.
+TEST(WinPath, ChangesByAnotherProcessAreSeen) {
+  auto run = [] {
+    testing::TempDrive drive;
+    drive.Write("c:\\d\\x01.cli", "data");
+    const std::string d = drive.root() + "/d/";
+    auto in_child = [](const std::function<void()>& change) {
+      pid_t child = ::fork();
+      if (child == 0) {
+        change();
+        ::_exit(0);
+      }
+      int status = 0;
+      return child > 0 && ::waitpid(child, &status, 0) == child &&
+             WIFEXITED(status);
+    };
+    if (HostPath("c:\\d\\NEW.TXT") != d + "NEW.TXT") return 1;
+    if (!in_child([&] { std::fclose(std::fopen((d + "New.txt").c_str(), "wb")); }))
+      return 2;
+    if (HostPath("c:\\d\\NEW.TXT") != d + "New.txt") return 3;
+    if (!in_child([&] {
+          std::rename((d + "New.txt").c_str(), (d + "nEW.txt").c_str());
+        }))
+      return 4;
+    if (HostPath("c:\\d\\new.txt") != d + "nEW.txt") return 5;
+    return 0;
+  };
+  // First, in a fresh process that has made no lookup yet; the signal is
+  // then taken for good by the first lookup.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::signal(SIGIO, SIG_IGN);
+        std::exit(run());
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(run(), 0);
 }
 
 }  // namespace
