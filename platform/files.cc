@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -63,17 +64,22 @@ const KnownFile* known_files = nullptr;
 // false. That listing was brought up to date by the lookup's own inotify
 // read, and any event that adds or replaces the name leaves its type unknown,
 // so it says what a stat would; whoever opens the file still checks what was
-// opened (fstat), so a name replaced after the lookup is refused or followed
-// as before. Links and unknown types are stat'ed.
+// opened (fstat; ReadWholeFile only when something was reported after the
+// lookup), so a name replaced after the lookup is refused or followed as
+// before. Links and unknown types are stat'ed. *listed_stamp is the listings'
+// quiet stamp as the listing answered (0 when it did not).
 bool StatFile(const std::string& path, std::string* host, struct stat* st,
-              bool* kind_only) {
+              bool* kind_only, std::uint64_t* listed_stamp = nullptr) {
   bool kind_will_do = *kind_only;
   *kind_only = false;
+  if (listed_stamp != nullptr) *listed_stamp = 0;
   for (const KnownFile* k = known_files; k != nullptr; k = k->outer()) {
     if (k->path() != path) continue;
     *host = k->host();
     if (k->kind_only() && !kind_will_do) return ::stat(host->c_str(), st) == 0;
     *kind_only = k->kind_only();
+    if (listed_stamp != nullptr && k->kind_only())
+      *listed_stamp = k->listed_stamp();
     if (k->found()) *st = k->st();
     return k->found();
   }
@@ -87,6 +93,7 @@ bool StatFile(const std::string& path, std::string* host, struct stat* st,
     *st = {};
     st->st_mode = S_IFREG;
     *kind_only = true;
+    if (listed_stamp != nullptr) *listed_stamp = ListingsQuietStamp();
     return true;
   }
   return ::stat(host->c_str(), st) == 0;
@@ -98,21 +105,45 @@ bool KindOfFile(const std::string& path, std::string* host, struct stat* st) {
   return StatFile(path, host, st, &kind_only);
 }
 
-// OpenFileForReading, with the stat of what was opened.
+// OpenFileForReading, with the stat of what was opened. With `stat_later`
+// set, a name that a trusted listing gives as a regular file is opened
+// without following a link and without the stat (*stat_later stays true, and
+// *listed_stamp is the listings' quiet stamp as the listing answered): the
+// caller takes the stat after reading unless the stamp is still the same
+// (CheckReadKind). Otherwise *stat_later comes back false.
 int OpenForReading(const std::string& path, std::string* error,
-                   struct stat* st) {
+                   struct stat* st, bool* stat_later = nullptr,
+                   std::uint64_t* listed_stamp = nullptr) {
   std::string host;
+  bool kind_only = true;
+  std::uint64_t stamp = 0;
   // Looked at before opening, since opening a device can already act on it.
-  if (KindOfFile(path, &host, st)) {
+  if (StatFile(path, &host, st, &kind_only, &stamp)) {
     if (const char* why = NotAFileReason(st->st_mode)) {
       *error = why;
       return -1;
+    }
+  } else {
+    stamp = 0;
+  }
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  if (stat_later != nullptr && *stat_later) {
+    *stat_later = false;
+    if (stamp != 0) {
+      // A link put in its place since is refused here (ELOOP) and then
+      // opened the usual way below.
+      int fd = ::open(host.c_str(), kFlags | O_NOFOLLOW);
+      if (fd >= 0) {
+        *stat_later = true;
+        *listed_stamp = stamp;
+        return fd;
+      }
     }
   }
   // Should the name have become a pipe since, O_NONBLOCK keeps the open from
   // waiting for a writer; the kind is checked again on what was opened. On a
   // regular file O_NONBLOCK changes nothing.
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = ::open(host.c_str(), kFlags);
   if (fd < 0) {
     *error = std::string("cannot open for reading: ") + std::strerror(errno);
     return -1;
@@ -125,6 +156,14 @@ int OpenForReading(const std::string& path, std::string* error,
     return -1;
   }
   return fd;
+}
+
+// What is wrong with what `fd` (opened with its stat left for later) turned
+// out to be, or nullptr for a regular file.
+const char* CheckReadKind(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) != 0 ? "cannot be examined"
+                               : NotAFileReason(st.st_mode);
 }
 
 // Existing files are overwritten in place and then cut to the length written,
@@ -156,7 +195,7 @@ bool WriteAll(int fd, const char* data, size_t size, off_t* written) {
 
 KnownFile::KnownFile(const std::string& path) : path_(path) {
   kind_only_ = true;
-  found_ = StatFile(path, &host_, &st_, &kind_only_);
+  found_ = StatFile(path, &host_, &st_, &kind_only_, &listed_stamp_);
   outer_ = known_files;
   known_files = this;
 }
@@ -172,7 +211,11 @@ bool ReadWholeFile(const std::string& path, std::string* data,
                    std::string* error, long long max_bytes) {
   data->clear();
   struct stat st;
-  int fd = OpenForReading(path, error, &st);
+  // Without a size limit, a file that a trusted listing knows as regular is
+  // read without asking its size first.
+  bool stat_later = max_bytes < 0;
+  std::uint64_t stamp = 0;
+  int fd = OpenForReading(path, error, &st, &stat_later, &stamp);
   if (fd < 0) return false;
   if (max_bytes >= 0 && st.st_size > max_bytes) {
     ::close(fd);
@@ -180,26 +223,40 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     return false;
   }
   // Read straight into the string, sized from the fstat with one byte to
-  // spare: a read that comes short of what was asked has reached the end of
-  // a regular file, so no second read is needed to see it. A file that grows
-  // meanwhile is read on in larger steps.
+  // spare (or to the room it already has when the size was not asked): a
+  // read that comes short of what was asked has reached the end of a regular
+  // file, so no second read is needed to see it. A file that grows meanwhile
+  // is read on in larger steps.
+  const long long size = stat_later ? 0 : static_cast<long long>(st.st_size);
   size_t got = 0;
-  data->resize(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1);
+  data->resize(stat_later ? std::max<size_t>(data->capacity(), 16384)
+                          : static_cast<size_t>(std::max(size, 0LL)) + 1);
   for (;;) {
     if (got == data->size()) data->resize(got + std::max<size_t>(got, 65536));
     ssize_t n = ::read(fd, data->data() + got, data->size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      *error = std::string("read failed: ") + std::strerror(errno);
+      const char* why = stat_later ? CheckReadKind(fd) : nullptr;
+      *error = why ? why : std::string("read failed: ") + std::strerror(errno);
       ::close(fd);
-      data->resize(got);
+      data->resize(why ? 0 : got);
       return false;
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
-    if (got < data->size() && static_cast<long long>(got) >= st.st_size) break;
+    if (got < data->size() && static_cast<long long>(got) >= size) break;
   }
   data->resize(got);
+  // The listing said a regular file when the path was looked up; unless it
+  // is known that nothing was reported since, what was read is checked.
+  if (stat_later && ListingsQuietStamp() != stamp) {
+    if (const char* why = CheckReadKind(fd)) {
+      ::close(fd);
+      *error = why;
+      data->clear();
+      return false;
+    }
+  }
   ::close(fd);
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ class KnownFile {
   bool found() const { return found_; }
   const struct stat& st() const { return st_; }
   bool kind_only() const { return kind_only_; }
+  // When kind_only(), the listings' quiet stamp (ListingsQuietStamp) as the
+  // listing answered.
+  std::uint64_t listed_stamp() const { return listed_stamp_; }
   // The one kept before this one, or null.
   const KnownFile* outer() const { return outer_; }
 
@@ -65,6 +69,7 @@ class KnownFile {
   std::string host_;
   bool found_ = false;
   bool kind_only_ = false;
+  std::uint64_t listed_stamp_ = 0;
   struct stat st_ {};
   const KnownFile* outer_ = nullptr;
 };

@@ -213,6 +213,12 @@ class FolderListings {
     return changes_;
   }
 
+  std::uint64_t QuietStamp() const {
+    if (!signalled_ || g_events_signalled.load(std::memory_order_relaxed) != 0)
+      return 0;
+    return event_reads_;
+  }
+
   bool Current(std::uint64_t stamp) {
     if (stamp == 0 || fd_ < 0) return false;
     Refresh();
@@ -354,6 +360,7 @@ class FolderListings {
     for (;;) {
       ssize_t n = ::read(fd_, buf, sizeof buf);
       if (n <= 0) return;  // EAGAIN: nothing more
+      ++event_reads_;
       for (ssize_t off = 0; off < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
         off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
@@ -416,6 +423,7 @@ class FolderListings {
 
   int fd_ = -2;         // -2: not opened yet; -1: inotify unavailable
   bool signalled_ = false;  // events raise SIGIO (g_events_signalled)
+  std::uint64_t event_reads_ = 1;  // reads that returned events, from 1
   bool fresh_ = false;  // events applied during this lookup
   std::unordered_map<std::string, Listing> listings_;
   std::unordered_map<int, std::vector<std::string>> folders_of_watch_;
@@ -628,5 +636,7 @@ std::uint64_t WatchFile(const std::string& windows_path) {
 }
 
 bool FileWatchCurrent(std::uint64_t stamp) { return Listings().Current(stamp); }
+
+std::uint64_t ListingsQuietStamp() { return Listings().QuietStamp(); }
 
 }  // namespace sirvela::platform

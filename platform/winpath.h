@@ -52,6 +52,11 @@ std::uint64_t WatchFile(const std::string& windows_path);
 // since; otherwise reads them (one system call). So a change made before the
 // latest lookup started is always seen.
 bool FileWatchCurrent(std::uint64_t stamp);
+// A stamp of what the folder listings have been told, taken without a system
+// call: the same nonzero stamp later means that nothing was reported to them
+// in between, so what a trusted listing said still holds. 0 when that cannot
+// be known (no change signal, or events waiting to be read).
+std::uint64_t ListingsQuietStamp();
 
 }  // namespace sirvela::platform
 
