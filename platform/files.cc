@@ -228,8 +228,11 @@ bool ReadWholeFile(const std::string& path, std::string* data,
   // file, so no second read is needed to see it. A file that grows meanwhile
   // is read on in larger steps.
   const long long size = stat_later ? 0 : static_cast<long long>(st.st_size);
+  // Unasked, the size is guessed from the file read before (files read one
+  // after another are mostly alike): the string is filled up to it first.
+  thread_local size_t last_size = 8192;
   size_t got = 0;
-  data->resize(stat_later ? std::max<size_t>(data->capacity(), 16384)
+  data->resize(stat_later ? last_size + last_size / 2 + 1
                           : static_cast<size_t>(std::max(size, 0LL)) + 1);
   for (;;) {
     if (got == data->size()) data->resize(got + std::max<size_t>(got, 65536));
@@ -247,6 +250,7 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     if (got < data->size() && static_cast<long long>(got) >= size) break;
   }
   data->resize(got);
+  last_size = std::max<size_t>(got, 4096);
   // The listing said a regular file when the path was looked up; unless it
   // is known that nothing was reported since, what was read is checked.
   if (stat_later && ListingsQuietStamp() != stamp) {

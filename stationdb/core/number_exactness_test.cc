@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/io_error.h"
+#include "stationdb/core/number_scan.h"
 #include "stationdb/core/text.h"
 #include "testing/test_drive.h"
 #include "tools/sample_install.h"
@@ -288,6 +289,91 @@ TEST(NumberExactness, RandomTokensReadAsTheCLibrary) {
     if (HasFailure()) return;
   }
   EXPECT_GT(tokens, 100000u);
+}
+
+// The station reader takes a line's numbers through ScanShortNumbers and the
+// rest token by token. Over random lines of common tokens, blanks, and the
+// bytes and forms that stop a scan, it reads what the token scan reads, as
+// far as it goes, and stops at the same place; a line of common tokens with
+// room after it is read whole.
+TEST(NumberExactness, LineScanReadsAsTheTokenScan) {
+  using number_scan::ShortNumber;
+  std::mt19937_64 rng(20261218);
+  auto pick = [&](int n) { return static_cast<int>(rng() % n); };
+  const std::string odd[] = {"+5",      "5x",       "1.2.3",  "1-2",
+                             "--1",     "-",        ".",      "-.",
+                             "12345678", "1234567", "12345.6", "-0.000001",
+                             ".5",      "5.",       "-0",     "\t7",
+                             "\r\n",    "\x1a",     std::string(1, '\0'),
+                             "\x01",    "9e2",      "1,5",
+                             std::string(70, '7')};
+  const int kOdd = static_cast<int>(std::size(odd));
+  int whole_lines = 0;
+  for (int round = 0; round < (FullRun() ? 200000 : 20000); ++round) {
+    const bool clean = pick(2) == 0;
+    const bool room = pick(4) != 0;
+    const int count = 1 + pick(45);
+    std::vector<bool> real;
+    std::string text;
+    for (int i = 0; i < count + pick(3); ++i) {
+      text += std::string(1 + pick(clean ? 8 : 70), ' ');
+      real.push_back(pick(3) != 0);
+      std::string tok;
+      if (!clean && pick(12) == 0) {
+        tok = odd[pick(kOdd)];
+      } else {
+        if (pick(4) == 0) tok += '-';
+        const int length = 1 + pick(clean ? 7 : 9);
+        const int point = real.back() && length > 1 && pick(3) != 0
+                              ? pick(length)
+                              : -1;
+        for (int d = 0; d < length; ++d)
+          tok += d == point ? '.' : static_cast<char>('0' + pick(10));
+      }
+      text += tok;
+    }
+    text += "\r\n 1 2 3\r\n";
+    if (room) text += std::string(100, ' ');
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    // Token by token.
+    std::vector<ShortNumber> want;
+    std::vector<const char*> after;
+    for (const char* q = begin; static_cast<int>(want.size()) < count;) {
+      ShortNumber n;
+      const char* next = number_scan::ScanShortNumberByWords(
+          q, end, real[want.size()], &n);
+      if (next == nullptr) break;
+      want.push_back(n);
+      after.push_back(next);
+      q = next;
+    }
+    // The line at once.
+    std::vector<ShortNumber> got;
+    int done = -1;
+    const char* stop = number_scan::ScanShortNumbers(
+        begin, end, count, [&](int i) { return static_cast<bool>(real[i]); },
+        [&](int i, const ShortNumber& n) {
+          EXPECT_EQ(i, static_cast<int>(got.size()));
+          got.push_back(n);
+        },
+        &done);
+    SCOPED_TRACE(text);
+    ASSERT_EQ(done, static_cast<int>(got.size()));
+    ASSERT_LE(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].mantissa, want[i].mantissa) << i;
+      EXPECT_EQ(got[i].fraction_digits, want[i].fraction_digits) << i;
+      EXPECT_EQ(got[i].negative, want[i].negative) << i;
+    }
+    EXPECT_EQ(stop, done == 0 ? begin : after[done - 1]);
+    if (clean && room) {
+      EXPECT_EQ(done, count);
+      ++whole_lines;
+    }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(whole_lines, 5000);
 }
 
 TEST(NumberExactness, RandomValuesWriteAsSnprintf) {

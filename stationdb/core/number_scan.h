@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sirvela::stationdb::number_scan {
 
 // Powers of ten that are exact doubles.
@@ -51,6 +55,11 @@ inline uint64_t NonDigitBytes(uint64_t w) {
   uint64_t past_nine = low7 + kEachByte * (0x80 - ('9' + 1));  // set: > '9'
   return (~from_zero | past_nine | w) & kHighBits;
 }
+
+// The low `n` bytes of a word set, for n from 0 to 7.
+inline constexpr uint64_t kBytesBelow[8] = {
+    0,           0xFF,           0xFFFF,           0xFFFFFF,
+    0xFFFFFFFF,  0xFFFFFFFFFF,   0xFFFFFFFFFFFF,   0xFFFFFFFFFFFFFF};
 
 // The value of the `count` (1 to 7) digits in the low bytes of `w`, the
 // first digit the most significant: the digits less '0' (no borrow leaves a
@@ -102,7 +111,7 @@ inline uint32_t DigitsValue(uint64_t w, int count) {
     fraction = (std::countr_zero(past_point) >> 3) - point - 1;
     after += 1 + fraction;
     // The fraction's digits moved down over the point.
-    uint64_t whole = point == 0 ? 0 : ~0ULL >> (64 - 8 * point);
+    uint64_t whole = kBytesBelow[point];
     w = (w & whole) | ((w >> 8) & ~whole);
     digits += fraction;
   }
@@ -111,6 +120,133 @@ inline uint32_t DigitsValue(uint64_t w, int count) {
   n->fraction_digits = fraction;
   n->mantissa = DigitsValue(w, digits);
   return after;
+}
+
+// The bytes of a 64-byte window, one bit each (bit k: byte k): blanks, and
+// the bytes a common token is made of (digits, point, minus sign), with the
+// points and the minus signs on their own.
+struct WindowBytes {
+  uint64_t blank = 0;
+  uint64_t token = 0;
+  uint64_t point = 0;
+  uint64_t minus = 0;
+};
+
+#if defined(__SSE2__)
+inline WindowBytes ClassifyWindow(const char* q) {
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i point = _mm_set1_epi8('.');
+  const __m128i minus = _mm_set1_epi8('-');
+  WindowBytes m;
+  for (int k = 0; k < 4; ++k) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k));
+    __m128i d = _mm_sub_epi8(v, zero);
+    __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);  // d <= 9
+    __m128i is_point = _mm_cmpeq_epi8(v, point);
+    __m128i is_minus = _mm_cmpeq_epi8(v, minus);
+    auto bits = [k](__m128i x) {
+      return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(x)))
+             << (16 * k);
+    };
+    m.blank |= bits(_mm_cmpeq_epi8(v, blank));
+    m.point |= bits(is_point);
+    m.minus |= bits(is_minus);
+    m.token |= bits(_mm_or_si128(is_digit, _mm_or_si128(is_point, is_minus)));
+  }
+  return m;
+}
+#endif
+
+// Up to `count` common tokens from `p`, read 64 bytes at a time: number i
+// a real when real(i) says so, an integer otherwise, each handed to
+// store(i, n). Reads exactly what ScanShortNumberByWords reads token by
+// token, and stops (with *done tokens read) where that would not go on, and
+// also at a "+" sign, a line end, a token across the last 80 bytes of the
+// data, or on a machine without SSE2; TextFile's token-by-token reads then
+// carry on from the returned position (after the last token read, at its
+// separator).
+template <typename IsReal, typename Store>
+[[gnu::always_inline]] inline const char* ScanShortNumbers(
+    const char* p, const char* end, int count, IsReal real, Store store,
+    int* done) {
+  *done = 0;
+  const char* last = p;
+#if defined(__SSE2__)
+  // A window of 64 bytes, and an 8-byte load at any of them.
+  constexpr ptrdiff_t kRoom = 64 + 16;
+  const char* q = p;
+  int i = 0;
+  while (i < count && end - q >= kRoom) {
+    const WindowBytes m = ClassifyWindow(q);
+    // The first and the last byte of each run of token bytes: taken in
+    // pairs, lowest first.
+    uint64_t starts = m.token & ~(m.token << 1);
+    uint64_t ends = m.token & ~(m.token >> 1);
+    // Where reading stops: a byte that is neither a blank nor a token's,
+    // or a minus sign inside a token.
+    const uint64_t stops = ~(m.blank | m.token) | (m.minus & ~starts);
+    const int first_stop = stops == 0 ? 64 : std::countr_zero(stops);
+    for (;;) {
+      if (starts == 0) {  // blanks to the window's end, or a stop
+        if (first_stop < 64) return last;
+        q += 64;
+        break;
+      }
+      // starts, ends and points are not 0 where their lowest bit is taken.
+      const int start = __builtin_ctzll(starts);
+      if (first_stop < start) return last;
+      const uint64_t start_bit = starts & -starts;
+      const uint64_t end_bit = ends & -ends;
+      if (end_bit >> 63) {  // the run may go on past the window
+        if (start == 0) return last;
+        q += start;
+        break;
+      }
+      const int after = __builtin_ctzll(ends) + 1;
+      if (first_stop < after) return last;
+      // A control byte right after the token ends it (and the scan, at the
+      // next token).
+      if (first_stop == after && static_cast<unsigned char>(q[after]) > 32)
+        return last;
+      const bool negative = (m.minus & start_bit) != 0;
+      const int body = start + (negative ? 1 : 0);
+      const int length = after - body;
+      if (length < 1 || length > 7) return last;
+      uint64_t w = LoadWord(q + body);
+      int digits = length;
+      int fraction = 0;
+      if (const uint64_t points = m.point & ((end_bit << 1) - start_bit);
+          points != 0) {
+        if (!real(i) || (points & (points - 1)) != 0) return last;
+        const int point = __builtin_ctzll(points) - body;
+        fraction = length - point - 1;
+        digits = length - 1;
+        if (digits < 1) return last;
+        // The fraction's digits moved down over the point.
+        const uint64_t whole = kBytesBelow[point];
+        w = (w & whole) | ((w >> 8) & ~whole);
+      }
+      ShortNumber n;
+      n.mantissa = DigitsValue(w, digits);
+      n.fraction_digits = fraction;
+      n.negative = negative;
+      store(i, n);
+      last = q + after;
+      *done = ++i;
+      if (i == count) return last;
+      starts &= starts - 1;
+      ends &= ends - 1;
+    }
+  }
+#else
+  (void)end;
+  (void)count;
+  (void)real;
+  (void)store;
+#endif
+  return last;
 }
 
 }  // namespace sirvela::stationdb::number_scan

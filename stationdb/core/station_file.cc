@@ -66,7 +66,18 @@ namespace {
 // station file's numbers pass here: the readers' common case is inlined.
 [[gnu::flatten]] void ReadFieldLine(TextFile& f, int count, int index,
                                     StationRecord* r) {
-  for (int i = 0; i < count; ++i) {
+  auto real = [](int i) { return kStationFields[i].is_real; };
+  auto store = [r, index](int i, const number_scan::ShortNumber& n) {
+    const StationField& field = kStationFields[i];
+    if (field.is_real) {
+      r->real[field.index][index] = n.Real();
+    } else {
+      // Seven digits at most: within every int.
+      const int value = static_cast<int>(n.mantissa);
+      r->integer[field.index][index] = n.negative ? -value : value;
+    }
+  };
+  for (int i = f.ReadShortNumbers(count, real, store); i < count; ++i) {
     const StationField& field = kStationFields[i];
     if (field.is_real) {
       r->real[field.index][index] = f.ReadReal();
