@@ -9,6 +9,10 @@
 //   file-floor plan TRACE ROOT > PLAN   the floor of a traced run, after it,
 //                                       for the files below ROOT
 //   file-floor replay PLAN              perform the plan
+//   file-floor time OUT COMMAND...      run COMMAND and write to OUT its peak
+//                                       resident size (KB) and its user and
+//                                       system processor time (seconds, to
+//                                       the microsecond)
 //
 // The trace comes from
 //   strace -f --seccomp-bpf -qq -e trace=openat,rename,renameat,renameat2
@@ -18,11 +22,14 @@
 //   "W size rows path"  create or truncate, `rows` writes of `size` bytes in
 //                       all, close
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -233,14 +240,41 @@ int Replay(const char* plan_path) {
   return 0;
 }
 
+// Runs argv[0..] (searched on PATH), with this process's standard streams,
+// and writes "peak_kb user_s system_s" to `out`; returns its exit status.
+int Time(const char* out, char** argv) {
+  pid_t child = ::fork();
+  if (child < 0) return 1;
+  if (child == 0) {
+    ::execvp(argv[0], argv);
+    std::perror(argv[0]);
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  while (::wait4(child, &status, 0, &usage) < 0)
+    if (errno != EINTR) return 1;
+  std::FILE* f = std::fopen(out, "w");
+  if (f == nullptr) return 1;
+  auto seconds = [](const struct timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+  };
+  std::fprintf(f, "%ld %.6f %.6f\n", usage.ru_maxrss, seconds(usage.ru_utime),
+               seconds(usage.ru_stime));
+  std::fclose(f);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "time") == 0)
+    return Time(argv[2], argv + 3);
   if (argc == 4 && std::strcmp(argv[1], "plan") == 0)
     return Plan(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "replay") == 0) return Replay(argv[2]);
   std::fprintf(stderr,
                "usage: file-floor plan TRACE ROOT > PLAN | file-floor replay "
-               "PLAN\n");
+               "PLAN | file-floor time OUT COMMAND...\n");
   return 2;
 }

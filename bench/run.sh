@@ -13,8 +13,7 @@
 #                                   program stays near 10); repeat runs at that
 #                                   size mostly time the file system's
 #                                   write-back of the files they truncate
-# Needs strace and /usr/bin/time (Debian packages strace, time). Not part of
-# the test run.
+# Needs strace (Debian package strace). Not part of the test run.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${SIRVELA_BIN_DIR:-$ROOT/build/bin}
@@ -22,7 +21,7 @@ RUNS=${RUNS:-5}
 SCALE=${SCALE:-1}
 export LC_ALL=C
 
-for tool in strace /usr/bin/time; do
+for tool in strace; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is needed" >&2; exit 2; }
 done
 if [ ! -d "$ROOT/build" ]; then cmake -S "$ROOT" -B "$ROOT/build" >/dev/null; fi
@@ -65,7 +64,7 @@ time_runs() {
     [ "$first" = 0 ] || reset_drive
     local t0 t1
     t0=$(now_ns)
-    /usr/bin/time -f '%M %U %S' -o "$out.rss" "$@" >/dev/null 2>"$out.err" || {
+    "$BIN/file-floor" time "$out.rss" "$@" >/dev/null 2>"$out.err" || {
       echo "bench: $* failed:" >&2
       cat "$out.err" >&2
       return 1
