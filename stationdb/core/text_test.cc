@@ -1,11 +1,15 @@
 #include "stationdb/core/text.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/io_error.h"
 #include "testing/test_drive.h"
@@ -269,6 +273,26 @@ TEST_F(TextFileTest, EachFileSeesOnlyItsOwnBytes) {
   EXPECT_EQ(b.ReadLn(), "y");
   EXPECT_TRUE(b.Eof());
   EXPECT_EQ(a.ReadLnView(), "");
+  // Files that a folder listing knows (asked for in another case) are read
+  // without asking their size first: whole, however much longer one is than
+  // the one before.
+  const std::string sub = drive.root() + "/sub";
+  ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+  for (const auto& [name, bytes] :
+       {std::pair<std::string, std::string>{"small.txt", "s"},
+        {"big.txt", std::string(200000, 'b') + "\r\nlast"}}) {
+    std::FILE* out = std::fopen((sub + "/" + name).c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+  TextFile c;
+  c.Reset("c:\\SUB\\SMALL.TXT");
+  EXPECT_EQ(c.ReadLn(), "s");
+  c.Reset("c:\\SUB\\BIG.TXT");
+  EXPECT_EQ(c.ReadLnView().size(), 200000u);
+  EXPECT_EQ(c.ReadLnView(), "last");
+  EXPECT_TRUE(c.Eof());
 }
 
 TEST_F(TextFileTest, WriteModes) {
