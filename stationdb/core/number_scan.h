@@ -58,8 +58,8 @@ inline uint64_t NonDigitBytes(uint64_t w) {
 
 // The low `n` bytes of a word set, for n from 0 to 7.
 inline constexpr uint64_t kBytesBelow[8] = {
-    0,           0xFF,           0xFFFF,           0xFFFFFF,
-    0xFFFFFFFF,  0xFFFFFFFFFF,   0xFFFFFFFFFFFF,   0xFFFFFFFFFFFFFF};
+    0,          0xFF,         0xFFFF,         0xFFFFFF,
+    0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF};
 
 // The value of the `count` (1 to 7) digits in the low bytes of `w`, the
 // first digit the most significant: the digits less '0' (no borrow leaves a
@@ -171,81 +171,84 @@ template <typename IsReal, typename Store>
 [[gnu::always_inline]] inline const char* ScanShortNumbers(
     const char* p, const char* end, int count, IsReal real, Store store,
     int* done) {
-  *done = 0;
+  // Counted here, not in *done, which a store of an int might alias.
+  int i = 0;
   const char* last = p;
 #if defined(__SSE2__)
   // A window of 64 bytes, and an 8-byte load at any of them.
   constexpr ptrdiff_t kRoom = 64 + 16;
   const char* q = p;
-  int i = 0;
-  while (i < count && end - q >= kRoom) {
-    const WindowBytes m = ClassifyWindow(q);
-    // The first and the last byte of each run of token bytes: taken in
-    // pairs, lowest first.
-    uint64_t starts = m.token & ~(m.token << 1);
-    uint64_t ends = m.token & ~(m.token >> 1);
-    // Where reading stops: a byte that is neither a blank nor a token's,
-    // or a minus sign inside a token.
-    const uint64_t stops = ~(m.blank | m.token) | (m.minus & ~starts);
-    const int first_stop = stops == 0 ? 64 : std::countr_zero(stops);
-    for (;;) {
-      if (starts == 0) {  // blanks to the window's end, or a stop
-        if (first_stop < 64) return last;
-        q += 64;
-        break;
+  auto scan = [&]() __attribute__((always_inline)) {
+    while (i < count && end - q >= kRoom) {
+      const WindowBytes m = ClassifyWindow(q);
+      // The first and the last byte of each run of token bytes: taken in
+      // pairs, lowest first.
+      uint64_t starts = m.token & ~(m.token << 1);
+      uint64_t ends = m.token & ~(m.token >> 1);
+      // Where reading stops: a byte that is neither a blank nor a token's,
+      // or a minus sign inside a token.
+      const uint64_t stops = ~(m.blank | m.token) | (m.minus & ~starts);
+      const int first_stop = stops == 0 ? 64 : std::countr_zero(stops);
+      for (;;) {
+        if (starts == 0) {  // blanks to the window's end, or a stop
+          if (first_stop < 64) return;
+          q += 64;
+          break;
+        }
+        // starts, ends and points are not 0 where their lowest bit is taken.
+        const int start = __builtin_ctzll(starts);
+        if (first_stop < start) return;
+        const uint64_t start_bit = starts & -starts;
+        const uint64_t end_bit = ends & -ends;
+        if (end_bit >> 63) {  // the run may go on past the window
+          if (start == 0) return;
+          q += start;
+          break;
+        }
+        const int after = __builtin_ctzll(ends) + 1;
+        if (first_stop < after) return;
+        // A control byte right after the token ends it (and the scan, at the
+        // next token).
+        if (first_stop == after && static_cast<unsigned char>(q[after]) > 32)
+          return;
+        const bool negative = (m.minus & start_bit) != 0;
+        const int body = start + (negative ? 1 : 0);
+        const int length = after - body;
+        if (length < 1 || length > 7) return;
+        uint64_t w = LoadWord(q + body);
+        int digits = length;
+        int fraction = 0;
+        if (const uint64_t points = m.point & ((end_bit << 1) - start_bit);
+            points != 0) {
+          if (!real(i) || (points & (points - 1)) != 0) return;
+          const int point = __builtin_ctzll(points) - body;
+          fraction = length - point - 1;
+          digits = length - 1;
+          if (digits < 1) return;
+          // The fraction's digits moved down over the point.
+          const uint64_t whole = kBytesBelow[point];
+          w = (w & whole) | ((w >> 8) & ~whole);
+        }
+        ShortNumber n;
+        n.mantissa = DigitsValue(w, digits);
+        n.fraction_digits = fraction;
+        n.negative = negative;
+        store(i, n);
+        last = q + after;
+        if (++i == count) break;
+        starts &= starts - 1;
+        ends &= ends - 1;
       }
-      // starts, ends and points are not 0 where their lowest bit is taken.
-      const int start = __builtin_ctzll(starts);
-      if (first_stop < start) return last;
-      const uint64_t start_bit = starts & -starts;
-      const uint64_t end_bit = ends & -ends;
-      if (end_bit >> 63) {  // the run may go on past the window
-        if (start == 0) return last;
-        q += start;
-        break;
-      }
-      const int after = __builtin_ctzll(ends) + 1;
-      if (first_stop < after) return last;
-      // A control byte right after the token ends it (and the scan, at the
-      // next token).
-      if (first_stop == after && static_cast<unsigned char>(q[after]) > 32)
-        return last;
-      const bool negative = (m.minus & start_bit) != 0;
-      const int body = start + (negative ? 1 : 0);
-      const int length = after - body;
-      if (length < 1 || length > 7) return last;
-      uint64_t w = LoadWord(q + body);
-      int digits = length;
-      int fraction = 0;
-      if (const uint64_t points = m.point & ((end_bit << 1) - start_bit);
-          points != 0) {
-        if (!real(i) || (points & (points - 1)) != 0) return last;
-        const int point = __builtin_ctzll(points) - body;
-        fraction = length - point - 1;
-        digits = length - 1;
-        if (digits < 1) return last;
-        // The fraction's digits moved down over the point.
-        const uint64_t whole = kBytesBelow[point];
-        w = (w & whole) | ((w >> 8) & ~whole);
-      }
-      ShortNumber n;
-      n.mantissa = DigitsValue(w, digits);
-      n.fraction_digits = fraction;
-      n.negative = negative;
-      store(i, n);
-      last = q + after;
-      *done = ++i;
-      if (i == count) return last;
-      starts &= starts - 1;
-      ends &= ends - 1;
     }
-  }
+  };
+  scan();
 #else
   (void)end;
   (void)count;
   (void)real;
   (void)store;
 #endif
+  *done = i;
   return last;
 }
 
