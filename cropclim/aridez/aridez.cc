@@ -1,5 +1,9 @@
 #include "cropclim/aridez/aridez.h"
 
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
+
 #include "cropclim/common/calendar.h"
 #include "stationdb/core/formulas.h"
 #include "stationdb/core/run_config.h"
@@ -91,7 +95,16 @@ double RadiationRatio(double latitude) {
     return sum;
   };
   static const double at68 = sum_over_year(68);  // the same at every station
-  const double here = sum_over_year(latitude);
+  // Latitudes are whole minutes: a country's stations share at most a few
+  // thousand of them, each summed once (kept by its exact bits).
+  static auto* sums = new std::unordered_map<uint64_t, double>();
+  const uint64_t key = std::bit_cast<uint64_t>(latitude);
+  auto it = sums->find(key);
+  if (it == sums->end()) {
+    if (sums->size() >= 8192) sums->clear();
+    it = sums->emplace(key, sum_over_year(latitude)).first;
+  }
+  const double here = it->second;
   if (!(here > 0)) return 9999;
   return 100 * (at68 / 12) / (here / 12);
 }
