@@ -157,43 +157,41 @@ bool StationRealWritable(double value, int decimals) {
 std::string StationFileText(const StationRecord& r) {
   std::string out;
   out.reserve(21 * 320);
-  std::string line;
-  line.reserve(320);
   auto end_line = [&out](std::string_view text) {
     out += text;
     out += "\r\n";
+  };
+  SeparatedLine line;
+  auto end_fields = [&out, &line] {
+    line.AppendTo(&out);
+    out += "\r\n";
+    line.Clear();
   };
   end_line(kStationMagic);
   end_line(r.name);
   end_line(r.key);
   end_line(r.organisation);
-  for (int v : {r.lat_deg, r.lat_min, r.lon_deg, r.lon_min})
-    AppendSeparatedInt(&line, v, 6);
-  AppendSeparatedReal(&line, r.altitude, 6, 0);
-  AppendSeparatedInt(&line, r.first_year, 6);
-  AppendSeparatedInt(&line, r.last_year, 6);
-  end_line(line);
+  for (int v : {r.lat_deg, r.lat_min, r.lon_deg, r.lon_min}) line.Int(v, 6);
+  line.Real(r.altitude, 6, 0);
+  line.Int(r.first_year, 6);
+  line.Int(r.last_year, 6);
+  end_fields();
   end_line(kStationColumnHeader);
   for (int m = 1; m <= 13; ++m) {
-    line.clear();
     for (const auto& field : kStationFields) {
       if (field.is_real) {
-        AppendSeparatedReal(&line, r.real[field.index][m], field.width,
-                            field.decimals);
+        line.Real(r.real[field.index][m], field.width, field.decimals);
       } else {
-        AppendSeparatedInt(&line, r.integer[field.index][m], field.width);
+        line.Int(r.integer[field.index][m], field.width);
       }
     }
-    end_line(line);
+    end_fields();
   }
-  line.clear();
   for (int k = 1; k <= 7; ++k)
-    AppendSeparatedInt(&line, r.extreme_month[k], kExtremeMonthWidths[k - 1]);
-  end_line(line);
-  line.clear();
-  for (int s = 0; s < 30; ++s)
-    AppendSeparatedInt(&line, r.years[s], kYearsOfRecordWidths[s]);
-  end_line(line);
+    line.Int(r.extreme_month[k], kExtremeMonthWidths[k - 1]);
+  end_fields();
+  for (int s = 0; s < 30; ++s) line.Int(r.years[s], kYearsOfRecordWidths[s]);
+  end_fields();
   return out;
 }
 

@@ -224,15 +224,25 @@ void AppendQuotedCell(std::string* out, std::string_view text, char blank) {
 
 namespace {
 
-// After a number field was appended at `at`: one that fills its width starts
-// with its sign or digit (a marker fills it only with its own bytes), and is
-// moved one blank away from the field before it.
+// Whether a number field of `length` bytes that starts with `first` gets a
+// blank before it: one that fills its width starts with its sign or digit (a
+// marker fills it only with its own bytes), and is moved one blank away from
+// the field before it (none at the start of a line).
+bool NeedsBlank(bool line_start, size_t length, char first, int width) {
+  return !line_start && length > 0 &&
+         static_cast<long long>(length) >= width && first != ' ';
+}
+
+// After a number field was appended at `at`.
 void SeparateField(std::string* line, size_t at, int width) {
-  size_t len = line->size() - at;
-  if (at > 0 && len > 0 && static_cast<long long>(len) >= width &&
-      (*line)[at] != ' ')
+  if (at < line->size() &&
+      NeedsBlank(at == 0, line->size() - at, (*line)[at], width))
     line->insert(at, 1, ' ');
 }
+
+// Number text is built to end 32 bytes into a buffer of 64, so that one
+// fixed-size copy of 32 bytes takes it whole.
+constexpr size_t kDigitsEnd = 32;
 
 }  // namespace
 
@@ -247,6 +257,68 @@ void AppendSeparatedReal(std::string* line, double value, int width,
   size_t at = line->size();
   AppendRealText(line, value, width, decimals);
   SeparateField(line, at, width);
+}
+
+inline char* SeparatedLine::Room(size_t bytes) {
+  if (buffer_.size() - size_ < bytes) [[unlikely]]
+    buffer_.resize(std::max(2 * buffer_.size(), size_ + bytes + 256));
+  return buffer_.data() + size_;
+}
+
+// `text` is number text of `length` (at most 32) bytes that can be read 32 at
+// a time.
+void SeparatedLine::PutDigits(const char* text, size_t length, int width) {
+  const size_t pad =
+      static_cast<long long>(length) < width
+          ? static_cast<size_t>(width) - length
+          : (NeedsBlank(size_ == 0, length, text[0], width) ? 1 : 0);
+  char* p = Room(pad + kBlankRun + kDigitsEnd);
+  if (pad <= kBlankRun) {
+    std::memcpy(p, kBlanks, kBlankRun);
+  } else {
+    std::memset(p, ' ', pad);
+  }
+  std::memcpy(p + pad, text, kDigitsEnd);
+  size_ += pad + length;
+}
+
+// A field already padded to its width.
+void SeparatedLine::PutField(std::string_view field, int width) {
+  const size_t blank =
+      NeedsBlank(size_ == 0, field.size(), field.empty() ? ' ' : field[0], width)
+          ? 1
+          : 0;
+  char* p = Room(blank + field.size());
+  if (blank) *p = ' ';
+  std::memcpy(p + blank, field.data(), field.size());
+  size_ += blank + field.size();
+}
+
+void SeparatedLine::Int(long long value, int width) {
+  char digits[2 * kDigitsEnd];
+  char* end = digits + kDigitsEnd;
+  unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                : static_cast<unsigned long long>(value);
+  char* text = WriteDigits(magnitude, end);
+  if (value < 0) *--text = '-';
+  PutDigits(text, static_cast<size_t>(end - text), width);
+}
+
+void SeparatedLine::Real(double value, int width, int decimals) {
+  char digits[2 * kDigitsEnd];
+  char* end = digits + kDigitsEnd;
+  char* text = std::isfinite(value)
+                   ? FixedDigits(std::fabs(value), decimals, end)
+                   : nullptr;
+  if (text == nullptr) {  // no number, or one for the full conversion
+    std::string field;
+    AppendRealText(&field, value, width, decimals);
+    PutField(field, width);
+    return;
+  }
+  if (std::signbit(value)) *--text = '-';
+  PutDigits(text, static_cast<size_t>(end - text), width);
 }
 
 // ---------------------------------------------------------------- TextFile

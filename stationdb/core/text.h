@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "stationdb/core/number_scan.h"
@@ -69,6 +70,26 @@ void AppendQuotedCell(std::string* out, std::string_view text, char blank = 0);
 void AppendSeparatedInt(std::string* line, long long value, int width);
 void AppendSeparatedReal(std::string* line, double value, int width,
                          int decimals);
+
+// A line of such fields (the same bytes as AppendSeparatedInt and
+// AppendSeparatedReal), built in a buffer kept from line to line, for writers
+// of many: each field is written in place and the line reaches its output in
+// one append.
+class SeparatedLine {
+ public:
+  void Int(long long value, int width);
+  void Real(double value, int width, int decimals);
+  void AppendTo(std::string* out) const { out->append(buffer_.data(), size_); }
+  void Clear() { size_ = 0; }
+
+ private:
+  char* Room(size_t bytes);
+  void PutDigits(const char* text, size_t length, int width);
+  void PutField(std::string_view field, int width);
+
+  std::vector<char> buffer_;
+  size_t size_ = 0;
+};
 
 // A text file opened in one of the suite's modes. Paths are Windows paths
 // (mapped by platform::HostPath) and are named as given in error messages.
