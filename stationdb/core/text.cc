@@ -139,13 +139,21 @@ char* FixedDigits(double magnitude, int decimals, char* end) {
   if (decimals < 0 || decimals > 15) return nullptr;
   double scaled = magnitude * kExactPow10[decimals];
   if (!(scaled < 4503599627370496.0)) return nullptr;
-  unsigned long long n = static_cast<unsigned long long>(scaled);
-  double fraction = scaled - static_cast<double>(n);
+  // Below 2^52: the signed conversions, each one instruction.
+  long long whole = static_cast<long long>(scaled);
+  double fraction = scaled - static_cast<double>(whole);
   if (fraction == 0.5) return nullptr;
-  if (fraction > 0.5) ++n;
+  if (fraction > 0.5) ++whole;
+  unsigned long long n = static_cast<unsigned long long>(whole);
   char* p = end;
   if (decimals > 0) {
-    for (int i = 0; i < decimals; ++i) {
+    int left = decimals;
+    for (; left >= 2; left -= 2) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
+      n /= 100;
+    }
+    if (left == 1) {
       *--p = static_cast<char>('0' + n % 10);
       n /= 10;
     }
