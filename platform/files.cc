@@ -123,8 +123,6 @@ int OpenForReading(const std::string& path, std::string* error,
       *error = why;
       return -1;
     }
-  } else {
-    stamp = 0;
   }
   constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (stat_later != nullptr && *stat_later) {

@@ -33,6 +33,11 @@ struct ShortNumber {
     double value = static_cast<double>(mantissa) / kExactPow10[fraction_digits];
     return negative ? -value : value;
   }
+  // An integer token has seven digits at most: within every int.
+  int Int() const {
+    const int value = static_cast<int>(mantissa);
+    return negative ? -value : value;
+  }
 };
 
 // Eight bytes at `p`, the first in the lowest byte.
@@ -60,6 +65,13 @@ inline uint64_t NonDigitBytes(uint64_t w) {
 inline constexpr uint64_t kBytesBelow[8] = {
     0,          0xFF,         0xFFFF,         0xFFFFFF,
     0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF};
+
+// `w` with its byte `point` (0 to 7) taken out: the bytes above it moved down
+// over it.
+inline uint64_t WithoutPoint(uint64_t w, int point) {
+  const uint64_t whole = kBytesBelow[point];
+  return (w & whole) | ((w >> 8) & ~whole);
+}
 
 // The value of the `count` (1 to 7) digits in the low bytes of `w`, the
 // first digit the most significant: the digits less '0' (no borrow leaves a
@@ -110,9 +122,7 @@ inline uint32_t DigitsValue(uint64_t w, int count) {
     int point = digits;
     fraction = (std::countr_zero(past_point) >> 3) - point - 1;
     after += 1 + fraction;
-    // The fraction's digits moved down over the point.
-    uint64_t whole = kBytesBelow[point];
-    w = (w & whole) | ((w >> 8) & ~whole);
+    w = WithoutPoint(w, point);
     digits += fraction;
   }
   if (digits < 1 || static_cast<unsigned char>(*after) > 32) return nullptr;
@@ -225,9 +235,7 @@ template <typename IsReal, typename Store>
           fraction = length - point - 1;
           digits = length - 1;
           if (digits < 1) return;
-          // The fraction's digits moved down over the point.
-          const uint64_t whole = kBytesBelow[point];
-          w = (w & whole) | ((w >> 8) & ~whole);
+          w = WithoutPoint(w, point);
         }
         ShortNumber n;
         n.mantissa = DigitsValue(w, digits);

@@ -72,9 +72,7 @@ namespace {
     if (field.is_real) {
       r->real[field.index][index] = n.Real();
     } else {
-      // Seven digits at most: within every int.
-      const int value = static_cast<int>(n.mantissa);
-      r->integer[field.index][index] = n.negative ? -value : value;
+      r->integer[field.index][index] = n.Int();
     }
   };
   for (int i = f.ReadShortNumbers(count, real, store); i < count; ++i) {

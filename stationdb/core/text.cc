@@ -162,17 +162,30 @@ char* FixedDigits(double magnitude, int decimals, char* end) {
   return WriteDigits(n, p);
 }
 
-}  // namespace
+// FixedDigits of a finite `value` with its sign.
+char* SignedFixedDigits(double value, int decimals, char* end) {
+  char* text = FixedDigits(std::fabs(value), decimals, end);
+  if (text != nullptr && std::signbit(value)) *--text = '-';
+  return text;
+}
 
-void AppendIntText(std::string* out, long long value, int width) {
-  char buffer[kFieldBuffer];
-  char* end = buffer + sizeof buffer;
+// The digits of `value`, with its sign, before `end`; returns where they
+// start.
+char* IntDigits(long long value, char* end) {
   unsigned long long magnitude =
       value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                 : static_cast<unsigned long long>(value);
   char* text = WriteDigits(magnitude, end);
   if (value < 0) *--text = '-';
-  AppendField(out, buffer, text, end, width);
+  return text;
+}
+
+}  // namespace
+
+void AppendIntText(std::string* out, long long value, int width) {
+  char buffer[kFieldBuffer];
+  char* end = buffer + sizeof buffer;
+  AppendField(out, buffer, IntDigits(value, end), end, width);
 }
 
 std::string IntText(long long value, int width) {
@@ -191,9 +204,7 @@ void AppendRealText(std::string* out, double value, int width, int decimals,
   }
   char buffer[kFieldBuffer];
   char* end = buffer + sizeof buffer;
-  char* text = FixedDigits(std::fabs(value), decimals, end);
-  if (text != nullptr) {
-    if (std::signbit(value)) *--text = '-';
+  if (char* text = SignedFixedDigits(value, decimals, end)) {
     AppendField(out, buffer, text, end, width);
     return;
   }
@@ -305,27 +316,21 @@ void SeparatedLine::PutField(std::string_view field, int width) {
 void SeparatedLine::Int(long long value, int width) {
   char digits[2 * kDigitsEnd];
   char* end = digits + kDigitsEnd;
-  unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                : static_cast<unsigned long long>(value);
-  char* text = WriteDigits(magnitude, end);
-  if (value < 0) *--text = '-';
+  char* text = IntDigits(value, end);
   PutDigits(text, static_cast<size_t>(end - text), width);
 }
 
 void SeparatedLine::Real(double value, int width, int decimals) {
   char digits[2 * kDigitsEnd];
   char* end = digits + kDigitsEnd;
-  char* text = std::isfinite(value)
-                   ? FixedDigits(std::fabs(value), decimals, end)
-                   : nullptr;
+  char* text =
+      std::isfinite(value) ? SignedFixedDigits(value, decimals, end) : nullptr;
   if (text == nullptr) {  // no number, or one for the full conversion
     std::string field;
     AppendRealText(&field, value, width, decimals);
     PutField(field, width);
     return;
   }
-  if (std::signbit(value)) *--text = '-';
   PutDigits(text, static_cast<size_t>(end - text), width);
 }
 

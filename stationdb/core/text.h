@@ -133,11 +133,7 @@ class TextFile : public platform::Flushable {
   // early is damaged, never read as zeros.
   int ReadInt() {
     number_scan::ShortNumber n;
-    if (ScanCommonNumber(false, &n)) {
-      // Seven digits at most: within every int.
-      long long value = static_cast<long long>(n.mantissa);
-      return static_cast<int>(n.negative ? -value : value);
-    }
+    if (ScanCommonNumber(false, &n)) return n.Int();
     return ReadIntSlow();
   }
   // The same for a 64-bit integer.
