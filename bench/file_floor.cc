@@ -1,8 +1,10 @@
 // The file-system floor of a program's run: the least file work that gives
-// the same output bytes. Each file the run read is opened and read once, whole;
-// each file it left written is written once at its final size, a CSV with one
-// write per row and anything else with one write; nothing is parsed,
-// formatted, re-read, renamed or written twice. Only which files the run read
+// the same output bytes. Each file the run read is opened and read once, whole
+// (a file it read and then rewrote, such as a station file it updates, too:
+// its bytes are needed to work out the new ones); each file it left written is
+// written once at its final size, a CSV with one write per row and anything
+// else with one write; nothing is parsed, formatted, re-read, renamed or
+// written twice. Only which files the run read
 // and wrote comes from its trace, and their sizes and rows from the files
 // themselves, so the floor does not move with the program's own calls.
 //
@@ -18,7 +20,9 @@
 //   strace -f --seccomp-bpf -qq -e trace=openat,rename,renameat,renameat2
 //          -o TRACE PROGRAM
 // Plan lines, in the order the run first opened the files:
-//   "R size path"       open, read `size` bytes in one call, close
+//   "R size path"       open, read `size` bytes in one call, close (a file
+//                       read and then rewritten: read at its final size,
+//                       before its "W" line)
 //   "W size rows path"  create or truncate, `rows` writes of `size` bytes in
 //                       all, close
 #include <fcntl.h>
@@ -136,12 +140,16 @@ int Plan(const char* trace_path, const std::string& root) {
     std::fprintf(stderr, "file-floor: cannot read %s\n", trace_path);
     return 1;
   }
-  std::vector<std::string> order;       // files in the order first opened
-  std::map<std::string, bool> written;  // file -> the run wrote it
+  struct Use {
+    bool read_first = false;  // opened for reading before any write
+    bool written = false;
+  };
+  std::vector<std::string> order;  // files in the order first opened
+  std::map<std::string, Use> uses;
   auto note = [&](const std::string& path, bool writes) {
-    auto [it, fresh] = written.emplace(path, writes);
+    auto [it, fresh] = uses.emplace(path, Use{!writes, writes});
     if (fresh) order.push_back(path);
-    it->second = it->second || writes;
+    it->second.written = it->second.written || writes;
   };
   std::string line;
   while (std::getline(trace, line)) {
@@ -170,11 +178,11 @@ int Plan(const char* trace_path, const std::string& root) {
     if (path.find('\n') != std::string::npos) continue;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (!written[path]) {
+    const Use& use = uses[path];
+    if (use.read_first)
       std::printf("R %lld %s\n", static_cast<long long>(st.st_size),
                   path.c_str());
-      continue;
-    }
+    if (!use.written) continue;
     long long rows = 1;
     if (IsCsv(path)) {
       std::ifstream in(path, std::ios::binary);
