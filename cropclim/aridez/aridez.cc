@@ -46,7 +46,9 @@ bool ReadAridityStation(const std::string& path, AridityStation* station) {
       .month_fields = sd::FieldsThrough(sd::kTmin),
       .annual_fields = sd::FieldsThrough(sd::kPpt),
       .extreme_months = false,
-      .years_of_record = false};
+      .years_of_record = false,
+      .kept_fields = sd::SeriesFields(
+          {sd::kTmax, sd::kTmed, sd::kTmin, sd::kTmvap, sd::kPpt})};
   sd::StationRecord r;
   if (!sd::ReadStationClimateFile(path, &r, kAridityPlan)) return false;
   AridityStation& s = *station;

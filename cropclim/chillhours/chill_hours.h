@@ -4,6 +4,7 @@
 // Winter (November to February) chill hours of a station by the Da Mota,
 // Weinberger and Romo methods against a crop's required chill units.
 
+#include <cstdint>
 #include <string>
 
 #include "cropclim/common/crop_record.h"
@@ -19,6 +20,9 @@ struct WinterChill {
   double weinberger = 99;  // hrf2we
   double romo = 99;        // hfr3ro: mean of the two above
 };
+// They take the station's tmed and no other series.
+inline constexpr std::uint64_t kWinterChillFields =
+    stationdb::SeriesFields({stationdb::kTmed});
 WinterChill ComputeWinterChill(const StationMonths& station);
 
 // chillhours' state CSV: header line, the row of a station, and the legend.

@@ -51,7 +51,8 @@ std::string ApplicationTitle() {
   return "Eficiencia Termica (Sirvela 2.4, " + stationdb::BuildStamp() + " )";
 }
 
-ChillHoursTool::ChillHoursTool() : StationMonthsTool(Data()) {}
+ChillHoursTool::ChillHoursTool()
+    : StationMonthsTool(Data(), kWinterChillFields) {}
 
 TForm1::TForm1() : CropToolForm(Texts(), std::make_unique<ChillHoursTool>()) {}
 

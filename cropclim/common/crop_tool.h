@@ -14,7 +14,9 @@
 // Each returns whole lines ended by CR LF. The tool reads the run values from
 // run() (marker, flags, records).
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "cropclim/common/choice_file.h"
 #include "cropclim/common/crop_record.h"
@@ -106,13 +108,20 @@ class CropTool : public stationdb::StateProgram {
 // (the tools that rate temperatures: thermeff, chillhours and growperiod).
 class StationMonthsTool : public CropTool {
  public:
-  using CropTool::CropTool;
+  // The tool uses the values of the `kept_fields` of the month and annual
+  // lines (stationdb::StationReadPlan).
+  explicit StationMonthsTool(CropToolData data,
+                             std::uint64_t kept_fields = stationdb::kEveryField)
+      : CropTool(std::move(data)), kept_fields_(kept_fields) {}
 
  protected:
   void ReadStation(const std::string& station_path) override {
-    ReadStationMonths(station_path, &station_);
+    ReadStationMonths(station_path, &station_, kept_fields_);
   }
   StationMonths station_;
+
+ private:
+  std::uint64_t kept_fields_;
 };
 
 }  // namespace sirvela::cropclim

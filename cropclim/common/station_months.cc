@@ -66,8 +66,10 @@ double DaMotaMonthlyChillHours(double tmed) {
   return hours > 0 ? hours : 0;
 }
 
-void ReadStationMonths(const std::string& path, StationMonths* station) {
-  stationdb::ReadStationClimateFile(path, &station->record);
+void ReadStationMonths(const std::string& path, StationMonths* station,
+                       std::uint64_t kept_fields) {
+  stationdb::ReadStationClimateFile(path, &station->record,
+                                    {.kept_fields = kept_fields});
   const stationdb::StationRecord& r = station->record;
   station->name = stationdb::StationNameCell(r.name);
   station->organisation = stationdb::CleanOrganisation(stationdb::PadRight(

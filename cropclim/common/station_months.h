@@ -6,6 +6,7 @@
 // Mota chill hours, the station reader and the station-item cells.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "cropclim/common/crop_record.h"
@@ -41,8 +42,11 @@ struct StationMonths {
   double latitude = 999, longitude = 999;  // decimal degrees, 999 when missing
 };
 
-// Reads a station climate file. Throws platform::IoError.
-void ReadStationMonths(const std::string& path, StationMonths* station);
+// Reads a station climate file, all of it, keeping the values of the month
+// and annual lines' `kept_fields` (stationdb::StationReadPlan). Throws
+// platform::IoError.
+void ReadStationMonths(const std::string& path, StationMonths* station,
+                       std::uint64_t kept_fields = stationdb::kEveryField);
 
 // Header texts and cells of the selected station items 02 to 09 (item 07, the
 // organisation, only when with_organisation), each cell followed by a comma;

@@ -40,7 +40,8 @@ BalanceStation ReadBalanceStation(const std::string& path) {
       .month_fields = sd::FieldsThrough(sd::kPe),
       .annual_fields = 0,
       .extreme_months = false,
-      .years_of_record = false};
+      .years_of_record = false,
+      .kept_fields = sd::SeriesFields({sd::kPe, sd::kEto})};
   sd::StationRecord r;
   sd::ReadStationClimateFile(path, &r, kBalancePlan);
   BalanceStation s;

@@ -6,6 +6,7 @@
 // over the crop cycle, and the temperature index over the cycle with the best
 // window of months.
 
+#include <cstdint>
 #include <string>
 
 #include "cropclim/common/calendar.h"
@@ -63,6 +64,9 @@ IndexWindow BestIndexWindow(const CropCycle& cycle,
                             const MonthlySeries& values);
 
 // growperiod's state CSV: header line, the row of a station, the legend.
+// The row takes these series of the station's month and annual lines.
+inline constexpr std::uint64_t kGrowingPeriodFields = stationdb::SeriesFields(
+    {stationdb::kTmax, stationdb::kTmed, stationdb::kTmin, stationdb::kPpt});
 std::string GrowingPeriodHeader();
 std::string WriteGrowingPeriodRow(const StationMonths& station,
                                   const CropRecord& crop,

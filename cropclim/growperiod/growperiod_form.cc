@@ -43,7 +43,8 @@ std::string ApplicationTitle() {
          " )";
 }
 
-GrowPeriodTool::GrowPeriodTool() : StationMonthsTool(Data()) {}
+GrowPeriodTool::GrowPeriodTool()
+    : StationMonthsTool(Data(), kGrowingPeriodFields) {}
 
 TForm1::TForm1() : CropToolForm(Texts(), std::make_unique<GrowPeriodTool>()) {}
 

@@ -175,7 +175,8 @@ void ReadPapadakisStation(const std::string& path, PapadakisRecord& record) {
   constexpr stationdb::StationReadPlan kPapadakisPlan = {
       .head = stationdb::HeadNumbers::kThroughAltitude,
       .extreme_months = false,
-      .years_of_record = false};
+      .years_of_record = false,
+      .kept_fields = stationdb::SeriesFields({kPpt, kTmax, kTmin, kTmine})};
   stationdb::StationRecord station;
   stationdb::ReadStationClimateFile(path, &station, kPapadakisPlan);
   record.station_name = station.name;

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/io_error.h"
@@ -295,7 +296,8 @@ TEST(NumberExactness, RandomTokensReadAsTheCLibrary) {
 // rest token by token. Over random lines of common tokens, blanks, and the
 // bytes and forms that stop a scan, it reads what the token scan reads, as
 // far as it goes, and stops at the same place; a line of common tokens with
-// room after it is read whole.
+// room after it is read whole. The numbers it is not to keep are checked
+// alike (the same stop) and not handed on.
 TEST(NumberExactness, LineScanReadsAsTheTokenScan) {
   using number_scan::ShortNumber;
   std::mt19937_64 rng(20261218);
@@ -313,11 +315,12 @@ TEST(NumberExactness, LineScanReadsAsTheTokenScan) {
     const bool clean = pick(2) == 0;
     const bool room = pick(4) != 0;
     const int count = 1 + pick(45);
-    std::vector<bool> real;
+    std::vector<bool> real, kept;
     std::string text;
     for (int i = 0; i < count + pick(3); ++i) {
       text += std::string(1 + pick(clean ? 8 : 70), ' ');
       real.push_back(pick(3) != 0);
+      kept.push_back(pick(4) != 0);
       std::string tok;
       if (!clean && pick(12) == 0) {
         tok = odd[pick(kOdd)];
@@ -349,22 +352,24 @@ TEST(NumberExactness, LineScanReadsAsTheTokenScan) {
       q = next;
     }
     // The line at once.
-    std::vector<ShortNumber> got;
+    std::vector<std::pair<int, ShortNumber>> got;
     int done = -1;
     const char* stop = number_scan::ScanShortNumbers(
         begin, end, count, [&](int i) { return static_cast<bool>(real[i]); },
-        [&](int i, const ShortNumber& n) {
-          EXPECT_EQ(i, static_cast<int>(got.size()));
-          got.push_back(n);
-        },
-        &done);
+        [&](int i) { return static_cast<bool>(kept[i]); },
+        [&](int i, const ShortNumber& n) { got.emplace_back(i, n); }, &done);
     SCOPED_TRACE(text);
-    ASSERT_EQ(done, static_cast<int>(got.size()));
-    ASSERT_LE(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].mantissa, want[i].mantissa) << i;
-      EXPECT_EQ(got[i].fraction_digits, want[i].fraction_digits) << i;
-      EXPECT_EQ(got[i].negative, want[i].negative) << i;
+    ASSERT_LE(done, static_cast<int>(want.size()));
+    std::vector<int> kept_read;
+    for (int i = 0; i < done; ++i)
+      if (kept[i]) kept_read.push_back(i);
+    ASSERT_EQ(got.size(), kept_read.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      const auto& [i, n] = got[k];
+      ASSERT_EQ(i, kept_read[k]);
+      EXPECT_EQ(n.mantissa, want[i].mantissa) << i;
+      EXPECT_EQ(n.fraction_digits, want[i].fraction_digits) << i;
+      EXPECT_EQ(n.negative, want[i].negative) << i;
     }
     EXPECT_EQ(stop, done == 0 ? begin : after[done - 1]);
     if (clean && room) {

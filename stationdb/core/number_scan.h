@@ -170,17 +170,18 @@ inline WindowBytes ClassifyWindow(const char* q) {
 #endif
 
 // Up to `count` common tokens from `p`, read 64 bytes at a time: number i
-// a real when real(i) says so, an integer otherwise, each handed to
-// store(i, n). Reads exactly what ScanShortNumberByWords reads token by
+// a real when real(i) says so, an integer otherwise, each that keep(i) wants
+// handed to store(i, n) (the others are checked alike and not converted).
+// Reads exactly what ScanShortNumberByWords reads token by
 // token, and stops (with *done tokens read) where that would not go on, and
 // also at a "+" sign, a line end, a token across the last 80 bytes of the
 // data, or on a machine without SSE2; TextFile's token-by-token reads then
 // carry on from the returned position (after the last token read, at its
 // separator).
-template <typename IsReal, typename Store>
+template <typename IsReal, typename Keep, typename Store>
 [[gnu::always_inline]] inline const char* ScanShortNumbers(
-    const char* p, const char* end, int count, IsReal real, Store store,
-    int* done) {
+    const char* p, const char* end, int count, IsReal real, Keep keep,
+    Store store, int* done) {
   // Counted here, not in *done, which a store of an int might alias.
   int i = 0;
   const char* last = p;
@@ -225,23 +226,26 @@ template <typename IsReal, typename Store>
         const int body = start + (negative ? 1 : 0);
         const int length = after - body;
         if (length < 1 || length > 7) return;
-        uint64_t w = LoadWord(q + body);
-        int digits = length;
-        int fraction = 0;
+        int point = -1;
         if (const uint64_t points = m.point & ((end_bit << 1) - start_bit);
             points != 0) {
           if (!real(i) || (points & (points - 1)) != 0) return;
-          const int point = __builtin_ctzll(points) - body;
-          fraction = length - point - 1;
-          digits = length - 1;
-          if (digits < 1) return;
-          w = WithoutPoint(w, point);
+          point = __builtin_ctzll(points) - body;
+          if (length < 2) return;  // a point and no digit
         }
-        ShortNumber n;
-        n.mantissa = DigitsValue(w, digits);
-        n.fraction_digits = fraction;
-        n.negative = negative;
-        store(i, n);
+        if (keep(i)) {
+          uint64_t w = LoadWord(q + body);
+          int digits = length;
+          ShortNumber n;
+          if (point >= 0) {
+            n.fraction_digits = length - point - 1;
+            digits = length - 1;
+            w = WithoutPoint(w, point);
+          }
+          n.mantissa = DigitsValue(w, digits);
+          n.negative = negative;
+          store(i, n);
+        }
         last = q + after;
         if (++i == count) break;
         starts &= starts - 1;
@@ -254,6 +258,7 @@ template <typename IsReal, typename Store>
   (void)end;
   (void)count;
   (void)real;
+  (void)keep;
   (void)store;
 #endif
   *done = i;

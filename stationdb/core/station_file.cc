@@ -62,11 +62,13 @@ void PresetStationRecord(StationRecord* r) {
 namespace {
 
 // Reads the first `count` fields of a month (index 1..12) or the annual line
-// (kAnnual), each by its type, and moves past the line end. Most of a
-// station file's numbers pass here: the readers' common case is inlined.
+// (kAnnual), each by its type, keeping those of `kept`, and moves past the
+// line end. Most of a station file's numbers pass here: the readers' common
+// case is inlined.
 [[gnu::flatten]] void ReadFieldLine(TextFile& f, int count, int index,
-                                    StationRecord* r) {
+                                    std::uint64_t kept, StationRecord* r) {
   auto real = [](int i) { return kStationFields[i].is_real; };
+  auto keep = [kept](int i) { return ((kept >> i) & 1) != 0; };
   auto store = [r, index](int i, const number_scan::ShortNumber& n) {
     const StationField& field = kStationFields[i];
     if (field.is_real) {
@@ -75,12 +77,14 @@ namespace {
       r->integer[field.index][index] = n.Int();
     }
   };
-  for (int i = f.ReadShortNumbers(count, real, store); i < count; ++i) {
+  for (int i = f.ReadShortNumbers(count, real, keep, store); i < count; ++i) {
     const StationField& field = kStationFields[i];
     if (field.is_real) {
-      r->real[field.index][index] = f.ReadReal();
+      const double value = f.ReadReal();
+      if (keep(i)) r->real[field.index][index] = value;
     } else {
-      r->integer[field.index][index] = f.ReadInt();
+      const int value = f.ReadInt();
+      if (keep(i)) r->integer[field.index][index] = value;
     }
   }
   f.SkipLn();
@@ -127,9 +131,11 @@ bool ReadStationClimateFile(const std::string& path, StationRecord* r,
   }
   if (last >= 18) {
     f.SkipLn();  // column header
-    for (int m = 1; m <= 12; ++m) ReadFieldLine(f, plan.month_fields, m, r);
+    for (int m = 1; m <= 12; ++m)
+      ReadFieldLine(f, plan.month_fields, m, plan.kept_fields, r);
   }
-  if (last >= 19) ReadFieldLine(f, plan.annual_fields, kAnnual, r);
+  if (last >= 19)
+    ReadFieldLine(f, plan.annual_fields, kAnnual, plan.kept_fields, r);
   if (last >= 20) {
     for (int k = 1; k <= 7; ++k) r->extreme_month[k] = f.ReadInt();
     f.SkipLn();

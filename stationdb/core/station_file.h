@@ -6,6 +6,8 @@
 // of seven annual extremes and 30 years-of-record counts.
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -195,6 +197,16 @@ enum class HeadNumbers { kNone, kCoordinates, kThroughAltitude, kAll };
 constexpr int FieldsThrough(int series) { return RealFieldPos(series) + 1; }
 inline constexpr int kAllFields = 45;
 
+// Sets of fields of the month and annual lines: bit i for field i.
+inline constexpr std::uint64_t kEveryField =
+    (std::uint64_t{1} << kAllFields) - 1;
+// The fields of the real series `series`.
+constexpr std::uint64_t SeriesFields(std::initializer_list<int> series) {
+  std::uint64_t fields = 0;
+  for (int s : series) fields |= std::uint64_t{1} << RealFieldPos(s);
+  return fields;
+}
+
 // What a reader takes from a station file. Lines 1 to 4 are always read (line
 // 1 compared with the magic, the three texts kept). Past them the file is read
 // up to the last line the plan takes: a line the plan does not take before that
@@ -212,6 +224,10 @@ struct StationReadPlan {
   int annual_fields = kAllFields;
   bool extreme_months = true;   // line 20
   bool years_of_record = true;  // line 21
+  // Of the fields read, those whose values are kept in the record. The others
+  // are read and checked alike (a bad number in one still stops the read) and
+  // left as they were: a reader that uses few fields does not convert the rest.
+  std::uint64_t kept_fields = kEveryField;
 };
 
 // Reads what `plan` takes from the station file at `path` into the record

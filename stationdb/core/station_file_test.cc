@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/io_error.h"
 #include "stationdb/core/month_lines.h"
@@ -124,6 +127,41 @@ TEST(StationFile, ShortMonthLineContinuesOnTheNext) {
   // Read whole, the file runs out of numbers before its last line.
   StationRecord whole;
   EXPECT_THROW(ReadStationClimateFile("c:\\x.cli", &whole), platform::IoError);
+}
+
+// A plan that keeps some fields stores those and leaves the rest as they
+// were, but checks every field it reads: a bad number in one it does not keep
+// still stops the read.
+TEST(StationFile, OnlyKeptFieldsAreStoredAndAllAreChecked) {
+  testing::TempDrive drive;
+  const std::string good = StationFileText(testing::SampleStationRecord());
+  drive.Write("c:\\k.cli", good);
+  StationRecord r;
+  ReadStationClimateFile("c:\\k.cli", &r);
+  const std::uint64_t kept = SeriesFields({kTmed, kPe});
+  StationRecord got;
+  PresetStationRecord(&got);
+  ReadStationClimateFile("c:\\k.cli", &got, {.kept_fields = kept});
+  for (int i = 0; i < kAllFields; ++i) {
+    const StationField& field = kStationFields[i];
+    const bool keeps = ((kept >> i) & 1) != 0;
+    for (int m = 1; m <= kAnnual; ++m) {
+      SCOPED_TRACE(std::string(field.key) + " " + std::to_string(m));
+      if (field.is_real) {
+        EXPECT_EQ(got.real[field.index][m],
+                  keeps ? r.real[field.index][m] : RealSeriesCode(field.index));
+      } else {
+        EXPECT_EQ(got.integer[field.index][m], IntFieldCode(field.index));
+      }
+    }
+  }
+  // The annual line's first field (an unkept real) spoilt.
+  std::vector<std::string> lines = SplitLines(good);
+  lines[18].replace(lines[18].find_first_not_of(' '), 1, "x");
+  drive.Write("c:\\k.cli", testing::CrLf(lines));
+  EXPECT_THROW(
+      ReadStationClimateFile("c:\\k.cli", &got, {.kept_fields = kept}),
+      platform::IoError);
 }
 
 // Malformed files never crash a reader: they raise the platform's error, which

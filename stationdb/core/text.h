@@ -140,16 +140,16 @@ class TextFile : public platform::Flushable {
   long long ReadInt64();
   // Reads the first of `count` numbers in a row as ReadReal (real(i) true)
   // or ReadInt would, as far as number_scan::ScanShortNumbers takes them,
-  // handing each to store(i, n); returns how many it read. The caller reads
-  // the rest one by one.
-  template <typename IsReal, typename Store>
+  // handing each that keep(i) wants to store(i, n); returns how many it read.
+  // The caller reads the rest one by one.
+  template <typename IsReal, typename Keep, typename Store>
   [[gnu::always_inline]] int ReadShortNumbers(int count, IsReal real,
-                                              Store store) {
+                                              Keep keep, Store store) {
     if (mode_ != Mode::kRead) return 0;
     const char* data = buffer_.data();
     int done = 0;
     const char* after = number_scan::ScanShortNumbers(
-        data + pos_, data + buffer_.size(), count, real, store, &done);
+        data + pos_, data + buffer_.size(), count, real, keep, store, &done);
     pos_ = static_cast<size_t>(after - data);
     return done;
   }
