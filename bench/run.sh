@@ -4,7 +4,8 @@
 # headless, fast timers) next to its file-system floor (bench/file_floor.cc):
 # the least file work that gives the same outputs. Each program is timed on a
 # first run (its outputs of earlier runs removed before each run) and on a
-# repeat run (its outputs there). Prints the median of RUNS runs (default 5)
+# repeat run (its outputs there), each run after a sync and in turn with a
+# run of the floor. Prints the median of RUNS runs (default 5)
 # of wall time and of processor time (user + system, which a busy machine
 # disturbs less), their ratios to the floor, and the largest peak memory.
 #   bench/run.sh [PROGRAM...]       all batch programs by default
@@ -51,28 +52,40 @@ reset_drive() {
     xargs -0 -r rm -f
 }
 
-# time_runs OUT_PREFIX FIRST COMMAND...: RUNS timed runs (FIRST=1: each after
-# reset_drive); writes wall times (.us, microseconds), processor times (.cpu,
-# seconds) and peak resident sizes (.kb), one per line.
-time_runs() {
-  local out=$1 first=$2
-  shift 2
-  : >"$out.us"
-  : >"$out.kb"
-  : >"$out.cpu"
+# time_one OUT_PREFIX COMMAND...: one timed run; appends its wall time (.us,
+# microseconds), processor time (.cpu, seconds) and peak resident size (.kb).
+time_one() {
+  local out=$1
+  shift
+  local t0 t1
+  t0=$(now_ns)
+  "$BIN/file-floor" time "$out.rss" "$@" >/dev/null 2>"$out.err" || {
+    echo "bench: $* failed:" >&2
+    cat "$out.err" >&2
+    return 1
+  }
+  t1=$(now_ns)
+  echo $(((t1 - t0) / 1000)) >>"$out.us"
+  tail -1 "$out.rss" | awk '{print $1}' >>"$out.kb"
+  tail -1 "$out.rss" | awk '{print $2 + $3}' >>"$out.cpu"
+}
+
+# time_pairs OUT_PREFIX FLOOR_PREFIX FIRST PLAN_PREFIX EXE: RUNS runs of the
+# program and RUNS of its floor (PLAN_PREFIX.plan), taken in turn so that both
+# meet the machine in the same state, each after a sync so that neither pays
+# for the write-back of the run before it (FIRST=1: each after reset_drive).
+# The installation's files that the floor overwrites are put back after it.
+time_pairs() {
+  local out=$1 fout=$2 first=$3 plan=$4 exe=$5
+  for f in us kb cpu; do : >"$out.$f"; : >"$fout.$f"; done
   for _ in $(seq "$RUNS"); do
     [ "$first" = 0 ] || reset_drive
-    local t0 t1
-    t0=$(now_ns)
-    "$BIN/file-floor" time "$out.rss" "$@" >/dev/null 2>"$out.err" || {
-      echo "bench: $* failed:" >&2
-      cat "$out.err" >&2
-      return 1
-    }
-    t1=$(now_ns)
-    echo $(((t1 - t0) / 1000)) >>"$out.us"
-    tail -1 "$out.rss" | awk '{print $1}' >>"$out.kb"
-    tail -1 "$out.rss" | awk '{print $2 + $3}' >>"$out.cpu"
+    sync
+    time_one "$out" "$exe" || return 1
+    [ "$first" = 0 ] || reset_drive
+    sync
+    time_one "$fout" "$BIN/file-floor" replay "$plan.plan" || return 1
+    tar -C / -xf "$plan.tar"
   done
 }
 
@@ -113,16 +126,12 @@ measure() {
     [ -x "$exe" ] || continue
     reset_drive
     plan "$exe" "$out.first" || continue
-    time_runs "$out.first" 1 "$exe" || continue
-    time_runs "$out.ffirst" 1 "$BIN/file-floor" replay "$out.first.plan" || continue
-    tar -C / -xf "$out.first.tar"
+    time_pairs "$out.first" "$out.ffirst" 1 "$out.first" "$exe" || continue
     # Leave the program's own outputs behind, not the floor's.
     "$exe" >/dev/null 2>&1 || true
     if [ "$repeat" = 1 ]; then
       plan "$exe" "$out.repeat" || continue
-      time_runs "$out.repeat" 0 "$exe" || continue
-      time_runs "$out.frepeat" 0 "$BIN/file-floor" replay "$out.repeat.plan" || continue
-      tar -C / -xf "$out.repeat.tar"
+      time_pairs "$out.repeat" "$out.frepeat" 0 "$out.repeat" "$exe" || continue
       "$exe" >/dev/null 2>&1 || true
     else
       for kind in repeat frepeat; do
