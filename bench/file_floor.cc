@@ -234,8 +234,8 @@ int Replay(const char* plan_path) {
       ::close(fd);
       continue;
     }
-    int fd = ::open(op.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                    0644);
+    int fd =
+        ::open(op.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return 1;
     long long done = 0;
     for (long long r = 0; r < op.rows; ++r) {

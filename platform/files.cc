@@ -111,8 +111,8 @@ bool KindOfFile(const std::string& path, std::string* host, struct stat* st) {
 // *listed_stamp is the listings' quiet stamp as the listing answered): the
 // caller takes the stat after reading unless the stamp is still the same
 // (CheckReadKind). Otherwise *stat_later comes back false.
-int OpenForReading(const std::string& path, std::string* error,
-                   struct stat* st, bool* stat_later = nullptr,
+int OpenForReading(const std::string& path, std::string* error, struct stat* st,
+                   bool* stat_later = nullptr,
                    std::uint64_t* listed_stamp = nullptr) {
   std::string host;
   bool kind_only = true;
@@ -209,17 +209,23 @@ bool ReadWholeFile(const std::string& path, std::string* data,
                    std::string* error, long long max_bytes) {
   data->clear();
   struct stat st;
-  // Without a size limit, a file that a trusted listing knows as regular is
-  // read without asking its size first.
-  bool stat_later = max_bytes < 0;
+  // A file that a trusted listing knows as regular is read without asking
+  // its size first; against a limit, then, by reading no more than one byte
+  // past it.
+  bool stat_later = true;
   std::uint64_t stamp = 0;
   int fd = OpenForReading(path, error, &st, &stat_later, &stamp);
   if (fd < 0) return false;
-  if (max_bytes >= 0 && st.st_size > max_bytes) {
+  auto too_large = [&] {
     ::close(fd);
     *error = "is too large";
+    data->clear();
     return false;
-  }
+  };
+  if (max_bytes >= 0 && !stat_later && st.st_size > max_bytes)
+    return too_large();
+  const size_t cap = max_bytes >= 0 ? static_cast<size_t>(max_bytes) + 2
+                                    : static_cast<size_t>(-1);
   // Read straight into the string, sized from the fstat with one byte to
   // spare (or to the room it already has when the size was not asked): a
   // read that comes short of what was asked has reached the end of a regular
@@ -230,10 +236,14 @@ bool ReadWholeFile(const std::string& path, std::string* data,
   // after another are mostly alike): the string is filled up to it first.
   thread_local size_t last_size = 8192;
   size_t got = 0;
-  data->resize(stat_later ? last_size + last_size / 2 + 1
-                          : static_cast<size_t>(std::max(size, 0LL)) + 1);
+  data->resize(
+      std::min(cap, stat_later ? last_size + last_size / 2 + 1
+                               : static_cast<size_t>(std::max(size, 0LL)) + 1));
   for (;;) {
-    if (got == data->size()) data->resize(got + std::max<size_t>(got, 65536));
+    if (got == data->size()) {
+      if (got >= cap) break;  // past the limit
+      data->resize(std::min(cap, got + std::max<size_t>(got, 65536)));
+    }
     ssize_t n = ::read(fd, data->data() + got, data->size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -247,6 +257,8 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     got += static_cast<size_t>(n);
     if (got < data->size() && static_cast<long long>(got) >= size) break;
   }
+  if (max_bytes >= 0 && got > static_cast<size_t>(max_bytes))
+    return too_large();
   data->resize(got);
   last_size = std::max<size_t>(got, 4096);
   // The listing said a regular file when the path was looked up; unless it
@@ -391,7 +403,9 @@ std::string GetCurrentDir() {
   return FromSystemText(buf);
 }
 
-bool SetCurrentDir(const std::string& path) { return ::chdir(HostPath(path).c_str()) == 0; }
+bool SetCurrentDir(const std::string& path) {
+  return ::chdir(HostPath(path).c_str()) == 0;
+}
 
 bool MatchesMask(const std::string& name, const std::string& mask) {
   if (mask.empty() || mask == "*.*") return true;

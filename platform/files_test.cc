@@ -72,6 +72,12 @@ TEST(Files, OnlyRegularFilesAreRead) {
         EXPECT_EQ(error, c.error);
       } else {
         EXPECT_EQ(data, "a\r\n");
+        // Against a limit: the file's own size is read, a byte less is too
+        // large.
+        EXPECT_TRUE(ReadWholeFile(path, &data, &error, 3)) << error;
+        EXPECT_EQ(data, "a\r\n");
+        EXPECT_FALSE(ReadWholeFile(path, &data, &error, 2));
+        EXPECT_EQ(error, "is too large");
       }
       EXPECT_EQ(CopyFile(path, dir + "/copy", false), c.error == nullptr);
     }

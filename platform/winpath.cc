@@ -194,6 +194,13 @@ class FolderListings {
   }
   void ForgetFolder(const std::string& asked) { resolved_.erase(asked); }
 
+  // Counts a name found in `folder` by its exact spelling while the folder
+  // has no trusted listing; true at the second.
+  bool SecondNameFoundIn(const std::string& folder) {
+    if (direct_finds_.size() >= 4096) direct_finds_.clear();
+    return ++direct_finds_[folder] == 2;
+  }
+
   // The file at host path `host` (a regular file, below the drive folder
   // `root`) watched for changes; see WatchFile.
   std::uint64_t WatchFile(const std::string& host, const std::string& root) {
@@ -221,9 +228,10 @@ class FolderListings {
 
   bool Current(std::uint64_t stamp) {
     if (stamp == 0 || fd_ < 0) return false;
+    // Every check reads what is waiting, so that a change made after the
+    // latest lookup is seen too; with the signal, only when there is some.
+    fresh_ = false;
     Refresh();
-    // The events read are used once: the next check reads again unless a
-    // lookup has read them in between.
     fresh_ = false;
     return stamp == changes_;
   }
@@ -421,13 +429,15 @@ class FolderListings {
     }
   }
 
-  int fd_ = -2;         // -2: not opened yet; -1: inotify unavailable
+  int fd_ = -2;             // -2: not opened yet; -1: inotify unavailable
   bool signalled_ = false;  // events raise SIGIO (g_events_signalled)
   std::uint64_t event_reads_ = 1;  // reads that returned events, from 1
-  bool fresh_ = false;  // events applied during this lookup
+  bool fresh_ = false;             // events applied during this lookup
   std::unordered_map<std::string, Listing> listings_;
   std::unordered_map<int, std::vector<std::string>> folders_of_watch_;
   std::unordered_map<std::string, std::string> resolved_;
+  // Names found by their exact spelling in each folder without a listing.
+  std::unordered_map<std::string, int> direct_finds_;
   // Watched files: host path -> watch, and watch -> (folder, name).
   std::unordered_map<std::string, int> watched_files_;
   std::unordered_map<int, std::pair<std::string, std::string>> files_of_watch_;
@@ -563,20 +573,25 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
     size_t rest_slash = rest.rfind('/');
     std::string name =
         rest_slash == std::string::npos ? rest : rest.substr(rest_slash + 1);
-    // `name` in a folder that exists: its spelling there, or as given. In a
-    // folder spelt as asked the name as asked is tried first, which costs the
-    // one stat a caller needs anyway; in one resolved before, a trusted
-    // listing answers with none.
+    // `name` in a folder that exists: its spelling there, or as given. A
+    // trusted listing answers with no system call. Without one, in a folder
+    // spelt as asked the name as asked is tried first, which costs the one
+    // stat a caller needs anyway; such a folder is listed at the second name
+    // found in it that way, for the lookups to come (a program that reads a
+    // folder's files by their exact names then pays no stat for each).
     auto in_folder = [&](const std::string& at,
                          bool spelt_as_asked) -> std::optional<std::string> {
       std::string path = Join(at, host_name);
       std::string found;
       ListedAs as;
-      std::optional<Lookup> listed;
-      if (!spelt_as_asked)
-        listed = Listings().FindListed(at, name, &found, &as);
+      std::optional<Lookup> listed =
+          Listings().FindListed(at, name, &found, &as);
       if (!listed) {
-        if (exists(path)) return path;
+        if (exists(path)) {
+          if (spelt_as_asked && Listings().SecondNameFoundIn(at))
+            (void)Listings().Find(at, name, root, &found, &as);
+          return path;
+        }
         listed = Listings().Find(at, name, root, &found, &as);
       }
       switch (*listed) {

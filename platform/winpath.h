@@ -47,10 +47,9 @@ HostLookup LookUpHostPath(const std::string& windows_path);
 // made during the read is seen. 0 when it cannot be watched (not a regular
 // file, a link, no drive, no inotify); 0 is never current.
 std::uint64_t WatchFile(const std::string& windows_path);
-// Whether nothing above happened since `stamp` was given. Uses the events
-// that the latest lookup read when it read them and no check has used them
-// since; otherwise reads them (one system call). So a change made before the
-// latest lookup started is always seen.
+// Whether nothing above happened since `stamp` was given. Reads the events
+// waiting (one system call; with the change signal, only when one was
+// signalled), so a change made before the check is always seen.
 bool FileWatchCurrent(std::uint64_t stamp);
 // A stamp of what the folder listings have been told, taken without a system
 // call: the same nonzero stamp later means that nothing was reported to them

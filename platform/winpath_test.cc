@@ -1,5 +1,6 @@
 #include "platform/winpath.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -45,6 +46,39 @@ TEST(WinPath, ExactNameWinsOverCaseVariant) {
   std::fclose(f);
   EXPECT_EQ(HostPath("c:\\a\\file.txt"), drive.root() + "/a/file.txt");
   EXPECT_EQ(HostPath("c:\\a\\File.txt"), drive.root() + "/a/File.txt");
+}
+
+// Names asked for as they are spelt on disk cost a stat each until the second
+// one found in a folder; the folder is then listed and answers with none,
+// and the listing follows what is done to the folder afterwards.
+TEST(WinPath, ExactNamesListTheirFolderAtTheSecond) {
+  testing::TempDrive drive;
+  // Made by the system's calls: the lookups have seen nothing of them yet.
+  const std::string folder = drive.root() + "/d";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  for (const char* name : {"a.cli", "b.cli", "c.cli"}) {
+    std::FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  EXPECT_TRUE(LookUpHostPath("c:\\d\\a.cli").stat_known);
+  EXPECT_TRUE(LookUpHostPath("c:\\d\\b.cli").stat_known);
+  HostLookup c = LookUpHostPath("c:\\d\\c.cli");
+  EXPECT_EQ(c.path, folder + "/c.cli");
+  EXPECT_FALSE(c.stat_known);
+  EXPECT_EQ(c.listed_type, DT_REG);
+  // Removed, and replaced by a folder, behind the listing's back.
+  ASSERT_EQ(::unlink((folder + "/a.cli").c_str()), 0);
+  ASSERT_EQ(::unlink((folder + "/c.cli").c_str()), 0);
+  ASSERT_EQ(::mkdir((folder + "/c.cli").c_str(), 0755), 0);
+  HostLookup a = LookUpHostPath("c:\\d\\a.cli");
+  EXPECT_EQ(a.path, folder + "/a.cli");
+  EXPECT_TRUE(a.listed_absent);
+  EXPECT_FALSE(FileExists("c:\\d\\a.cli"));
+  EXPECT_NE(LookUpHostPath("c:\\d\\c.cli").listed_type, DT_REG);
+  EXPECT_FALSE(FileExists("c:\\d\\c.cli"));
+  EXPECT_TRUE(DirectoryExists("c:\\d\\c.cli"));
+  EXPECT_TRUE(FileExists("c:\\d\\b.cli"));
 }
 
 TEST(WinPath, RememberedSpellingFollowsARename) {
@@ -304,7 +338,8 @@ TEST(WinPath, ChangesByAnotherProcessAreSeen) {
              WIFEXITED(status);
     };
     if (HostPath("c:\\d\\NEW.TXT") != d + "NEW.TXT") return 1;
-    if (!in_child([&] { std::fclose(std::fopen((d + "New.txt").c_str(), "wb")); }))
+    if (!in_child(
+            [&] { std::fclose(std::fopen((d + "New.txt").c_str(), "wb")); }))
       return 2;
     if (HostPath("c:\\d\\NEW.TXT") != d + "New.txt") return 3;
     if (!in_child([&] {
