@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -194,11 +195,18 @@ class FolderListings {
   }
   void ForgetFolder(const std::string& asked) { resolved_.erase(asked); }
 
-  // Counts a name found in `folder` by its exact spelling while the folder
-  // has no trusted listing; true at the second.
-  bool SecondNameFoundIn(const std::string& folder) {
+  // Counts the names found in `folder` by their exact spelling while the
+  // folder has no trusted listing (a name asked for again in a row counts
+  // once); true at the second, unless files are replaced in the folder.
+  bool SecondNameFoundIn(const std::string& folder, const std::string& name) {
     if (direct_finds_.size() >= 4096) direct_finds_.clear();
-    return ++direct_finds_[folder] == 2;
+    DirectFinds& finds = direct_finds_[folder];
+    if (finds.count > 0 && finds.last == name) return false;
+    finds.last = name;
+    return ++finds.count == 2;
+  }
+  void ReplacesIn(const std::string& folder) {
+    direct_finds_[folder].count = std::numeric_limits<int>::min() / 2;
   }
 
   // The file at host path `host` (a regular file, below the drive folder
@@ -437,7 +445,11 @@ class FolderListings {
   std::unordered_map<int, std::vector<std::string>> folders_of_watch_;
   std::unordered_map<std::string, std::string> resolved_;
   // Names found by their exact spelling in each folder without a listing.
-  std::unordered_map<std::string, int> direct_finds_;
+  struct DirectFinds {
+    int count = 0;
+    std::string last;  // the latest name counted
+  };
+  std::unordered_map<std::string, DirectFinds> direct_finds_;
   // Watched files: host path -> watch, and watch -> (folder, name).
   std::unordered_map<std::string, int> watched_files_;
   std::unordered_map<int, std::pair<std::string, std::string>> files_of_watch_;
@@ -588,7 +600,7 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
           Listings().FindListed(at, name, &found, &as);
       if (!listed) {
         if (exists(path)) {
-          if (spelt_as_asked && Listings().SecondNameFoundIn(at))
+          if (spelt_as_asked && Listings().SecondNameFoundIn(at, host_name))
             (void)Listings().Find(at, name, root, &found, &as);
           return path;
         }
@@ -637,6 +649,13 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
 
 std::string HostPath(const std::string& windows_path) {
   return LookUpHostPath(windows_path).path;
+}
+
+std::string HostPathToReplace(const std::string& windows_path) {
+  std::string path = LookUpHostPath(windows_path).path;
+  if (size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0)
+    Listings().ReplacesIn(path.substr(0, slash));
+  return path;
 }
 
 std::uint64_t WatchFile(const std::string& windows_path) {

@@ -23,6 +23,10 @@ std::string DriveFolder(char drive_letter = 'c');
 // names not there yet costs time linear in their number. The Windows path is
 // suite text; the host path is system text (UTF-8).
 std::string HostPath(const std::string& windows_path);
+// HostPath of a file about to be replaced by a temporary file renamed over
+// it. Its folder is then not listed for names asked for as they are spelt
+// (LookUpHostPath): every replacement would come back as events to read.
+std::string HostPathToReplace(const std::string& windows_path);
 
 // HostPath with what the lookup learnt on its way: when it found the path by
 // stat'ing it (mostly: the path exists as written), `st` is that lstat, so a

@@ -61,6 +61,8 @@ TEST(WinPath, ExactNamesListTheirFolderAtTheSecond) {
     ASSERT_NE(f, nullptr);
     std::fclose(f);
   }
+  // The same name again in a row counts once.
+  EXPECT_TRUE(LookUpHostPath("c:\\d\\a.cli").stat_known);
   EXPECT_TRUE(LookUpHostPath("c:\\d\\a.cli").stat_known);
   EXPECT_TRUE(LookUpHostPath("c:\\d\\b.cli").stat_known);
   HostLookup c = LookUpHostPath("c:\\d\\c.cli");
@@ -79,6 +81,19 @@ TEST(WinPath, ExactNamesListTheirFolderAtTheSecond) {
   EXPECT_FALSE(FileExists("c:\\d\\c.cli"));
   EXPECT_TRUE(DirectoryExists("c:\\d\\c.cli"));
   EXPECT_TRUE(FileExists("c:\\d\\b.cli"));
+  // A folder whose files are replaced is not listed for them.
+  const std::string replaced = drive.root() + "/e";
+  ASSERT_EQ(::mkdir(replaced.c_str(), 0755), 0);
+  for (const char* name : {"a.cli", "b.cli", "c.cli"}) {
+    std::FILE* f = std::fopen((replaced + "/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  EXPECT_TRUE(LookUpHostPath("c:\\e\\a.cli").stat_known);
+  EXPECT_EQ(HostPathToReplace("c:\\e\\a.cli"), replaced + "/a.cli");
+  for (const char* name : {"a.cli", "b.cli", "c.cli"})
+    EXPECT_TRUE(LookUpHostPath(std::string("c:\\e\\") + name).stat_known)
+        << name;
 }
 
 TEST(WinPath, RememberedSpellingFollowsARename) {

@@ -248,8 +248,8 @@ namespace {
 // marker fills it only with its own bytes), and is moved one blank away from
 // the field before it (none at the start of a line).
 bool NeedsBlank(bool line_start, size_t length, char first, int width) {
-  return !line_start && length > 0 &&
-         static_cast<long long>(length) >= width && first != ' ';
+  return !line_start && length > 0 && static_cast<long long>(length) >= width &&
+         first != ' ';
 }
 
 // After a number field was appended at `at`.
@@ -303,10 +303,10 @@ void SeparatedLine::PutDigits(const char* text, size_t length, int width) {
 
 // A field already padded to its width.
 void SeparatedLine::PutField(std::string_view field, int width) {
-  const size_t blank =
-      NeedsBlank(size_ == 0, field.size(), field.empty() ? ' ' : field[0], width)
-          ? 1
-          : 0;
+  const size_t blank = NeedsBlank(size_ == 0, field.size(),
+                                  field.empty() ? ' ' : field[0], width)
+                           ? 1
+                           : 0;
   char* p = Room(blank + field.size());
   if (blank) *p = ' ';
   std::memcpy(p + blank, field.data(), field.size());
@@ -704,7 +704,7 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
-  std::string host = platform::HostPath(path);
+  std::string host = platform::HostPathToReplace(path);
   std::string tmp = host + ".tmp~";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0)
