@@ -1,6 +1,7 @@
 #include "platform/winpath.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -53,14 +54,16 @@ TEST(WinPath, ExactNameWinsOverCaseVariant) {
 // and the listing follows what is done to the folder afterwards.
 TEST(WinPath, ExactNamesListTheirFolderAtTheSecond) {
   testing::TempDrive drive;
-  // Made by the system's calls: the lookups have seen nothing of them yet.
-  const std::string folder = drive.root() + "/d";
-  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-  for (const char* name : {"a.cli", "b.cli", "c.cli"}) {
-    std::FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-  }
+  // Folders of three files made by the system's calls: the lookups have seen
+  // nothing of them yet.
+  auto make_folder = [&drive](const char* name) {
+    const std::string folder = drive.root() + "/" + name;
+    EXPECT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    for (const char* file : {"a.cli", "b.cli", "c.cli"})
+      EXPECT_EQ(::close(::creat((folder + "/" + file).c_str(), 0644)), 0);
+    return folder;
+  };
+  const std::string folder = make_folder("d");
   // The same name again in a row counts once.
   EXPECT_TRUE(LookUpHostPath("c:\\d\\a.cli").stat_known);
   EXPECT_TRUE(LookUpHostPath("c:\\d\\a.cli").stat_known);
@@ -82,13 +85,7 @@ TEST(WinPath, ExactNamesListTheirFolderAtTheSecond) {
   EXPECT_TRUE(DirectoryExists("c:\\d\\c.cli"));
   EXPECT_TRUE(FileExists("c:\\d\\b.cli"));
   // A folder whose files are replaced is not listed for them.
-  const std::string replaced = drive.root() + "/e";
-  ASSERT_EQ(::mkdir(replaced.c_str(), 0755), 0);
-  for (const char* name : {"a.cli", "b.cli", "c.cli"}) {
-    std::FILE* f = std::fopen((replaced + "/" + name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-  }
+  const std::string replaced = make_folder("e");
   EXPECT_TRUE(LookUpHostPath("c:\\e\\a.cli").stat_known);
   EXPECT_EQ(HostPathToReplace("c:\\e\\a.cli"), replaced + "/a.cli");
   for (const char* name : {"a.cli", "b.cli", "c.cli"})
