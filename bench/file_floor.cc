@@ -4,9 +4,9 @@
 // its bytes are needed to work out the new ones); each file it left written is
 // written once at its final size, a CSV with one write per row and anything
 // else with one write; nothing is parsed, formatted, re-read, renamed or
-// written twice. Only which files the run read
-// and wrote comes from its trace, and their sizes and rows from the files
-// themselves, so the floor does not move with the program's own calls.
+// written twice. Only which files the run read and wrote comes from its
+// trace, and their sizes and rows from the files themselves, so the floor
+// does not move with the program's own calls.
 //
 //   file-floor plan TRACE ROOT > PLAN   the floor of a traced run, after it,
 //                                       for the files below ROOT

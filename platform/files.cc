@@ -216,14 +216,14 @@ bool ReadWholeFile(const std::string& path, std::string* data,
   std::uint64_t stamp = 0;
   int fd = OpenForReading(path, error, &st, &stat_later, &stamp);
   if (fd < 0) return false;
-  auto too_large = [&] {
+  auto fail = [&](const char* why) {
     ::close(fd);
-    *error = "is too large";
+    *error = why;
     data->clear();
     return false;
   };
   if (max_bytes >= 0 && !stat_later && st.st_size > max_bytes)
-    return too_large();
+    return fail("is too large");
   const size_t cap = max_bytes >= 0 ? static_cast<size_t>(max_bytes) + 2
                                     : static_cast<size_t>(-1);
   // Read straight into the string, sized from the fstat with one byte to
@@ -247,10 +247,12 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     ssize_t n = ::read(fd, data->data() + got, data->size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      const char* why = stat_later ? CheckReadKind(fd) : nullptr;
-      *error = why ? why : std::string("read failed: ") + std::strerror(errno);
+      const int read_errno = errno;
+      if (const char* why = stat_later ? CheckReadKind(fd) : nullptr)
+        return fail(why);
+      *error = std::string("read failed: ") + std::strerror(read_errno);
       ::close(fd);
-      data->resize(why ? 0 : got);
+      data->resize(got);
       return false;
     }
     if (n == 0) break;
@@ -258,18 +260,13 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     if (got < data->size() && static_cast<long long>(got) >= size) break;
   }
   if (max_bytes >= 0 && got > static_cast<size_t>(max_bytes))
-    return too_large();
+    return fail("is too large");
   data->resize(got);
   last_size = std::max<size_t>(got, 4096);
   // The listing said a regular file when the path was looked up; unless it
   // is known that nothing was reported since, what was read is checked.
   if (stat_later && ListingsQuietStamp() != stamp) {
-    if (const char* why = CheckReadKind(fd)) {
-      ::close(fd);
-      *error = why;
-      data->clear();
-      return false;
-    }
+    if (const char* why = CheckReadKind(fd)) return fail(why);
   }
   ::close(fd);
   return true;
