@@ -21,6 +21,7 @@
 
 #include "platform/io_error.h"
 #include "stationdb/core/number_scan.h"
+#include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 #include "testing/test_drive.h"
 #include "tools/sample_install.h"
@@ -302,12 +303,28 @@ TEST(NumberExactness, LineScanReadsAsTheTokenScan) {
   using number_scan::ShortNumber;
   std::mt19937_64 rng(20261218);
   auto pick = [&](int n) { return static_cast<int>(rng() % n); };
-  const std::string odd[] = {"+5",      "5x",       "1.2.3",  "1-2",
-                             "--1",     "-",        ".",      "-.",
-                             "12345678", "1234567", "12345.6", "-0.000001",
-                             ".5",      "5.",       "-0",     "\t7",
-                             "\r\n",    "\x1a",     std::string(1, '\0'),
-                             "\x01",    "9e2",      "1,5",
+  const std::string odd[] = {"+5",
+                             "5x",
+                             "1.2.3",
+                             "1-2",
+                             "--1",
+                             "-",
+                             ".",
+                             "-.",
+                             "12345678",
+                             "1234567",
+                             "12345.6",
+                             "-0.000001",
+                             ".5",
+                             "5.",
+                             "-0",
+                             "\t7",
+                             "\r\n",
+                             "\x1a",
+                             std::string(1, '\0'),
+                             "\x01",
+                             "9e2",
+                             "1,5",
                              std::string(70, '7')};
   const int kOdd = static_cast<int>(std::size(odd));
   int whole_lines = 0;
@@ -327,9 +344,8 @@ TEST(NumberExactness, LineScanReadsAsTheTokenScan) {
       } else {
         if (pick(4) == 0) tok += '-';
         const int length = 1 + pick(clean ? 7 : 9);
-        const int point = real.back() && length > 1 && pick(3) != 0
-                              ? pick(length)
-                              : -1;
+        const int point =
+            real.back() && length > 1 && pick(3) != 0 ? pick(length) : -1;
         for (int d = 0; d < length; ++d)
           tok += d == point ? '.' : static_cast<char>('0' + pick(10));
       }
@@ -344,8 +360,8 @@ TEST(NumberExactness, LineScanReadsAsTheTokenScan) {
     std::vector<const char*> after;
     for (const char* q = begin; static_cast<int>(want.size()) < count;) {
       ShortNumber n;
-      const char* next = number_scan::ScanShortNumberByWords(
-          q, end, real[want.size()], &n);
+      const char* next =
+          number_scan::ScanShortNumberByWords(q, end, real[want.size()], &n);
       if (next == nullptr) break;
       want.push_back(n);
       after.push_back(next);
@@ -379,6 +395,124 @@ TEST(NumberExactness, LineScanReadsAsTheTokenScan) {
     if (HasFailure()) return;
   }
   EXPECT_GT(whole_lines, 5000);
+}
+
+// A line in the writer's columns is read at once (ScanFixedColumns). Over
+// the station file's month line and random layouts, lines written in their
+// columns, some with a number that overflows its field, and some with bytes
+// changed, put in or taken out: a line it takes is read as the token scan
+// reads it (the same numbers, the same end), every line written in its
+// columns is taken, and a line it leaves has nothing handed on.
+TEST(NumberExactness, FixedColumnsReadAsTheTokenScan) {
+  using number_scan::FixedColumns;
+  using number_scan::ShortNumber;
+  std::mt19937_64 rng(20261217);
+  auto pick = [&](int n) { return static_cast<int>(rng() % n); };
+  FixedColumns station;
+  for (const StationField& f : kStationFields)
+    station.Add(f.width, f.is_real ? f.decimals : 0);
+  const char changes[] = {' ', '.',    '-',  '+',  'x',  '\t',  '5',
+                          '0', '\x1a', '\0', '\r', '\n', '\xb0'};
+  int taken = 0, changed_taken = 0, left = 0;
+  for (int round = 0; round < (FullRun() ? 200000 : 20000); ++round) {
+    FixedColumns columns = station;
+    if (pick(2) == 0) {
+      columns = FixedColumns();
+      const int fields = 1 + pick(45);
+      for (int i = 0; i < fields; ++i) {
+        const int width = 2 + pick(i == 0 ? 6 : 7);
+        if (i > 0 && columns.last[i - 1] + width >= 64 * FixedColumns::kWindows)
+          break;
+        columns.Add(width, pick(2) ? pick(width - 1) : 0);
+      }
+    }
+    const int count = 1 + pick(columns.fields);
+    const bool clean = pick(3) == 0;
+    std::string text;
+    for (int i = 0; i < columns.fields; ++i) {
+      const int width =
+          columns.last[i] + 1 - (i == 0 ? 0 : columns.last[i - 1] + 1);
+      const int d = columns.decimals[i];
+      const int fraction = d > 0 ? d + 1 : 0;
+      const bool minus = pick(5) == 0 && width - 1 - fraction >= 2;
+      const int most = width - 1 - fraction - (minus ? 1 : 0);
+      int digits = d > 0 ? pick(most + 1) : 1 + pick(most);
+      if (!clean && pick(60) == 0) ++digits;  // fills its field
+      std::string tok = minus ? "-" : "";
+      for (int k = 0; k < digits; ++k) tok += static_cast<char>('0' + pick(10));
+      if (d > 0) {
+        tok += '.';
+        for (int k = 0; k < d; ++k) tok += static_cast<char>('0' + pick(10));
+      }
+      if (static_cast<int>(tok.size()) < width)
+        text += std::string(width - tok.size(), ' ');
+      text += tok;
+    }
+    if (!clean) {
+      for (int n = 1 + pick(3); n > 0 && !text.empty(); --n) {
+        const int at = pick(static_cast<int>(text.size()));
+        switch (pick(3)) {
+          case 0:
+            text[at] = changes[pick(static_cast<int>(std::size(changes)))];
+            break;
+          case 1:
+            text.insert(text.begin() + at,
+                        changes[pick(static_cast<int>(std::size(changes)))]);
+            break;
+          default:
+            text.erase(text.begin() + at);
+        }
+      }
+    }
+    text += "\r\n 1 2 3\r\n" + std::string(400, ' ');
+    std::uint64_t kept = rng();
+    auto real = [&](int i) { return columns.decimals[i] > 0; };
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    std::vector<ShortNumber> want;
+    const char* after = begin;
+    for (const char* q = begin; static_cast<int>(want.size()) < count;) {
+      ShortNumber n;
+      const char* next = number_scan::ScanShortNumberByWords(
+          q, end, real(static_cast<int>(want.size())), &n);
+      if (next == nullptr) break;
+      want.push_back(n);
+      after = q = next;
+    }
+    std::vector<std::pair<int, ShortNumber>> got;
+    const char* stop = number_scan::ScanFixedColumns(
+        begin, end, columns, count, kept,
+        [&](int i, const ShortNumber& n) { got.emplace_back(i, n); });
+    SCOPED_TRACE(text.substr(0, text.find('\r')));
+    SCOPED_TRACE(count);
+    if (clean) {
+      EXPECT_NE(stop, nullptr) << "a line in its columns";
+    }
+    if (stop == nullptr) {
+      EXPECT_TRUE(got.empty());
+      ++left;
+    } else {
+      ++taken;
+      if (!clean) ++changed_taken;
+      ASSERT_EQ(static_cast<int>(want.size()), count);
+      EXPECT_EQ(stop, after);
+      std::vector<int> kept_fields;
+      for (int i = 0; i < count; ++i)
+        if ((kept >> i) & 1) kept_fields.push_back(i);
+      ASSERT_EQ(got.size(), kept_fields.size());
+      for (size_t k = 0; k < got.size(); ++k) {
+        const auto& [i, n] = got[k];
+        ASSERT_EQ(i, kept_fields[k]);
+        EXPECT_EQ(n.mantissa, want[i].mantissa) << i;
+        EXPECT_EQ(n.fraction_digits, want[i].fraction_digits) << i;
+        EXPECT_EQ(n.negative, want[i].negative) << i;
+      }
+    }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(taken, 5000);
+  EXPECT_GT(changed_taken, 100);  // changes that keep the columns
+  EXPECT_GT(left, 5000);
 }
 
 TEST(NumberExactness, RandomValuesWriteAsSnprintf) {

@@ -265,6 +265,120 @@ template <typename IsReal, typename Keep, typename Store>
   return last;
 }
 
+// The columns of a line written field by field, each number right-aligned
+// in its field's width (a real with its decimals), as the station file
+// writer lays out a month line. Fields are added in order, at most 320
+// columns in all; a width is 2 to 8 (the first at most 7), so a number that
+// fills its field leaves a blank before it and is never longer than a common
+// token.
+struct FixedColumns {
+  static constexpr int kMaxFields = 64;
+  static constexpr int kWindows = 5;  // 320 columns
+
+  int fields = 0;
+  int16_t last[kMaxFields] = {};     // column of each field's last byte
+  int8_t decimals[kMaxFields] = {};  // digits after the point; 0: no point
+  // One bit per column: each field's last byte, each real's point.
+  uint64_t ends[kWindows] = {};
+  uint64_t points[kWindows] = {};
+
+  constexpr void Add(int width, int field_decimals) {
+    const int first = fields == 0 ? 0 : last[fields - 1] + 1;
+    const int end = first + width - 1;
+    if (fields == kMaxFields || width < 2 || width > (fields == 0 ? 7 : 8) ||
+        field_decimals < 0 || field_decimals > width - 2 ||
+        end >= 64 * kWindows)
+      throw "FixedColumns: a field that does not fit the layout";
+    last[fields] = static_cast<int16_t>(end);
+    decimals[fields] = static_cast<int8_t>(field_decimals);
+    ends[end / 64] |= uint64_t{1} << (end % 64);
+    if (field_decimals > 0) {
+      const int point = end - field_decimals;
+      points[point / 64] |= uint64_t{1} << (point % 64);
+    }
+    ++fields;
+  }
+};
+
+// The first `count` numbers of a line at `p` when the line holds them in
+// exactly the columns of `columns`: each number within its field, blanks
+// between, no other byte, a real with its point where its decimals put it,
+// an integer with none, a minus sign only first, and a blank or a control
+// byte after the last field. Hands each number i whose bit is set in `kept`
+// to store(i, n) as ScanShortNumbers would, and returns the end of the last
+// field; any other line (or too little room after `p`) returns nullptr with
+// nothing handed on, for ScanShortNumbers and the token reads to take. The
+// fields are checked all at once, 64 columns at a time, not token by token.
+template <typename Store>
+[[gnu::always_inline]] inline const char* ScanFixedColumns(
+    const char* p, const char* end, const FixedColumns& columns, int count,
+    uint64_t kept, Store store) {
+#if defined(__SSE2__)
+  if (count < 1 || count > columns.fields) return nullptr;
+  const int length = columns.last[count - 1] + 1;
+  const int windows = (length + 63) / 64;
+  if (end - p < 64 * windows + 16 || static_cast<unsigned char>(p[length]) > 32)
+    return nullptr;
+  uint64_t token[FixedColumns::kWindows];
+  uint64_t starts[FixedColumns::kWindows];
+  uint64_t odd = 0;  // any column that breaks the layout
+  for (int k = 0; k < windows; ++k) {
+    const WindowBytes m = ClassifyWindow(p + 64 * k);
+    const int left = length - 64 * k;
+    const uint64_t range =
+        left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+    token[k] = m.token & range;
+    const uint64_t before = k == 0 ? 0 : token[k - 1] >> 63;
+    starts[k] = token[k] & ~((token[k] << 1) | before);
+    odd |= (~(m.blank | m.token) & range) |
+           ((m.point ^ columns.points[k]) & range) |
+           (m.minus & range & (~starts[k] | columns.ends[k]));
+  }
+  // Each run of token bytes ends where a field ends, and nowhere else.
+  for (int k = 0; k < windows; ++k) {
+    const uint64_t next = k + 1 < windows ? token[k + 1] & 1 : 0;
+    const int left = length - 64 * k;
+    const uint64_t range =
+        left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+    odd |= (token[k] & ~((token[k] >> 1) | (next << 63))) ^
+           (columns.ends[k] & range);
+  }
+  if (odd != 0) return nullptr;
+  if (count < 64) kept &= (uint64_t{1} << count) - 1;
+  for (; kept != 0; kept &= kept - 1) {
+    const int i = std::countr_zero(kept);
+    const int last = columns.last[i];
+    // The number's first byte: the last start at or before its last byte
+    // (at most seven bytes back, so in this window or the one before).
+    int k = last / 64;
+    uint64_t s = starts[k] & (~uint64_t{0} >> (63 - last % 64));
+    if (s == 0) s = starts[--k];
+    const int start = 64 * k + 63 - std::countl_zero(s);
+    ShortNumber n;
+    n.negative = p[start] == '-';
+    const int body = start + (n.negative ? 1 : 0);
+    int digits = last + 1 - body;
+    uint64_t w = LoadWord(p + body);
+    if (const int d = columns.decimals[i]; d > 0) {
+      n.fraction_digits = d;
+      w = WithoutPoint(w, digits - d - 1);
+      --digits;
+    }
+    n.mantissa = DigitsValue(w, digits);
+    store(i, n);
+  }
+  return p + length;
+#else
+  (void)p;
+  (void)end;
+  (void)columns;
+  (void)count;
+  (void)kept;
+  (void)store;
+  return nullptr;
+#endif
+}
+
 }  // namespace sirvela::stationdb::number_scan
 
 #endif  // SIRVELA_STATIONDB_CORE_NUMBER_SCAN_H_

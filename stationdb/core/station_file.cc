@@ -61,6 +61,14 @@ void PresetStationRecord(StationRecord* r) {
 
 namespace {
 
+// The columns of a month or annual line as StationFileText writes them.
+constexpr number_scan::FixedColumns kFieldColumns = [] {
+  number_scan::FixedColumns c;
+  for (const StationField& f : kStationFields)
+    c.Add(f.width, f.is_real ? f.decimals : 0);
+  return c;
+}();
+
 // Reads the first `count` fields of a month (index 1..12) or the annual line
 // (kAnnual), each by its type, keeping those of `kept`, and moves past the
 // line end. Most of a station file's numbers pass here: the readers' common
@@ -77,6 +85,10 @@ namespace {
       r->integer[field.index][index] = n.Int();
     }
   };
+  if (f.ReadFixedColumns(kFieldColumns, count, kept, store)) {
+    f.SkipLn();
+    return;
+  }
   for (int i = f.ReadShortNumbers(count, real, keep, store); i < count; ++i) {
     const StationField& field = kStationFields[i];
     if (field.is_real) {

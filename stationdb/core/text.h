@@ -1,6 +1,7 @@
 #ifndef SIRVELA_STATIONDB_CORE_TEXT_H_
 #define SIRVELA_STATIONDB_CORE_TEXT_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,8 +144,8 @@ class TextFile : public platform::Flushable {
   // handing each that keep(i) wants to store(i, n); returns how many it read.
   // The caller reads the rest one by one.
   template <typename IsReal, typename Keep, typename Store>
-  [[gnu::always_inline]] int ReadShortNumbers(int count, IsReal real,
-                                              Keep keep, Store store) {
+  [[gnu::always_inline]] int ReadShortNumbers(int count, IsReal real, Keep keep,
+                                              Store store) {
     if (mode_ != Mode::kRead) return 0;
     const char* data = buffer_.data();
     int done = 0;
@@ -152,6 +153,23 @@ class TextFile : public platform::Flushable {
         data + pos_, data + buffer_.size(), count, real, keep, store, &done);
     pos_ = static_cast<size_t>(after - data);
     return done;
+  }
+  // Reads the first `count` numbers of a line that lays them out exactly in
+  // `columns` (number_scan::ScanFixedColumns), handing each number i whose
+  // bit is set in `kept` to store(i, n), and moves past them; false (nothing
+  // read) for any other line, which ReadShortNumbers and the token reads then
+  // take.
+  template <typename Store>
+  [[gnu::always_inline]] bool ReadFixedColumns(
+      const number_scan::FixedColumns& columns, int count, std::uint64_t kept,
+      Store store) {
+    if (mode_ != Mode::kRead) return false;
+    const char* data = buffer_.data();
+    const char* after = number_scan::ScanFixedColumns(
+        data + pos_, data + buffer_.size(), columns, count, kept, store);
+    if (after == nullptr) return false;
+    pos_ = static_cast<size_t>(after - data);
+    return true;
   }
   double ReadReal() {
     number_scan::ShortNumber n;
