@@ -207,7 +207,6 @@ int OpenFileForReading(const std::string& path, std::string* error) {
 
 bool ReadWholeFile(const std::string& path, std::string* data,
                    std::string* error, long long max_bytes) {
-  data->clear();
   struct stat st;
   // A file that a trusted listing knows as regular is read without asking
   // its size first; against a limit, then, by reading no more than one byte
@@ -215,7 +214,10 @@ bool ReadWholeFile(const std::string& path, std::string* data,
   bool stat_later = true;
   std::uint64_t stamp = 0;
   int fd = OpenForReading(path, error, &st, &stat_later, &stamp);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    data->clear();
+    return false;
+  }
   auto fail = [&](const char* why) {
     ::close(fd);
     *error = why;
@@ -233,7 +235,8 @@ bool ReadWholeFile(const std::string& path, std::string* data,
   // is read on in larger steps.
   const long long size = stat_later ? 0 : static_cast<long long>(st.st_size);
   // Unasked, the size is guessed from the file read before (files read one
-  // after another are mostly alike): the string is filled up to it first.
+  // after another are mostly alike). The string is sized to it first; what it
+  // held before is read over, so only the room it lacks is filled.
   thread_local size_t last_size = 8192;
   size_t got = 0;
   data->resize(

@@ -320,7 +320,6 @@ template <typename Store>
   if (end - p < 64 * windows + 16 || static_cast<unsigned char>(p[length]) > 32)
     return nullptr;
   uint64_t token[FixedColumns::kWindows];
-  uint64_t starts[FixedColumns::kWindows];
   uint64_t odd = 0;  // any column that breaks the layout
   for (int k = 0; k < windows; ++k) {
     const WindowBytes m = ClassifyWindow(p + 64 * k);
@@ -329,10 +328,10 @@ template <typename Store>
         left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
     token[k] = m.token & range;
     const uint64_t before = k == 0 ? 0 : token[k - 1] >> 63;
-    starts[k] = token[k] & ~((token[k] << 1) | before);
+    const uint64_t starts = token[k] & ~((token[k] << 1) | before);
     odd |= (~(m.blank | m.token) & range) |
            ((m.point ^ columns.points[k]) & range) |
-           (m.minus & range & (~starts[k] | columns.ends[k]));
+           (m.minus & range & (~starts | columns.ends[k]));
   }
   // Each run of token bytes ends where a field ends, and nowhere else.
   for (int k = 0; k < windows; ++k) {
@@ -348,17 +347,24 @@ template <typename Store>
   for (; kept != 0; kept &= kept - 1) {
     const int i = std::countr_zero(kept);
     const int last = columns.last[i];
-    // The number's first byte: the last start at or before its last byte
-    // (at most seven bytes back, so in this window or the one before).
-    int k = last / 64;
-    uint64_t s = starts[k] & (~uint64_t{0} >> (63 - last % 64));
-    if (s == 0) s = starts[--k];
-    const int start = 64 * k + 63 - std::countl_zero(s);
+    // The eight bytes that end at the field's last byte: the number, and a
+    // blank before it (blanks put in front of a field near the line start).
+    uint64_t w = last >= 7 ? LoadWord(p + last - 7)
+                           : (LoadWord(p) << (8 * (7 - last))) |
+                                 ((kEachByte * ' ') >> (8 * (last + 1)));
+    // The high bit of each blank byte; exact, as the line holds nothing but
+    // blanks, digits, points and minus signs.
+    const uint64_t t = w ^ (kEachByte * ' ');
+    const uint64_t blanks = (t - kEachByte) & ~t & kHighBits;
+    const int before = (63 - std::countl_zero(blanks)) >> 3;  // last blank
+    w >>= 8 * (before + 1);  // the number in the low bytes
+    int digits = 7 - before;
     ShortNumber n;
-    n.negative = p[start] == '-';
-    const int body = start + (n.negative ? 1 : 0);
-    int digits = last + 1 - body;
-    uint64_t w = LoadWord(p + body);
+    n.negative = (w & 0xFF) == '-';
+    if (n.negative) {
+      w >>= 8;
+      --digits;
+    }
     if (const int d = columns.decimals[i]; d > 0) {
       n.fraction_digits = d;
       w = WithoutPoint(w, digits - d - 1);

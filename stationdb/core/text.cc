@@ -354,7 +354,7 @@ void TextFile::OpenForWrite(const std::string& path, bool append) {
   fd_ = fd;
   path_ = path;
   mode_ = Mode::kWrite;
-  TakeSpareBuffer();
+  TakeSpareBuffer(false);
   buffer_.clear();
   platform::RegisterOpenFile(this);
 }
@@ -364,28 +364,29 @@ void TextFile::Append(const std::string& path) { OpenForWrite(path, true); }
 
 namespace {
 
-// The storage of the last file closed, handed to the next file opened: a
-// program that reads and writes a few files per station then reuses the same
-// blocks instead of allocating and freeing them for every file. Storage larger
-// than this is given back. Never destroyed, since files may still close while
-// the process ends; the suite reads and writes from one thread.
+// The storage of the last file closed, handed to the next file opened the
+// same way: a program that reads and writes a few files per station then
+// reuses the same blocks instead of allocating and freeing them for every
+// file. A read's storage keeps its bytes, which the next read reads over, so
+// that sizing it for a file like the last fills little. Storage larger than
+// this is given back. Never destroyed, since files may still close while the
+// process ends; the suite reads and writes from one thread.
 constexpr size_t kSpareBufferLimit = 1 << 20;
 
-std::string& SpareBuffer() {
-  static auto* spare = new std::string;
-  return *spare;
+std::string& SpareBuffer(bool reading) {
+  static auto* spares = new std::string[2];
+  return spares[reading ? 1 : 0];
 }
 
 }  // namespace
 
-void TextFile::TakeSpareBuffer() {
-  std::string& spare = SpareBuffer();
+void TextFile::TakeSpareBuffer(bool reading) {
+  std::string& spare = SpareBuffer(reading);
   if (spare.capacity() > buffer_.capacity()) buffer_.swap(spare);
 }
 
-void TextFile::ReleaseBuffer() {
-  buffer_.clear();
-  std::string& spare = SpareBuffer();
+void TextFile::ReleaseBuffer(bool reading) {
+  std::string& spare = SpareBuffer(reading);
   if (buffer_.capacity() > spare.capacity() &&
       buffer_.capacity() <= kSpareBufferLimit)
     buffer_.swap(spare);
@@ -395,7 +396,7 @@ void TextFile::ReleaseBuffer() {
 
 void TextFile::Reset(const std::string& path) {
   Close();
-  TakeSpareBuffer();
+  TakeSpareBuffer(true);
   std::string error;
   if (!platform::ReadWholeFile(path, &buffer_, &error))
     ThrowIoError(path, error);
@@ -439,7 +440,7 @@ void TextFile::Close() {
     if (lost || close_failed)
       ThrowIoError(path_, std::string("write failed: ") + std::strerror(err));
   }
-  ReleaseBuffer();
+  ReleaseBuffer(was == Mode::kRead);
   pos_ = 0;
 }
 

@@ -191,9 +191,10 @@ class TextFile : public platform::Flushable {
   void OpenForWrite(const std::string& path, bool append);
   void FlushOrThrow();
   void WriteThrough(std::string_view text);
-  // Storage handed from file to file (see text.cc).
-  void TakeSpareBuffer();
-  void ReleaseBuffer();
+  // Storage handed from file to file, reads to reads and writes to writes
+  // (see text.cc).
+  void TakeSpareBuffer(bool reading);
+  void ReleaseBuffer(bool reading);
   std::string_view NextToken(size_t max_len);
   // The common token read a word at a time, moving past it; nullptr (and
   // nothing moved) for anything else, which the slow forms read.
