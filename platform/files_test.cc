@@ -65,11 +65,13 @@ TEST(Files, OnlyRegularFilesAreRead) {
       EXPECT_EQ(DirectoryExists(path),
                 c.error != nullptr &&
                     std::string(c.error).find("folder") != std::string::npos);
-      std::string data, error;
+      // What the string held before is replaced, or emptied on an error.
+      std::string data = "bytes left from an earlier read", error;
       bool ok = ReadWholeFile(path, &data, &error);
       EXPECT_EQ(ok, c.error == nullptr);
       if (c.error != nullptr) {
         EXPECT_EQ(error, c.error);
+        EXPECT_EQ(data, "");
       } else {
         EXPECT_EQ(data, "a\r\n");
         // Against a limit: the file's own size is read, a byte less is too
