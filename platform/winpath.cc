@@ -593,12 +593,12 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
     // folder's files by their exact names then pays no stat for each).
     auto in_folder = [&](const std::string& at,
                          bool spelt_as_asked) -> std::optional<std::string> {
-      std::string path = Join(at, host_name);
       std::string found;
       ListedAs as;
       std::optional<Lookup> listed =
           Listings().FindListed(at, name, &found, &as);
       if (!listed) {
+        std::string path = Join(at, host_name);
         if (exists(path)) {
           if (spelt_as_asked && Listings().SecondNameFoundIn(at, host_name))
             (void)Listings().Find(at, name, root, &found, &as);
@@ -612,7 +612,7 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
           return Join(at, found);
         case Lookup::kAbsent:
           out.listed_absent = as.trusted;
-          return path;
+          return Join(at, host_name);
         case Lookup::kNoFolder:
           break;
       }
