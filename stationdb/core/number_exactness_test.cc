@@ -293,6 +293,22 @@ TEST(NumberExactness, RandomTokensReadAsTheCLibrary) {
   EXPECT_GT(tokens, 100000u);
 }
 
+// The numbers a scan handed on (index, number) are those of `kept`, in
+// order, each as the token scan read it (`want`).
+void ExpectHandedOn(
+    const std::vector<std::pair<int, number_scan::ShortNumber>>& got,
+    const std::vector<int>& kept,
+    const std::vector<number_scan::ShortNumber>& want) {
+  ASSERT_EQ(got.size(), kept.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    const auto& [i, n] = got[k];
+    ASSERT_EQ(i, kept[k]);
+    EXPECT_EQ(n.mantissa, want[i].mantissa) << i;
+    EXPECT_EQ(n.fraction_digits, want[i].fraction_digits) << i;
+    EXPECT_EQ(n.negative, want[i].negative) << i;
+  }
+}
+
 // The station reader takes a line's numbers through ScanShortNumbers and the
 // rest token by token. Over random lines of common tokens, blanks, and the
 // bytes and forms that stop a scan, it reads what the token scan reads, as
@@ -379,14 +395,7 @@ TEST(NumberExactness, LineScanReadsAsTheTokenScan) {
     std::vector<int> kept_read;
     for (int i = 0; i < done; ++i)
       if (kept[i]) kept_read.push_back(i);
-    ASSERT_EQ(got.size(), kept_read.size());
-    for (size_t k = 0; k < got.size(); ++k) {
-      const auto& [i, n] = got[k];
-      ASSERT_EQ(i, kept_read[k]);
-      EXPECT_EQ(n.mantissa, want[i].mantissa) << i;
-      EXPECT_EQ(n.fraction_digits, want[i].fraction_digits) << i;
-      EXPECT_EQ(n.negative, want[i].negative) << i;
-    }
+    ExpectHandedOn(got, kept_read, want);
     EXPECT_EQ(stop, done == 0 ? begin : after[done - 1]);
     if (clean && room) {
       EXPECT_EQ(done, count);
@@ -499,14 +508,7 @@ TEST(NumberExactness, FixedColumnsReadAsTheTokenScan) {
       std::vector<int> kept_fields;
       for (int i = 0; i < count; ++i)
         if ((kept >> i) & 1) kept_fields.push_back(i);
-      ASSERT_EQ(got.size(), kept_fields.size());
-      for (size_t k = 0; k < got.size(); ++k) {
-        const auto& [i, n] = got[k];
-        ASSERT_EQ(i, kept_fields[k]);
-        EXPECT_EQ(n.mantissa, want[i].mantissa) << i;
-        EXPECT_EQ(n.fraction_digits, want[i].fraction_digits) << i;
-        EXPECT_EQ(n.negative, want[i].negative) << i;
-      }
+      ExpectHandedOn(got, kept_fields, want);
     }
     if (HasFailure()) return;
   }
