@@ -823,8 +823,8 @@ class FltkBackend : public Backend {
         if (m.lines_version != memo->Lines.version()) {
           m.lines_version = memo->Lines.version();
           std::string all;
-          for (const auto& line : memo->Lines.items()) {
-            all += ToScreenText(line);
+          for (int i = 0; i < memo->Lines.Count(); ++i) {
+            all += ToScreenText(memo->Lines.View(i));
             all += '\n';
           }
           m.text->text(all.c_str());

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/files.h"
 #include "platform/io_error.h"
@@ -14,10 +16,46 @@ namespace sirvela::platform::ui {
 
 // ---------------------------------------------------------------- Lines
 
+std::string_view Lines::View(int i) const {
+  if (i < 0 || i >= Count()) throw std::out_of_range("Lines: no such line");
+  const size_t start = Start(i);
+  return std::string_view(text_).substr(start, ends_[i] - start);
+}
+
+void Lines::Set(int i, std::string_view line) {
+  const std::string_view old = View(i);
+  const size_t start = Start(i);
+  const std::ptrdiff_t grow = static_cast<std::ptrdiff_t>(line.size()) -
+                              static_cast<std::ptrdiff_t>(old.size());
+  text_.replace(start, old.size(), line);
+  for (size_t k = static_cast<size_t>(i); k < ends_.size(); ++k)
+    ends_[k] =
+        static_cast<size_t>(static_cast<std::ptrdiff_t>(ends_[k]) + grow);
+  ++version_;
+}
+
+std::vector<std::string> Lines::items() const {
+  std::vector<std::string> out;
+  out.reserve(ends_.size());
+  for (int i = 0; i < Count(); ++i) out.emplace_back(View(i));
+  return out;
+}
+
+void Lines::Assign(const std::vector<std::string>& items) {
+  text_.clear();
+  ends_.clear();
+  for (const auto& line : items) {
+    text_ += line;
+    ends_.push_back(text_.size());
+  }
+  ++version_;
+}
+
 std::string Lines::Text() const {
   std::string out;
-  for (const auto& line : items_) {
-    out += line;
+  out.reserve(text_.size() + 2 * ends_.size());
+  for (int i = 0; i < Count(); ++i) {
+    out += View(i);
     out += "\r\n";
   }
   return out;
@@ -34,7 +72,8 @@ void Lines::SaveToFile(const std::string& path) const {
   // not copied into one string first.
   std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
   bool ok = true;
-  for (const auto& line : items_) {
+  for (int i = 0; i < Count(); ++i) {
+    const std::string_view line = View(i);
     if (std::fwrite(line.data(), 1, line.size(), f) != line.size() ||
         std::fwrite("\r\n", 1, 2, f) != 2) {
       ok = false;
@@ -48,17 +87,19 @@ void Lines::SaveToFile(const std::string& path) const {
 void Lines::LoadFromFile(const std::string& path) {
   std::string data, error;
   if (!ReadWholeFile(path, &data, &error)) ThrowIoError(path, error);
-  std::vector<std::string> lines;
+  text_.clear();
+  ends_.clear();
   size_t start = 0;
   while (start < data.size()) {
     size_t end = data.find('\n', start);
     size_t stop = end == std::string::npos ? data.size() : end;
     size_t cut = (stop > start && data[stop - 1] == '\r') ? stop - 1 : stop;
-    lines.push_back(data.substr(start, cut - start));
+    text_.append(data, start, cut - start);
+    ends_.push_back(text_.size());
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  Assign(std::move(lines));
+  ++version_;
 }
 
 // ---------------------------------------------------------------- controls

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sirvela::platform::ui {
@@ -58,30 +59,29 @@ enum class ControlKind {
   kImage,
 };
 
-// A list of text lines (the original's string list).
+// A list of text lines (the original's string list). The lines are kept end
+// to end in one string, so that a run log of many thousand lines costs no
+// allocation of its own for each line.
 class Lines {
  public:
-  void Add(std::string line) {
-    items_.push_back(std::move(line));
+  void Add(std::string_view line) {
+    text_.append(line);
+    ends_.push_back(text_.size());
     ++version_;
   }
   void Clear() {
-    items_.clear();
+    text_.clear();
+    ends_.clear();
     ++version_;
   }
-  int Count() const { return static_cast<int>(items_.size()); }
-  const std::string& operator[](int i) const {
-    return items_.at(static_cast<size_t>(i));
-  }
-  void Set(int i, std::string line) {
-    items_.at(static_cast<size_t>(i)) = std::move(line);
-    ++version_;
-  }
-  const std::vector<std::string>& items() const { return items_; }
-  void Assign(std::vector<std::string> items) {
-    items_ = std::move(items);
-    ++version_;
-  }
+  int Count() const { return static_cast<int>(ends_.size()); }
+  // Line i (throws std::out_of_range past the lines), as a view that holds
+  // until the lines change, or as a copy.
+  std::string_view View(int i) const;
+  std::string operator[](int i) const { return std::string(View(i)); }
+  void Set(int i, std::string_view line);
+  std::vector<std::string> items() const;
+  void Assign(const std::vector<std::string>& items);
   // Lines joined with CR LF, each line ended.
   std::string Text() const;
   // Writes every line ended by CR LF, replacing the file (a Windows path);
@@ -93,7 +93,10 @@ class Lines {
   unsigned version() const { return version_; }
 
  private:
-  std::vector<std::string> items_;
+  size_t Start(int i) const { return i == 0 ? 0 : ends_[i - 1]; }
+
+  std::string text_;          // the lines, end to end
+  std::vector<size_t> ends_;  // where each line ends in text_
   unsigned version_ = 0;
 };
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/io_error.h"
 #include "platform/ui/application.h"
 #include "platform/ui/backends.h"
+#include "testing/test_drive.h"
 
 namespace sirvela::platform::ui {
 namespace {
@@ -27,6 +30,40 @@ class TimerForm : public Form {
   std::string log;
   int ticks = 0;
 };
+
+// The lines kept end to end read back as added, set, assigned and loaded,
+// and save as each line ended by CR LF.
+TEST(Lines, KeepEachLineWhateverChangesAroundIt) {
+  testing::TempDrive drive;
+  Lines lines;
+  const unsigned v0 = lines.version();
+  for (const char* line : {"uno", "", "tres tres", "4"}) lines.Add(line);
+  EXPECT_GT(lines.version(), v0);
+  EXPECT_EQ(lines.Count(), 4);
+  EXPECT_EQ(lines.View(1), "");
+  EXPECT_EQ(lines[2], "tres tres");
+  EXPECT_THROW(lines.View(4), std::out_of_range);
+  EXPECT_THROW(lines[-1], std::out_of_range);
+  // A line set longer, shorter and empty moves the lines after it alone.
+  lines.Set(0, "uno mas largo");
+  lines.Set(2, "3");
+  lines.Set(3, "");
+  lines.Set(1, "dos");
+  EXPECT_EQ(lines.items(),
+            (std::vector<std::string>{"uno mas largo", "dos", "3", ""}));
+  EXPECT_EQ(lines.Text(), "uno mas largo\r\ndos\r\n3\r\n\r\n");
+  EXPECT_THROW(lines.Set(4, "x"), std::out_of_range);
+  lines.SaveToFile("c:\\lines.txt");
+  EXPECT_EQ(drive.Read("c:\\lines.txt"), lines.Text());
+  drive.Write("c:\\in.txt", "a\r\n\nb\nc");
+  lines.LoadFromFile("c:\\in.txt");
+  EXPECT_EQ(lines.items(), (std::vector<std::string>{"a", "", "b", "c"}));
+  lines.Assign({"x", "yy"});
+  EXPECT_EQ(lines.Text(), "x\r\nyy\r\n");
+  lines.Clear();
+  EXPECT_EQ(lines.Count(), 0);
+  EXPECT_EQ(lines.Text(), "");
+}
 
 TEST(Timers, RepeatWhileEnabledAndFreedNeverFire) {
   auto& app = Application::ResetForTest();
@@ -80,7 +117,10 @@ TEST(EventLoop, HeadlessMessagesEscapeControlBytes) {
       {"c:\\vnd\\a\rb.cli", "c:\\vnd\\a\\rb.cli"},
       {"x\ny\tz", "x\\ny\\tz"},
       {std::string("\x00\x1B\x7F\x85", 4), "\\x00\\x1B\\x7F\\x85"},
-      {"Estaci\xA2" "n \xF1", "Estaci\xA2" "n \xF1"},  // Latin-1 stays
+      {"Estaci\xA2"
+       "n \xF1",
+       "Estaci\xA2"
+       "n \xF1"},  // Latin-1 stays
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);

@@ -23,7 +23,7 @@ class DailyTip : public ::testing::Test {
     form->ReseedFromClock = false;
     return form;
   }
-  const std::vector<std::string>& Shown(TForm1* form) {
+  std::vector<std::string> Shown(TForm1* form) {
     return form->RichEdit1.Lines.items();
   }
 
