@@ -70,7 +70,7 @@ class CropToolForm : public ui::Form, public stationdb::BatchReport {
   void ListMissing(const stationdb::StateRun& run) override;
   void ListOpened(const stationdb::StateRun& run) override;
   void CsvCreated(const stationdb::StateRun& run) override;
-  void Log(std::string line) override { Memo1.Lines.Add(line); }
+  void Log(const std::string& line) override { Memo1.Lines.Add(line); }
   // Appends an error line to the run log and reports it (headless on
   // standard error); the run then ends with status 1.
   void Error(const std::string& line) override;

@@ -319,13 +319,16 @@ template <typename Store>
   const int windows = (length + 63) / 64;
   if (end - p < 64 * windows + 16 || static_cast<unsigned char>(p[length]) > 32)
     return nullptr;
+  // The columns of window k that belong to the line's first `count` fields.
+  auto range_of = [length](int k) {
+    const int left = length - 64 * k;
+    return left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+  };
   uint64_t token[FixedColumns::kWindows];
   uint64_t odd = 0;  // any column that breaks the layout
   for (int k = 0; k < windows; ++k) {
     const WindowBytes m = ClassifyWindow(p + 64 * k);
-    const int left = length - 64 * k;
-    const uint64_t range =
-        left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+    const uint64_t range = range_of(k);
     token[k] = m.token & range;
     const uint64_t before = k == 0 ? 0 : token[k - 1] >> 63;
     const uint64_t starts = token[k] & ~((token[k] << 1) | before);
@@ -336,11 +339,8 @@ template <typename Store>
   // Each run of token bytes ends where a field ends, and nowhere else.
   for (int k = 0; k < windows; ++k) {
     const uint64_t next = k + 1 < windows ? token[k + 1] & 1 : 0;
-    const int left = length - 64 * k;
-    const uint64_t range =
-        left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
     odd |= (token[k] & ~((token[k] >> 1) | (next << 63))) ^
-           (columns.ends[k] & range);
+           (columns.ends[k] & range_of(k));
   }
   if (odd != 0) return nullptr;
   if (count < 64) kept &= (uint64_t{1} << count) - 1;

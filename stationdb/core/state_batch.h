@@ -72,7 +72,7 @@ class BatchReport {
   virtual void CsvCreated(const StateRun&) {}
   // A line of the program's run log, and an error the program reports while
   // the run goes on.
-  virtual void Log(std::string) {}
+  virtual void Log(const std::string&) {}
   virtual void Error(const std::string&) {}
   // Progress in percent, after each selected state or after each entry.
   virtual void Progress(int /*percent*/) {}

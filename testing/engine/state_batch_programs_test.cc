@@ -10,11 +10,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
+#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "cropclim/aridez/aridez_form.h"
@@ -49,7 +48,7 @@ class RecordingReport : public BatchReport {
   void ListWrongMagic(const StateRun&) override { events.push_back("wrong"); }
   void ListOpened(const StateRun&) override { events.push_back("opened"); }
   void CsvCreated(const StateRun&) override { events.push_back("csv"); }
-  void Log(std::string line) override { log.push_back(std::move(line)); }
+  void Log(const std::string& line) override { log.push_back(line); }
   void Error(const std::string& line) override { log.push_back(line); }
   std::vector<std::string> events;
   std::vector<std::string> log;
@@ -249,8 +248,7 @@ TEST(StateBatchPrograms, StateCsvKeepsTheRowsBeforeAnError) {
     {  // The list's second station holds a bad number.
       testing::TempDrive drive;
       LayOut(drive, Fault::kMissingStation);
-      std::string station =
-          drive.Read("c:\\vnd\\sirv24\\AGUASCAL\\PENABLA.CLI");
+      std::string station = drive.Read("c:\\vnd\\sirv24\\AGUASCAL\\PENABLA.CLI");
       size_t at = station.find('.', station.find("\n", station.find("tmaxe")));
       station[at] = 'x';
       drive.Write("c:\\vnd\\sirv24\\AGUASCAL\\PENABLA.CLI", station);
