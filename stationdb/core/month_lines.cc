@@ -6,14 +6,19 @@
 
 namespace sirvela::stationdb {
 
-StationMonthLines ReadStationMonthLines(const std::string& station_path) {
+StationMonthLines ReadStationMonthLines(const std::string& station_path,
+                                        std::uint64_t kept_fields,
+                                        std::uint16_t kept_months) {
   // Lines 1 to 18: lines 19 to 21 are never read, so a bad annual line does
   // not matter.
-  constexpr StationReadPlan kMonthLinesPlan = {
-      .annual_fields = 0, .extreme_months = false, .years_of_record = false};
+  const StationReadPlan plan = {.annual_fields = 0,
+                                .extreme_months = false,
+                                .years_of_record = false,
+                                .kept_fields = kept_fields,
+                                .kept_months = kept_months};
   StationMonthLines out;
   StationRecord& r = out.record;
-  ReadStationClimateFile(station_path, &r, kMonthLinesPlan);
+  ReadStationClimateFile(station_path, &r, plan);
   r.organisation = CleanOrganisation(std::move(r.organisation));
   out.lat_decimal = DecimalLatitude(r);
   out.lon_decimal = DecimalLongitude(r);

@@ -5,6 +5,7 @@
 // of a station file, the identification cells they share and the binding of
 // catalogue items 10 to 49 to the month-line fields.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,10 +27,14 @@ struct StationMonthLines {
 
 // Reads lines 1 to 18 (lines 19 to 21 are never read, so a bad annual line
 // does not matter). Every number of line 5 is read as an integer, the altitude
-// included; the organisation is cleaned by CleanOrganisation. Throws
+// included; the organisation is cleaned by CleanOrganisation. Of the month
+// lines, only the fields of `kept_fields` in the months of `kept_months` are
+// kept (StationReadPlan); every number is checked all the same. Throws
 // platform::IoError on a bad number or a file that ends before the last month
 // line's last number.
-StationMonthLines ReadStationMonthLines(const std::string& station_path);
+StationMonthLines ReadStationMonthLines(
+    const std::string& station_path, std::uint64_t kept_fields = kEveryField,
+    std::uint16_t kept_months = kEveryMonth);
 
 // A station's output held as the cells it is written in, each cell with its
 // trailing comma (or a row end), so that it can be handed to the operating

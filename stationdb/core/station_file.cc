@@ -144,7 +144,8 @@ bool ReadStationClimateFile(const std::string& path, StationRecord* r,
   if (last >= 18) {
     f.SkipLn();  // column header
     for (int m = 1; m <= 12; ++m)
-      ReadFieldLine(f, plan.month_fields, m, plan.kept_fields, r);
+      ReadFieldLine(f, plan.month_fields, m,
+                    ((plan.kept_months >> m) & 1) ? plan.kept_fields : 0, r);
   }
   if (last >= 19)
     ReadFieldLine(f, plan.annual_fields, kAnnual, plan.kept_fields, r);

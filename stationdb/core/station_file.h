@@ -200,6 +200,8 @@ inline constexpr int kAllFields = 45;
 // Sets of fields of the month and annual lines: bit i for field i.
 inline constexpr std::uint64_t kEveryField =
     (std::uint64_t{1} << kAllFields) - 1;
+// Sets of the twelve month lines: bit m for month m.
+inline constexpr std::uint16_t kEveryMonth = 0x1FFE;
 // The fields of the real series `series`.
 constexpr std::uint64_t SeriesFields(std::initializer_list<int> series) {
   std::uint64_t fields = 0;
@@ -228,6 +230,9 @@ struct StationReadPlan {
   // are read and checked alike (a bad number in one still stops the read) and
   // left as they were: a reader that uses few fields does not convert the rest.
   std::uint64_t kept_fields = kEveryField;
+  // Of the twelve month lines (bit m for month m), those whose kept fields
+  // are kept; the others are read and checked like fields not kept.
+  std::uint16_t kept_months = kEveryMonth;
 };
 
 // Reads what `plan` takes from the station file at `path` into the record

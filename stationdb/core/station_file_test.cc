@@ -129,9 +129,9 @@ TEST(StationFile, ShortMonthLineContinuesOnTheNext) {
   EXPECT_THROW(ReadStationClimateFile("c:\\x.cli", &whole), platform::IoError);
 }
 
-// A plan that keeps some fields stores those and leaves the rest as they
-// were, but checks every field it reads: a bad number in one it does not keep
-// still stops the read.
+// A plan that keeps some fields (in some months) stores those and leaves the
+// rest as they were, but checks every field it reads: a bad number in one it
+// does not keep still stops the read.
 TEST(StationFile, OnlyKeptFieldsAreStoredAndAllAreChecked) {
   testing::TempDrive drive;
   const std::string good = StationFileText(testing::SampleStationRecord());
@@ -139,29 +139,43 @@ TEST(StationFile, OnlyKeptFieldsAreStoredAndAllAreChecked) {
   StationRecord r;
   ReadStationClimateFile("c:\\k.cli", &r);
   const std::uint64_t kept = SeriesFields({kTmed, kPe});
-  StationRecord got;
-  PresetStationRecord(&got);
-  ReadStationClimateFile("c:\\k.cli", &got, {.kept_fields = kept});
-  for (int i = 0; i < kAllFields; ++i) {
-    const StationField& field = kStationFields[i];
-    const bool keeps = ((kept >> i) & 1) != 0;
-    for (int m = 1; m <= kAnnual; ++m) {
-      SCOPED_TRACE(std::string(field.key) + " " + std::to_string(m));
-      if (field.is_real) {
-        EXPECT_EQ(got.real[field.index][m],
-                  keeps ? r.real[field.index][m] : RealSeriesCode(field.index));
-      } else {
-        EXPECT_EQ(got.integer[field.index][m], IntFieldCode(field.index));
+  const std::uint16_t months = (1 << 3) | (1 << 11);
+  for (const StationReadPlan& plan :
+       {StationReadPlan{.kept_fields = kept},
+        StationReadPlan{.kept_fields = kept, .kept_months = months}}) {
+    StationRecord got;
+    PresetStationRecord(&got);
+    ReadStationClimateFile("c:\\k.cli", &got, plan);
+    for (int i = 0; i < kAllFields; ++i) {
+      const StationField& field = kStationFields[i];
+      for (int m = 1; m <= kAnnual; ++m) {
+        SCOPED_TRACE(std::string(field.key) + " " + std::to_string(m));
+        // The annual line follows the fields alone.
+        const bool keeps = ((kept >> i) & 1) != 0 &&
+                           (m == kAnnual || ((plan.kept_months >> m) & 1) != 0);
+        if (field.is_real) {
+          EXPECT_EQ(
+              got.real[field.index][m],
+              keeps ? r.real[field.index][m] : RealSeriesCode(field.index));
+        } else {
+          EXPECT_EQ(got.integer[field.index][m], IntFieldCode(field.index));
+        }
       }
     }
   }
-  // The annual line's first field (an unkept real) spoilt.
-  std::vector<std::string> lines = SplitLines(good);
-  lines[18].replace(lines[18].find_first_not_of(' '), 1, "x");
-  drive.Write("c:\\k.cli", testing::CrLf(lines));
-  EXPECT_THROW(
-      ReadStationClimateFile("c:\\k.cli", &got, {.kept_fields = kept}),
-      platform::IoError);
+  // A line's first field (an unkept real) spoilt: the annual line, and a
+  // month the plan does not keep.
+  for (int line : {18, 9}) {
+    SCOPED_TRACE(line);
+    std::vector<std::string> lines = SplitLines(good);
+    lines[line].replace(lines[line].find_first_not_of(' '), 1, "x");
+    drive.Write("c:\\k.cli", testing::CrLf(lines));
+    StationRecord got;
+    EXPECT_THROW(
+        ReadStationClimateFile("c:\\k.cli", &got,
+                               {.kept_fields = kept, .kept_months = months}),
+        platform::IoError);
+  }
 }
 
 // Malformed files never crash a reader: they raise the platform's error, which

@@ -22,15 +22,49 @@ struct WindowSum {
   int count = 0;
 };
 
-WindowSum SumWindow(int first, int last, const std::array<double, 14>& series,
-                    int code) {
+WindowSum SumWindow(const MonthWindow& window,
+                    const std::array<double, 14>& series, int code) {
   WindowSum w;
-  for (int m : WindowMonths(first, last)) {
+  for (int m : window) {
     if (IsMissing(series[m], code)) continue;
     w.sum += series[m];
     ++w.count;
   }
   return w;
+}
+
+// The four aggregates, over months worked out once for the whole row.
+void WindowMax(const std::string& marker, const MonthWindow& window,
+               const std::array<double, 14>& series, int code, int decimals,
+               CellText* out) {
+  double result = -50000.0;
+  for (int m : window)
+    if (!IsMissing(series[m], code) && series[m] > result) result = series[m];
+  WriteAggregateCell(result != -50000.0, result, marker, decimals, out);
+}
+
+void WindowMin(const std::string& marker, const MonthWindow& window,
+               const std::array<double, 14>& series, int code, int decimals,
+               CellText* out) {
+  double result = 50000.0;
+  for (int m : window)
+    if (!IsMissing(series[m], code) && series[m] < result) result = series[m];
+  WriteAggregateCell(result != 50000.0, result, marker, decimals, out);
+}
+
+void WindowMean(const std::string& marker, const MonthWindow& window,
+                const std::array<double, 14>& series, int code, int decimals,
+                CellText* out) {
+  WindowSum w = SumWindow(window, series, code);
+  WriteAggregateCell(w.count != 0, w.count ? w.sum / w.count : 0.0, marker,
+                     decimals, out);
+}
+
+void WindowTotal(const std::string& marker, const MonthWindow& window,
+                 const std::array<double, 14>& series, int code, int decimals,
+                 CellText* out) {
+  WindowSum w = SumWindow(window, series, code);
+  WriteAggregateCell(w.count != 0, w.sum, marker, decimals, out);
 }
 
 }  // namespace
@@ -54,39 +88,30 @@ MonthWindow WindowMonths(int first_month, int last_month) {
 void WriteWindowMax(const std::string& marker, int first, int last,
                     const std::array<double, 14>& series, int code,
                     int decimals, CellText* out) {
-  double result = -50000.0;
-  for (int m : WindowMonths(first, last))
-    if (!IsMissing(series[m], code) && series[m] > result) result = series[m];
-  WriteAggregateCell(result != -50000.0, result, marker, decimals, out);
+  WindowMax(marker, WindowMonths(first, last), series, code, decimals, out);
 }
 
 void WriteWindowMin(const std::string& marker, int first, int last,
                     const std::array<double, 14>& series, int code,
                     int decimals, CellText* out) {
-  double result = 50000.0;
-  for (int m : WindowMonths(first, last))
-    if (!IsMissing(series[m], code) && series[m] < result) result = series[m];
-  WriteAggregateCell(result != 50000.0, result, marker, decimals, out);
+  WindowMin(marker, WindowMonths(first, last), series, code, decimals, out);
 }
 
 void WriteWindowMean(const std::string& marker, int first, int last,
                      const std::array<double, 14>& series, int code,
                      int decimals, CellText* out) {
-  WindowSum w = SumWindow(first, last, series, code);
-  WriteAggregateCell(w.count != 0, w.count ? w.sum / w.count : 0.0, marker,
-                     decimals, out);
+  WindowMean(marker, WindowMonths(first, last), series, code, decimals, out);
 }
 
 void WriteWindowSum(const std::string& marker, int first, int last,
                     const std::array<double, 14>& series, int code,
                     int decimals, CellText* out) {
-  WindowSum w = SumWindow(first, last, series, code);
-  WriteAggregateCell(w.count != 0, w.sum, marker, decimals, out);
+  WindowTotal(marker, WindowMonths(first, last), series, code, decimals, out);
 }
 
 namespace {
 
-using WindowWriter = void (*)(const std::string&, int, int,
+using WindowWriter = void (*)(const std::string&, const MonthWindow&,
                               const std::array<double, 14>&, int, int,
                               CellText*);
 
@@ -97,25 +122,34 @@ struct ItemAggregate {
 
 // Pressure (34) is summed over the window like the totals.
 constexpr ItemAggregate kItemAggregates[] = {
-    {10, WriteWindowMax},  {12, WriteWindowMean}, {13, WriteWindowMean},
-    {14, WriteWindowMean}, {15, WriteWindowMin},  {17, WriteWindowMin},
-    {19, WriteWindowMean}, {20, WriteWindowMean}, {21, WriteWindowMean},
-    {22, WriteWindowSum},  {23, WriteWindowMean}, {24, WriteWindowSum},
-    {25, WriteWindowMax},  {27, WriteWindowMax},  {29, WriteWindowMax},
-    {31, WriteWindowMin},  {33, WriteWindowSum},  {34, WriteWindowSum},
-    {35, WriteWindowMean}, {36, WriteWindowSum},  {37, WriteWindowSum},
-    {38, WriteWindowSum},  {39, WriteWindowSum},  {40, WriteWindowSum},
-    {41, WriteWindowSum},  {42, WriteWindowSum},  {43, WriteWindowSum},
-    {44, WriteWindowSum},  {45, WriteWindowSum},  {46, WriteWindowSum},
-    {47, WriteWindowMean}, {48, WriteWindowSum},  {49, WriteWindowSum},
+    {10, WindowMax},   {12, WindowMean},  {13, WindowMean},  {14, WindowMean},
+    {15, WindowMin},   {17, WindowMin},   {19, WindowMean},  {20, WindowMean},
+    {21, WindowMean},  {22, WindowTotal}, {23, WindowMean},  {24, WindowTotal},
+    {25, WindowMax},   {27, WindowMax},   {29, WindowMax},   {31, WindowMin},
+    {33, WindowTotal}, {34, WindowTotal}, {35, WindowMean},  {36, WindowTotal},
+    {37, WindowTotal}, {38, WindowTotal}, {39, WindowTotal}, {40, WindowTotal},
+    {41, WindowTotal}, {42, WindowTotal}, {43, WindowTotal}, {44, WindowTotal},
+    {45, WindowTotal}, {46, WindowTotal}, {47, WindowMean},  {48, WindowTotal},
+    {49, WindowTotal},
 };
 
-// The aggregate of an item from 10 to 49; none for the date and year items.
-WindowWriter AggregateOf(int item) {
-  for (const auto& a : kItemAggregates)
-    if (a.item == item) return a.write;
-  return nullptr;
-}
+// The aggregate of each item from 10 to 49, by item; none for the date and
+// year items.
+constexpr auto kAggregateOf = [] {
+  std::array<WindowWriter, 50> of{};
+  for (const auto& a : kItemAggregates) of[a.item] = a.write;
+  return of;
+}();
+
+// The month-line field each item's aggregate reads (bit i for field i);
+// nothing for the items without one.
+constexpr auto kAggregateFields = [] {
+  std::array<std::uint64_t, 50> fields{};
+  for (const MonthItem& item : kMonthItems)
+    if (kAggregateOf[item.item] != nullptr)
+      fields[item.item] = std::uint64_t{1} << RealFieldPos(item.field);
+  return fields;
+}();
 
 }  // namespace
 
@@ -123,14 +157,25 @@ std::string MonthMeansRow(const StationMonthLines& s, const std::string& marker,
                           int first, int last, const VariableFlags& flags) {
   CellText out;
   AppendStationIdCells(s, marker, flags, &out);
+  const MonthWindow window = WindowMonths(first, last);
   for (const MonthItem& item : kMonthItems) {
     if (!FlagSet(flags[item.item])) continue;
-    if (WindowWriter write = AggregateOf(item.item))
-      write(marker, first, last, s.record.real[item.field], item.code,
-            item.decimals, &out);
+    if (WindowWriter write = kAggregateOf[item.item])
+      write(marker, window, s.record.real[item.field], item.code, item.decimals,
+            &out);
   }
   out.Cell("   \r\n");
   return out.TakeBytes();
+}
+
+MonthMeansReads MonthMeansReadsFor(int first_month, int last_month,
+                                   const VariableFlags& flags) {
+  MonthMeansReads reads;
+  for (const MonthItem& item : kMonthItems)
+    if (FlagSet(flags[item.item])) reads.fields |= kAggregateFields[item.item];
+  for (int m : WindowMonths(first_month, last_month))
+    reads.months |= static_cast<std::uint16_t>(1u << m);
+  return reads;
 }
 
 }  // namespace sirvela::stationdb::monthmeans

@@ -2,6 +2,7 @@
 #define SIRVELA_STATIONDB_MONTHMEANS_MONTHMEANS_H_
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "stationdb/core/month_lines.h"
@@ -47,6 +48,16 @@ void WriteWindowSum(const std::string& marker, int first_month, int last_month,
 std::string MonthMeansRow(const StationMonthLines& station,
                           const std::string& marker, int first_month,
                           int last_month, const VariableFlags& flags);
+
+// What MonthMeansRow reads of the month lines for these settings: the fields
+// of the selected items that have an aggregate, in the window's months. A
+// station read with only these kept gives the same row.
+struct MonthMeansReads {
+  std::uint64_t fields = 0;
+  std::uint16_t months = 0;
+};
+MonthMeansReads MonthMeansReadsFor(int first_month, int last_month,
+                                   const VariableFlags& flags);
 
 }  // namespace sirvela::stationdb::monthmeans
 

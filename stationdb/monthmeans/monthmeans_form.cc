@@ -50,10 +50,14 @@ void MonthMeansExport::Station(const std::string& station_path, StateRun& run,
                                BatchReport&) {
   ReadExportConfig(&run.marker, &first_month_, &last_month_, &run.flags);
   if (!platform::FileExists(station_path)) return;
-  StationMonthLines station = ReadStationMonthLines(station_path);
+  // Only what the row uses is converted; every number is still checked.
+  const MonthMeansReads reads =
+      MonthMeansReadsFor(first_month_, last_month_, run.flags);
+  StationMonthLines station =
+      ReadStationMonthLines(station_path, reads.fields, reads.months);
   std::string row =
       MonthMeansRow(station, run.marker, first_month_, last_month_, run.flags);
-  run.AppendCsv(row);                   // WriteMonthMeansRow
+  run.AppendCsv(row);                                 // WriteMonthMeansRow
   WriteWholeFile(StationTxtPath(station_path), row);  // WriteMonthMeansTxt
 }
 

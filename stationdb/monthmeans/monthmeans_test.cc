@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,40 @@ TEST(MonthMeans, IdentificationCells) {
   EXPECT_EQ(MonthMeansRow(testing::MonthLinesOf(r), "9999", 2, 8,
                           FlagsOnly({1, 2, 3, 10})),
             "\"PUERTO ANGEL  OAX.\",  19,9999,  9999,  38.0,   \r\n");
+}
+
+// A station read with only what MonthMeansReadsFor names kept gives the row of
+// one read whole, for each item alone, for all of them and for any window.
+TEST(MonthMeans, RowReadsOnlyWhatItUses) {
+  testing::TempDrive drive;
+  StationRecord r = testing::SampleStationRecord("X");
+  // Every value apart from the others and from what a record starts with.
+  for (int s = 0; s < kRealSeriesCount; ++s)
+    for (int m = 1; m <= 12; ++m) r.real[s][m] = 1.0 + s + m / 16.0;
+  testing::WriteStation(drive, "c:\\x.cli", r);
+  const StationMonthLines whole = ReadStationMonthLines("c:\\x.cli");
+  std::vector<VariableFlags> selections = {FlagsOnly({})};
+  VariableFlags all = FlagsOnly({});
+  for (int item = 1; item < 50; ++item) {
+    selections.push_back(FlagsOnly({item}));
+    all[item] = 1;
+  }
+  selections.push_back(all);
+  const int windows[][2] = {{2, 8}, {5, 5}, {11, 2}, {0, 0}, {13, 2}, {20, 15}};
+  for (const auto& [first, last] : windows) {
+    for (const VariableFlags& flags : selections) {
+      SCOPED_TRACE(std::to_string(first) + " to " + std::to_string(last));
+      const MonthMeansReads reads = MonthMeansReadsFor(first, last, flags);
+      const StationMonthLines part =
+          ReadStationMonthLines("c:\\x.cli", reads.fields, reads.months);
+      EXPECT_EQ(MonthMeansRow(part, "9", first, last, flags),
+                MonthMeansRow(whole, "9", first, last, flags));
+    }
+  }
+  // With every item, only the window's months and the aggregated fields.
+  const MonthMeansReads reads = MonthMeansReadsFor(11, 2, all);
+  EXPECT_EQ(reads.months, (1 << 11) | (1 << 12) | (1 << 1) | (1 << 2));
+  EXPECT_EQ(std::popcount(reads.fields), 33);
 }
 
 // --- the frame, in-process on the test clock
