@@ -110,6 +110,11 @@ bool SignalEvents(int fd) {
 
 enum class Lookup { kFound, kAbsent, kNoFolder };
 
+// What a listed folder's watch tells on the signalled queue, creations apart.
+constexpr std::uint32_t kFolderEvents = IN_DELETE | IN_MOVED_FROM |
+                                        IN_MOVED_TO | IN_DELETE_SELF |
+                                        IN_MOVE_SELF | IN_ONLYDIR;
+
 // What a listing said of a name: whether the listing was trusted, and the
 // entry's type as readdir gave it.
 struct ListedAs {
@@ -127,6 +132,15 @@ std::string Join(const std::string& folder, const std::string& name) {
 // are created, renamed or deleted, by this process or any other; where it is
 // unavailable each lookup reads the folder again.
 //
+// Creations are told on a queue of their own that raises no signal, read only
+// by an answer they could change: a name not listed, a name listed in
+// another case than asked, or a check of a watched file looked up in another
+// case. A run that writes a file per station then pays no signal for each.
+// The folders above a trusted one, which remembered resolutions depend on,
+// have their creations signalled as well. Since the two queues' events cannot
+// be put in one order, a name that one queue adds and the other removes
+// between their reads is settled by an lstat.
+//
 // A listing is trusted, and answers with no system call at all, while every
 // folder from the drive folder down to it is watched and nothing has changed
 // what their paths name: a folder created, renamed or deleted in any of them,
@@ -137,21 +151,27 @@ class FolderListings {
  public:
   // Starts a lookup: what inotify reported since the last one is applied
   // when the lookup first needs a listing or a resolution, once.
-  void BeginLookup() { fresh_ = false; }
+  void BeginLookup() {
+    fresh_ = false;
+    creations_fresh_ = false;
+  }
 
   // `name` in `folder` from its trusted listing, or nothing if it has none.
   // An entry spelt as asked wins over other cases.
   std::optional<Lookup> FindListed(const std::string& folder,
                                    const std::string& name, std::string* found,
                                    ListedAs* as) {
-    auto it = listings_.find(folder);
-    if (it == listings_.end() || !it->second.trusted) return std::nullopt;
-    if (!fresh_) {
-      Refresh();
-      it = listings_.find(folder);
+    for (;;) {
+      auto it = listings_.find(folder);
       if (it == listings_.end() || !it->second.trusted) return std::nullopt;
+      if (!fresh_) {
+        Refresh();
+        continue;
+      }
+      Lookup answer = FindIn(it->second, name, found, as);
+      if (creations_fresh_ || SpeltAsAsked(answer, *found, name)) return answer;
+      FreshCreations();
     }
-    return FindIn(it->second, name, found, as);
   }
 
   // `name` in the folder `folder`, below the drive folder `root`.
@@ -168,7 +188,15 @@ class FolderListings {
       return ScanFolder(folder, name, found) ? Lookup::kFound : Lookup::kAbsent;
     }
     Trust(folder, root, listing);
-    return FindIn(*listing, name, found, as);
+    Lookup answer = FindIn(*listing, name, found, as);
+    if (creations_fresh_ || SpeltAsAsked(answer, *found, name)) return answer;
+    FreshCreations();
+    auto it = listings_.find(folder);
+    if (it == listings_.end()) {  // events were lost: read it as it is now
+      ++unwatched_scans_;
+      return ScanFolder(folder, name, found) ? Lookup::kFound : Lookup::kAbsent;
+    }
+    return FindIn(it->second, name, found, as);
   }
 
   // Folders resolved in another case, by their spelling as asked for ("VND/
@@ -181,8 +209,14 @@ class FolderListings {
   const std::string* ResolvedFolder(const std::string& asked) {
     auto it = resolved_.find(asked);
     if (it == resolved_.end()) return nullptr;
-    if (!fresh_) {
-      Refresh();
+    // A folder spelt as asked may have been made above it: the folders there
+    // signal their creations, unless one could not or only just began to.
+    if (!creations_fresh_ && (chains_unsure_ || !fresh_)) {
+      if (chains_unsure_) {
+        FreshCreations();
+      } else {
+        Refresh();
+      }
       it = resolved_.find(asked);
       if (it == resolved_.end()) return nullptr;
     }
@@ -211,7 +245,8 @@ class FolderListings {
 
   // The file at host path `host` (a regular file, below the drive folder
   // `root`) watched for changes; see WatchFile.
-  std::uint64_t WatchFile(const std::string& host, const std::string& root) {
+  std::uint64_t WatchFile(const std::string& host, const std::string& root,
+                          bool as_spelt) {
     size_t slash = host.rfind('/');
     if (slash == std::string::npos || slash == 0) return 0;
     // Its folder's events tell of a replacement or a rename; the folders
@@ -225,6 +260,9 @@ class FolderListings {
       watched_files_[host] = watch;
       files_of_watch_[watch] = {host.substr(0, slash), host.substr(slash + 1)};
     }
+    // A name spelt as asked keeps its answer whatever is created; one found
+    // in another case gives way to a later one spelt as asked.
+    if (!as_spelt) inexact_watches_ = true;
     return changes_;
   }
 
@@ -241,6 +279,7 @@ class FolderListings {
     fresh_ = false;
     Refresh();
     fresh_ = false;
+    if (inexact_watches_) ApplyCreations();
     return stamp == changes_;
   }
   // Lookups made by reading a folder that is not watched: a resolution that
@@ -256,6 +295,8 @@ class FolderListings {
   };
   struct Listing {
     int watch = -1;
+    int creation_watch = -1;
+    bool chain = false;  // above a trusted folder: creations signalled too
     dev_t dev = 0;
     ino_t ino = 0;
     bool trusted = false;
@@ -293,8 +334,24 @@ class FolderListings {
           folder[root.size()] != '/' || !Trusted(folder.substr(0, slash), root))
         return;
       chain_names_.insert(FromSystemText(folder.substr(slash + 1)));
+      MakeChain(folder.substr(0, slash));
     }
     listing->trusted = true;
+  }
+
+  // Has the listed `folder`, above a trusted one, signal its creations.
+  void MakeChain(const std::string& folder) {
+    auto it = listings_.find(folder);
+    if (it == listings_.end() || it->second.chain) return;
+    // The creations told only on the other queue until now are read at the
+    // next resolution used.
+    chains_unsure_ = true;
+    if (::inotify_add_watch(fd_, folder.c_str(),
+                            kFolderEvents | IN_CREATE | IN_MASK_ADD) ==
+        it->second.watch)
+      it->second.chain = true;
+    else
+      chain_failed_ = true;  // every resolution reads the creations then
   }
 
   // Whether `folder` has a trusted listing, listing it (and the folders
@@ -319,6 +376,11 @@ class FolderListings {
       fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
       // Before any watch, so that no event comes before the signal is on.
       signalled_ = fd_ >= 0 && SignalEvents(fd_);
+      creations_fd_ = fd_ >= 0 ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;
+      if (creations_fd_ < 0 && fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+      }
     }
     if (fd_ < 0) return nullptr;
     Refresh();
@@ -328,15 +390,16 @@ class FolderListings {
       return &it->second;
     if (it != listings_.end()) Forget(folder);
     // Watch first, then read: a change made during the read is applied next.
-    int watch = ::inotify_add_watch(fd_, folder.c_str(),
-                                    IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                                        IN_MOVED_TO | IN_DELETE_SELF |
-                                        IN_MOVE_SELF | IN_ONLYDIR);
+    int watch = ::inotify_add_watch(fd_, folder.c_str(), kFolderEvents);
     if (watch < 0) return nullptr;
+    int creation_watch = ::inotify_add_watch(creations_fd_, folder.c_str(),
+                                             IN_CREATE | IN_ONLYDIR);
+    if (creation_watch < 0) return nullptr;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return nullptr;
     Listing& listing = listings_[folder];
     listing.watch = watch;
+    listing.creation_watch = creation_watch;
     listing.dev = st.st_dev;
     listing.ino = st.st_ino;
     while (dirent* e = ::readdir(dir))
@@ -344,6 +407,7 @@ class FolderListings {
                             Entry{e->d_name, e->d_type});
     ::closedir(dir);
     folders_of_watch_[watch].push_back(folder);
+    creation_folders_[creation_watch].push_back(folder);
     return &listing;
   }
 
@@ -353,15 +417,129 @@ class FolderListings {
     auto& folders = folders_of_watch_[it->second.watch];
     std::erase(folders, folder);
     if (folders.empty()) folders_of_watch_.erase(it->second.watch);
+    if (auto c = creation_folders_.find(it->second.creation_watch);
+        c != creation_folders_.end()) {
+      std::erase(c->second, folder);
+      if (c->second.empty()) creation_folders_.erase(c);
+    }
     listings_.erase(it);
   }
 
   void Refresh() {
-    // Cleared before the read: an event queued after it signals again.
-    if (!fresh_ && fd_ >= 0 &&
-        (!signalled_ || g_events_signalled.exchange(0) != 0))
-      ApplyEvents();
+    if (!fresh_ && fd_ >= 0) {
+      // Cleared before the read: an event queued after it signals again.
+      if (!signalled_ || g_events_signalled.exchange(0) != 0) {
+        ApplyEvents();
+      } else {
+        // Nothing was queued by the time this process last returned from a
+        // system call, so every removal made before the creations read since
+        // has been applied: none of them can still undo one.
+        created_since_.clear();
+      }
+    }
     fresh_ = true;
+  }
+
+  // Applies the creations, after the other events, once in a lookup.
+  void FreshCreations() {
+    Refresh();
+    if (!creations_fresh_) ApplyCreations();
+    creations_fresh_ = true;
+  }
+
+  // Whether `answer` is `name` spelt as asked, which no creation can change.
+  static bool SpeltAsAsked(Lookup answer, const std::string& found,
+                           const std::string& name) {
+    if (answer != Lookup::kFound) return false;
+    if (found == name && std::all_of(name.begin(), name.end(), [](char c) {
+          return static_cast<unsigned char>(c) < 0x80;
+        }))
+      return true;
+    return found == ToSystemText(name);
+  }
+
+  // Whether the entry `name` of `folder` is there, for a name that both
+  // queues told of since their last reads.
+  static bool StillThere(const std::string& folder, const std::string& name) {
+    return PathExists(Join(folder, name));
+  }
+
+  // Reads the creations queue to the end. A name removed since its last read
+  // may have been created before that removal or after it: lstat says which.
+  void ApplyCreations() {
+    if (creations_fd_ < 0) return;
+    alignas(inotify_event) char buf[16384];
+    for (;;) {
+      ssize_t n = ::read(creations_fd_, buf, sizeof buf);
+      if (n <= 0) break;  // EAGAIN: nothing more
+      for (ssize_t off = 0; off < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
+        off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        if (e->mask & IN_Q_OVERFLOW) {
+          LoseEverything();
+          continue;
+        }
+        if (e->mask & IN_IGNORED) {
+          creation_folders_.erase(e->wd);
+          continue;
+        }
+        if (e->len == 0) continue;
+        std::string name = e->name;  // padded with NULs
+        std::string key = FromSystemText(name);
+        if ((e->mask & IN_ISDIR) || chain_names_.contains(key)) WithdrawTrust();
+        auto w = creation_folders_.find(e->wd);
+        if (w == creation_folders_.end()) continue;
+        NoteWatchedName(w->second, name);
+        for (const std::string& folder : w->second) {
+          auto l = listings_.find(folder);
+          if (l == listings_.end()) continue;
+          const std::string path = Join(folder, name);
+          const bool there =
+              !removed_since_.contains(path) || StillThere(folder, name);
+          auto& names = l->second.names;
+          auto [first, last] = names.equal_range(key);
+          auto exact = first;
+          while (exact != last && exact->second.host != name) ++exact;
+          if (!there) {
+            if (exact != last) names.erase(exact);
+            continue;
+          }
+          if (exact == last) {
+            names.emplace(key, Entry{name});
+          } else {
+            exact->second.type = DT_UNKNOWN;  // made again
+          }
+          created_since_.insert(path);
+        }
+      }
+      // A read that left room for another event of the longest name took
+      // all there was.
+      if (static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <=
+          sizeof buf)
+        break;
+    }
+    // Every creation made before the removals applied so far has been read.
+    removed_since_.clear();
+    chains_unsure_ = chain_failed_;
+  }
+
+  // Events were lost: every folder is read again.
+  void LoseEverything() {
+    WithdrawTrust();
+    listings_.clear();
+    folders_of_watch_.clear();
+    creation_folders_.clear();
+    removed_since_.clear();
+    created_since_.clear();
+  }
+
+  // A watched file's name in one of `folders` replaced, removed or made.
+  void NoteWatchedName(const std::vector<std::string>& folders,
+                       const std::string& name) {
+    for (const auto& [watch, file] : files_of_watch_)
+      if (file.second == name && std::find(folders.begin(), folders.end(),
+                                           file.first) != folders.end())
+        ++changes_;
   }
 
   // Something may have changed what a folder path names.
@@ -375,7 +553,7 @@ class FolderListings {
     alignas(inotify_event) char buf[16384];
     for (;;) {
       ssize_t n = ::read(fd_, buf, sizeof buf);
-      if (n <= 0) return;  // EAGAIN: nothing more
+      if (n <= 0) break;  // EAGAIN: nothing more
       ++event_reads_;
       for (ssize_t off = 0; off < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
@@ -395,18 +573,12 @@ class FolderListings {
             (e->len != 0 && chain_names_.contains(key)))
           WithdrawTrust();
         if (e->mask & IN_Q_OVERFLOW) {
-          listings_.clear();  // events were lost: read every folder again
-          folders_of_watch_.clear();
+          LoseEverything();
           continue;
         }
         auto w = folders_of_watch_.find(e->wd);
         if (w == folders_of_watch_.end()) continue;
-        if (e->len != 0 && !files_of_watch_.empty())
-          for (const auto& [watch, file] : files_of_watch_)
-            if (file.second == name &&
-                std::find(w->second.begin(), w->second.end(), file.first) !=
-                    w->second.end())
-              ++changes_;  // a watched file's name replaced or removed
+        if (e->len != 0) NoteWatchedName(w->second, name);
         if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
           for (const std::string& folder : std::vector(w->second))
             Forget(folder);
@@ -418,31 +590,54 @@ class FolderListings {
           auto [first, last] = names.equal_range(key);
           auto exact = first;
           while (exact != last && exact->second.host != name) ++exact;
-          if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
+          if (e->mask & (IN_CREATE | IN_MOVED_TO)) {  // creations: chains
             if (exact == last) {
               names.emplace(key, Entry{name});
             } else {
               exact->second.type = DT_UNKNOWN;  // replaced by a rename
             }
-          } else if (exact != last) {
-            names.erase(exact);
+            continue;
           }
+          const std::string path = Join(folder, name);
+          // A creation read before this removal may have come after it.
+          if (exact != last &&
+              (!created_since_.contains(path) || !StillThere(folder, name)))
+            names.erase(exact);
+          removed_since_.insert(path);
         }
       }
       // A read that left room for another event of the longest name took
       // all there was: the queue is empty, so no second read is needed.
       if (static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <=
           sizeof buf)
-        return;
+        break;
     }
+    // Every removal made before the creations applied so far has been read.
+    created_since_.clear();
+    // Removals waiting for the creations queue are kept in bounds by reading
+    // it.
+    if (removed_since_.size() > 4096) ApplyCreations();
   }
 
-  int fd_ = -2;             // -2: not opened yet; -1: inotify unavailable
-  bool signalled_ = false;  // events raise SIGIO (g_events_signalled)
+  int fd_ = -2;                   // -2: not opened yet; -1: inotify unavailable
+  bool signalled_ = false;        // events raise SIGIO (g_events_signalled)
+  int creations_fd_ = -1;         // the creations queue, read when they matter
+  bool creations_fresh_ = false;  // creations applied during this lookup
+  // Host paths (folder and name) removed since the creations queue was last
+  // read, and made since the other queue was last read.
+  std::unordered_set<std::string> removed_since_;
+  std::unordered_set<std::string> created_since_;
+  // Some watched file was found in another case than asked.
+  bool inexact_watches_ = false;
+  // Some folder above a trusted one did not signal its creations (for good),
+  // or has since the creations queue was last read.
+  bool chain_failed_ = false;
+  bool chains_unsure_ = false;
   std::uint64_t event_reads_ = 1;  // reads that returned events, from 1
   bool fresh_ = false;             // events applied during this lookup
   std::unordered_map<std::string, Listing> listings_;
   std::unordered_map<int, std::vector<std::string>> folders_of_watch_;
+  std::unordered_map<int, std::vector<std::string>> creation_folders_;
   std::unordered_map<std::string, std::string> resolved_;
   // Names found by their exact spelling in each folder without a listing.
   struct DirectFinds {
@@ -537,7 +732,10 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
     out.stat_known = ::lstat(path.c_str(), &out.st) == 0;
     return out.stat_known;
   };
-  auto done = [&out](std::string path) {
+  // The host path as asked, when the lookup works it out.
+  std::string direct;
+  auto done = [&out, &direct](std::string path) {
+    out.as_spelt = !direct.empty() && path == direct;
     out.path = std::move(path);
     return std::move(out);
   };
@@ -569,7 +767,6 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
       rest.find("//") == std::string::npos &&
       rest.find("/.") == std::string::npos && rest[0] != '.') {
     std::string host_rest = ToSystemText(rest);
-    std::string direct;
     if (root.empty()) {
       direct = std::move(host_rest);
     } else {
@@ -666,7 +863,8 @@ std::uint64_t WatchFile(const std::string& windows_path) {
   if (!lookup.stat_known && ::lstat(lookup.path.c_str(), &lookup.st) != 0)
     return 0;
   if (!S_ISREG(lookup.st.st_mode)) return 0;
-  return Listings().WatchFile(lookup.path, DriveFolder(windows_path[0]));
+  return Listings().WatchFile(lookup.path, DriveFolder(windows_path[0]),
+                              lookup.as_spelt);
 }
 
 bool FileWatchCurrent(std::uint64_t stamp) { return Listings().Current(stamp); }

@@ -40,6 +40,7 @@ struct HostLookup {
   struct stat st {};
   unsigned char listed_type = 0;  // DT_UNKNOWN
   bool listed_absent = false;
+  bool as_spelt = false;  // `path` is the one asked for, in its spelling
 };
 HostLookup LookUpHostPath(const std::string& windows_path);
 

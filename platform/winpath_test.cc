@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "testing/file_limit.h"
@@ -322,6 +323,17 @@ TEST(WinPath, WatchedFileStampEndsWithAnyChange) {
       ::chmod(drive.Host(path).c_str(), 0644);
     }
   }
+  // Found in another case than asked, its stamp ends when a folder spelt as
+  // asked is made on the way, which the path now leads into.
+  {
+    testing::TempDrive drive;
+    drive.Write(path, "abc");
+    std::uint64_t stamp = WatchFile("c:\\VND\\SIRV24\\CONF01.TXT");
+    ASSERT_NE(stamp, 0u);
+    EXPECT_TRUE(FileWatchCurrent(stamp));
+    ASSERT_EQ(::mkdir((drive.root() + "/VND").c_str(), 0755), 0);
+    EXPECT_FALSE(FileWatchCurrent(stamp));
+  }
   // A link or a missing file is not watched: its reader checks for itself.
   testing::TempDrive drive;
   drive.Write("c:\\target.txt", "abc");
@@ -363,6 +375,117 @@ TEST(WinPath, ChangesByAnotherProcessAreSeen) {
   };
   // First, in a fresh process that has made no lookup yet; the signal is
   // then taken for good by the first lookup.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::signal(SIGIO, SIG_IGN);
+        std::exit(run());
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(run(), 0);
+}
+
+// Names created and removed in a listed folder with no lookup in between are
+// seen as they end up, whichever of creation and removal came first: the
+// listing hears of creations apart from removals and renames.
+TEST(WinPath, CreationsAndRemovalsInEitherOrderAreSeen) {
+  auto run = [] {
+    struct Case {
+      const char* what;
+      std::vector<const char*> before;  // files there when the folder is read
+      std::function<void(const std::string& d)> change;
+      const char* asked;
+      const char* want;  // the name found, or the one asked when there is none
+      bool exists;
+    };
+    auto touch = [](const std::string& p) {
+      std::fclose(std::fopen(p.c_str(), "wb"));
+    };
+    const Case cases[] = {
+        {"created, then deleted",
+         {},
+         [&](const std::string& d) {
+           touch(d + "New.txt");
+           ::unlink((d + "New.txt").c_str());
+         },
+         "NEW.TXT",
+         "NEW.TXT",
+         false},
+        {"created, then renamed away",
+         {},
+         [&](const std::string& d) {
+           touch(d + "a.txt");
+           std::rename((d + "a.txt").c_str(), (d + "B.txt").c_str());
+         },
+         "A.TXT",
+         "A.TXT",
+         false},
+        {"renamed into place",
+         {},
+         [&](const std::string& d) {
+           touch(d + "a.txt");
+           std::rename((d + "a.txt").c_str(), (d + "B.txt").c_str());
+         },
+         "b.txt",
+         "B.txt",
+         true},
+        {"deleted, then made again",
+         {"Old.txt"},
+         [&](const std::string& d) {
+           ::unlink((d + "Old.txt").c_str());
+           touch(d + "Old.txt");
+         },
+         "OLD.TXT",
+         "Old.txt",
+         true},
+        {"deleted, then made in another case",
+         {"Old.txt"},
+         [&](const std::string& d) {
+           ::unlink((d + "Old.txt").c_str());
+           touch(d + "OLD.txt");
+         },
+         "old.txt",
+         "OLD.txt",
+         true},
+        {"made, deleted, made in another case",
+         {},
+         [&](const std::string& d) {
+           touch(d + "x.txt");
+           ::unlink((d + "x.txt").c_str());
+           touch(d + "X.TXT");
+         },
+         "x.Txt",
+         "X.TXT",
+         true},
+        {"a folder made where a file was",
+         {"Old.txt"},
+         [&](const std::string& d) {
+           ::unlink((d + "Old.txt").c_str());
+           ::mkdir((d + "OLD.TXT").c_str(), 0755);
+         },
+         "old.txt",
+         "OLD.TXT",
+         true},
+    };
+    int failure = 0;
+    for (const Case& c : cases) {
+      ++failure;
+      testing::TempDrive drive;
+      drive.Write("c:\\d\\x01.cli", "data");
+      const std::string d = drive.root() + "/d/";
+      for (const char* name : c.before) touch(d + name);
+      // The folder is read for a name not there yet.
+      if (HostPath("c:\\d\\NONE.TXT") != d + "NONE.TXT") return failure;
+      c.change(d);
+      const std::string asked = std::string("c:\\d\\") + c.asked;
+      if (HostPath(asked) != d + c.want) return failure;
+      struct stat st;
+      if ((::lstat((d + c.want).c_str(), &st) == 0) != c.exists) return failure;
+      // A second look, with both queues read, answers the same.
+      if (HostPath(asked) != d + c.want) return failure;
+    }
+    return 0;
+  };
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
