@@ -428,14 +428,11 @@ class FolderListings {
   void Refresh() {
     if (!fresh_ && fd_ >= 0) {
       // Cleared before the read: an event queued after it signals again.
-      if (!signalled_ || g_events_signalled.exchange(0) != 0) {
+      // The creations remembered against a removal still unread are kept
+      // in bounds by reading the queue, which empties them.
+      if (!signalled_ || g_events_signalled.exchange(0) != 0 ||
+          created_since_.size() > 4096)
         ApplyEvents();
-      } else {
-        // Nothing was queued by the time this process last returned from a
-        // system call, so every removal made before the creations read since
-        // has been applied: none of them can still undo one.
-        created_since_.clear();
-      }
     }
     fresh_ = true;
   }
