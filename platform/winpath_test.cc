@@ -343,6 +343,20 @@ TEST(WinPath, WatchedFileStampEndsWithAnyChange) {
   EXPECT_FALSE(FileWatchCurrent(0));
 }
 
+// `run` (0 when all is well, or the step that failed) in a fresh process that
+// keeps SIGIO to itself, so every lookup reads the events, and then here,
+// where the first lookup takes the signal for good.
+void ExpectInBothSignalModes(const std::function<int()>& run) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::signal(SIGIO, SIG_IGN);
+        std::exit(run());
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(run(), 0);
+}
+
 // Changes made by another process after a folder was listed are seen at the
 // next lookup: told by a signal, or, in a process that keeps SIGIO to itself,
 // by reading the events at every lookup.
@@ -373,16 +387,7 @@ TEST(WinPath, ChangesByAnotherProcessAreSeen) {
     if (HostPath("c:\\d\\new.txt") != d + "nEW.txt") return 5;
     return 0;
   };
-  // First, in a fresh process that has made no lookup yet; the signal is
-  // then taken for good by the first lookup.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        ::signal(SIGIO, SIG_IGN);
-        std::exit(run());
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(run(), 0);
+  ExpectInBothSignalModes(run);
 }
 
 // Names created and removed in a listed folder with no lookup in between are
@@ -390,13 +395,16 @@ TEST(WinPath, ChangesByAnotherProcessAreSeen) {
 // listing hears of creations apart from removals and renames.
 TEST(WinPath, CreationsAndRemovalsInEitherOrderAreSeen) {
   auto run = [] {
+    struct Ask {
+      const char* asked;
+      const char* want;  // the name found, or the one asked when there is none
+      bool exists;
+    };
     struct Case {
       const char* what;
       std::vector<const char*> before;  // files there when the folder is read
       std::function<void(const std::string& d)> change;
-      const char* asked;
-      const char* want;  // the name found, or the one asked when there is none
-      bool exists;
+      std::vector<Ask> asks;
     };
     auto touch = [](const std::string& p) {
       std::fclose(std::fopen(p.c_str(), "wb"));
@@ -408,45 +416,28 @@ TEST(WinPath, CreationsAndRemovalsInEitherOrderAreSeen) {
            touch(d + "New.txt");
            ::unlink((d + "New.txt").c_str());
          },
-         "NEW.TXT",
-         "NEW.TXT",
-         false},
-        {"created, then renamed away",
+         {{"NEW.TXT", "NEW.TXT", false}}},
+        {"created, then renamed",
          {},
          [&](const std::string& d) {
            touch(d + "a.txt");
            std::rename((d + "a.txt").c_str(), (d + "B.txt").c_str());
          },
-         "A.TXT",
-         "A.TXT",
-         false},
-        {"renamed into place",
-         {},
-         [&](const std::string& d) {
-           touch(d + "a.txt");
-           std::rename((d + "a.txt").c_str(), (d + "B.txt").c_str());
-         },
-         "b.txt",
-         "B.txt",
-         true},
+         {{"A.TXT", "A.TXT", false}, {"b.txt", "B.txt", true}}},
         {"deleted, then made again",
          {"Old.txt"},
          [&](const std::string& d) {
            ::unlink((d + "Old.txt").c_str());
            touch(d + "Old.txt");
          },
-         "OLD.TXT",
-         "Old.txt",
-         true},
+         {{"OLD.TXT", "Old.txt", true}}},
         {"deleted, then made in another case",
          {"Old.txt"},
          [&](const std::string& d) {
            ::unlink((d + "Old.txt").c_str());
            touch(d + "OLD.txt");
          },
-         "old.txt",
-         "OLD.txt",
-         true},
+         {{"old.txt", "OLD.txt", true}}},
         {"made, deleted, made in another case",
          {},
          [&](const std::string& d) {
@@ -454,18 +445,14 @@ TEST(WinPath, CreationsAndRemovalsInEitherOrderAreSeen) {
            ::unlink((d + "x.txt").c_str());
            touch(d + "X.TXT");
          },
-         "x.Txt",
-         "X.TXT",
-         true},
+         {{"x.Txt", "X.TXT", true}}},
         {"a folder made where a file was",
          {"Old.txt"},
          [&](const std::string& d) {
            ::unlink((d + "Old.txt").c_str());
            ::mkdir((d + "OLD.TXT").c_str(), 0755);
          },
-         "old.txt",
-         "OLD.TXT",
-         true},
+         {{"old.txt", "OLD.TXT", true}}},
     };
     int failure = 0;
     for (const Case& c : cases) {
@@ -477,23 +464,19 @@ TEST(WinPath, CreationsAndRemovalsInEitherOrderAreSeen) {
       // The folder is read for a name not there yet.
       if (HostPath("c:\\d\\NONE.TXT") != d + "NONE.TXT") return failure;
       c.change(d);
-      const std::string asked = std::string("c:\\d\\") + c.asked;
-      if (HostPath(asked) != d + c.want) return failure;
-      struct stat st;
-      if ((::lstat((d + c.want).c_str(), &st) == 0) != c.exists) return failure;
-      // A second look, with both queues read, answers the same.
-      if (HostPath(asked) != d + c.want) return failure;
+      for (const Ask& a : c.asks) {
+        const std::string asked = std::string("c:\\d\\") + a.asked;
+        if (HostPath(asked) != d + a.want) return failure;
+        struct stat st;
+        if ((::lstat((d + a.want).c_str(), &st) == 0) != a.exists)
+          return failure;
+        // A second look, with both queues read, answers the same.
+        if (HostPath(asked) != d + a.want) return failure;
+      }
     }
     return 0;
   };
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        ::signal(SIGIO, SIG_IGN);
-        std::exit(run());
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(run(), 0);
+  ExpectInBothSignalModes(run);
 }
 
 }  // namespace
