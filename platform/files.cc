@@ -62,10 +62,11 @@ const KnownFile* known_files = nullptr;
 // the lookup's trusted listing knows as a regular file is answered with
 // st_mode alone (and *kind_only stays true); otherwise *kind_only becomes
 // false. That listing was brought up to date by the lookup's own inotify
-// read, and any event that adds or replaces the name leaves its type unknown,
-// so it says what a stat would; whoever opens the file still checks what was
-// opened (fstat; ReadWholeFile only when something was reported after the
-// lookup), so a name replaced after the lookup is refused or followed as
+// read (a name is made again only after a removal or a rename, which that read
+// takes), and any event that adds or replaces the name leaves its type
+// unknown, so it says what a stat would; whoever opens the file still checks
+// what was opened (fstat; ReadWholeFile only when something was reported after
+// the lookup), so a name replaced after the lookup is refused or followed as
 // before. Links and unknown types are stat'ed. *listed_stamp is the listings'
 // quiet stamp as the listing answered (0 when it did not).
 bool StatFile(const std::string& path, std::string* host, struct stat* st,
