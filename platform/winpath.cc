@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -455,6 +456,15 @@ class FolderListings {
     return found == ToSystemText(name);
   }
 
+  // The entry `name` of `folder` as a number. Two entries that share one
+  // cost an lstat more, never a wrong answer.
+  static std::uint64_t EntryKey(std::string_view folder,
+                                std::string_view name) {
+    const std::uint64_t f = std::hash<std::string_view>()(folder);
+    return f ^ (std::hash<std::string_view>()(name) + 0x9e3779b97f4a7c15ull +
+                (f << 6) + (f >> 2));
+  }
+
   // Whether the entry `name` of `folder` is there, for a name that both
   // queues told of since their last reads.
   static bool StillThere(const std::string& folder, const std::string& name) {
@@ -490,9 +500,9 @@ class FolderListings {
         for (const std::string& folder : w->second) {
           auto l = listings_.find(folder);
           if (l == listings_.end()) continue;
-          const std::string path = Join(folder, name);
+          const std::uint64_t entry = EntryKey(folder, name);
           const bool there =
-              !removed_since_.contains(path) || StillThere(folder, name);
+              !removed_since_.contains(entry) || StillThere(folder, name);
           auto& names = l->second.names;
           auto [first, last] = names.equal_range(key);
           auto exact = first;
@@ -506,7 +516,7 @@ class FolderListings {
           } else {
             exact->second.type = DT_UNKNOWN;  // made again
           }
-          created_since_.insert(path);
+          created_since_.insert(entry);
         }
       }
       // A read that left room for another event of the longest name took
@@ -595,12 +605,12 @@ class FolderListings {
             }
             continue;
           }
-          const std::string path = Join(folder, name);
+          const std::uint64_t entry = EntryKey(folder, name);
           // A creation read before this removal may have come after it.
           if (exact != last &&
-              (!created_since_.contains(path) || !StillThere(folder, name)))
+              (!created_since_.contains(entry) || !StillThere(folder, name)))
             names.erase(exact);
-          removed_since_.insert(path);
+          removed_since_.insert(entry);
         }
       }
       // A read that left room for another event of the longest name took
@@ -620,10 +630,10 @@ class FolderListings {
   bool signalled_ = false;        // events raise SIGIO (g_events_signalled)
   int creations_fd_ = -1;         // the creations queue, read when they matter
   bool creations_fresh_ = false;  // creations applied during this lookup
-  // Host paths (folder and name) removed since the creations queue was last
-  // read, and made since the other queue was last read.
-  std::unordered_set<std::string> removed_since_;
-  std::unordered_set<std::string> created_since_;
+  // Entries (EntryKey) removed since the creations queue was last read, and
+  // made since the other queue was last read.
+  std::unordered_set<std::uint64_t> removed_since_;
+  std::unordered_set<std::uint64_t> created_since_;
   // Some watched file was found in another case than asked.
   bool inexact_watches_ = false;
   // Some folder above a trusted one did not signal its creations (for good),
