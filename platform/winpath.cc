@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -294,6 +293,9 @@ class FolderListings {
     // DT_UNKNOWN, since the event does not say what it is now.
     unsigned char type = DT_UNKNOWN;
   };
+  // Suite-text name -> entry.
+  using Names =
+      std::unordered_multimap<std::string, Entry, FoldedHash, FoldedEqual>;
   struct Listing {
     int watch = -1;
     int creation_watch = -1;
@@ -301,8 +303,7 @@ class FolderListings {
     dev_t dev = 0;
     ino_t ino = 0;
     bool trusted = false;
-    // Suite-text name -> entry.
-    std::unordered_multimap<std::string, Entry, FoldedHash, FoldedEqual> names;
+    Names names;
   };
 
   static Lookup FindIn(const Listing& listing, const std::string& name,
@@ -471,60 +472,83 @@ class FolderListings {
     return PathExists(Join(folder, name));
   }
 
-  // Reads the creations queue to the end. A name removed since its last read
-  // may have been created before that removal or after it: lstat says which.
-  void ApplyCreations() {
-    if (creations_fd_ < 0) return;
+  // Reads the queue `fd` to its end, handing each event to `apply`; returns
+  // how many reads returned events.
+  template <class Apply>
+  static int ReadQueue(int fd, Apply&& apply) {
     alignas(inotify_event) char buf[16384];
+    int reads = 0;
     for (;;) {
-      ssize_t n = ::read(creations_fd_, buf, sizeof buf);
+      ssize_t n = ::read(fd, buf, sizeof buf);
       if (n <= 0) break;  // EAGAIN: nothing more
+      ++reads;
       for (ssize_t off = 0; off < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
         off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-        if (e->mask & IN_Q_OVERFLOW) {
-          LoseEverything();
-          continue;
-        }
-        if (e->mask & IN_IGNORED) {
-          creation_folders_.erase(e->wd);
-          continue;
-        }
-        if (e->len == 0) continue;
-        std::string name = e->name;  // padded with NULs
-        std::string key = FromSystemText(name);
-        if ((e->mask & IN_ISDIR) || chain_names_.contains(key)) WithdrawTrust();
-        auto w = creation_folders_.find(e->wd);
-        if (w == creation_folders_.end()) continue;
-        NoteWatchedName(w->second, name);
-        for (const std::string& folder : w->second) {
-          auto l = listings_.find(folder);
-          if (l == listings_.end()) continue;
-          const std::uint64_t entry = EntryKey(folder, name);
-          const bool there =
-              !removed_since_.contains(entry) || StillThere(folder, name);
-          auto& names = l->second.names;
-          auto [first, last] = names.equal_range(key);
-          auto exact = first;
-          while (exact != last && exact->second.host != name) ++exact;
-          if (!there) {
-            if (exact != last) names.erase(exact);
-            continue;
-          }
-          if (exact == last) {
-            names.emplace(key, Entry{name});
-          } else {
-            exact->second.type = DT_UNKNOWN;  // made again
-          }
-          created_since_.insert(entry);
-        }
+        apply(*e);
       }
       // A read that left room for another event of the longest name took
-      // all there was.
+      // all there was: the queue is empty, so no second read is needed.
       if (static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <=
           sizeof buf)
         break;
     }
+    return reads;
+  }
+
+  // The entry of `names` spelt `name` (its host spelling) under `key`.
+  static Names::iterator ExactEntry(Names& names, const std::string& key,
+                                    const std::string& name) {
+    auto [first, last] = names.equal_range(key);
+    while (first != last && first->second.host != name) ++first;
+    return first == last ? names.end() : first;
+  }
+
+  // `name` made, or renamed into place: added, or its type no longer known.
+  static void NoteMade(Names& names, const std::string& key,
+                       const std::string& name) {
+    auto exact = ExactEntry(names, key, name);
+    if (exact == names.end()) {
+      names.emplace(key, Entry{name});
+    } else {
+      exact->second.type = DT_UNKNOWN;
+    }
+  }
+
+  // Reads the creations queue to the end. A name removed since its last read
+  // may have been created before that removal or after it: lstat says which.
+  void ApplyCreations() {
+    if (creations_fd_ < 0) return;
+    ReadQueue(creations_fd_, [this](const inotify_event& e) {
+      if (e.mask & IN_Q_OVERFLOW) {
+        LoseEverything();
+        return;
+      }
+      if (e.mask & IN_IGNORED) {
+        creation_folders_.erase(e.wd);
+        return;
+      }
+      if (e.len == 0) return;
+      std::string name = e.name;  // padded with NULs
+      std::string key = FromSystemText(name);
+      if ((e.mask & IN_ISDIR) || chain_names_.contains(key)) WithdrawTrust();
+      auto w = creation_folders_.find(e.wd);
+      if (w == creation_folders_.end()) return;
+      NoteWatchedName(w->second, name);
+      for (const std::string& folder : w->second) {
+        auto l = listings_.find(folder);
+        if (l == listings_.end()) continue;
+        const std::uint64_t entry = EntryKey(folder, name);
+        if (removed_since_.contains(entry) && !StillThere(folder, name)) {
+          auto& names = l->second.names;
+          if (auto exact = ExactEntry(names, key, name); exact != names.end())
+            names.erase(exact);
+          continue;
+        }
+        NoteMade(l->second.names, key, name);
+        created_since_.insert(entry);
+      }
+    });
     // Every creation made before the removals applied so far has been read.
     removed_since_.clear();
     chains_unsure_ = chain_failed_;
@@ -557,68 +581,48 @@ class FolderListings {
   }
 
   void ApplyEvents() {
-    alignas(inotify_event) char buf[16384];
-    for (;;) {
-      ssize_t n = ::read(fd_, buf, sizeof buf);
-      if (n <= 0) break;  // EAGAIN: nothing more
-      ++event_reads_;
-      for (ssize_t off = 0; off < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
-        off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-        if (auto f = files_of_watch_.find(e->wd); f != files_of_watch_.end()) {
-          ++changes_;  // a watched file written, replaced or gone
-          if (e->mask & IN_IGNORED) {
-            watched_files_.erase(f->second.first + "/" + f->second.second);
-            files_of_watch_.erase(f);
-          }
-          continue;
+    event_reads_ += ReadQueue(fd_, [this](const inotify_event& e) {
+      if (auto f = files_of_watch_.find(e.wd); f != files_of_watch_.end()) {
+        ++changes_;  // a watched file written, replaced or gone
+        if (e.mask & IN_IGNORED) {
+          watched_files_.erase(f->second.first + "/" + f->second.second);
+          files_of_watch_.erase(f);
         }
-        std::string name = e->len ? e->name : "";  // padded with NULs
-        std::string key = FromSystemText(name);
-        if ((e->mask & (IN_Q_OVERFLOW | IN_ISDIR | IN_IGNORED | IN_DELETE_SELF |
-                        IN_MOVE_SELF)) ||
-            (e->len != 0 && chain_names_.contains(key)))
-          WithdrawTrust();
-        if (e->mask & IN_Q_OVERFLOW) {
-          LoseEverything();
-          continue;
-        }
-        auto w = folders_of_watch_.find(e->wd);
-        if (w == folders_of_watch_.end()) continue;
-        if (e->len != 0) NoteWatchedName(w->second, name);
-        if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
-          for (const std::string& folder : std::vector(w->second))
-            Forget(folder);
-          continue;
-        }
-        if (e->len == 0) continue;
-        for (const std::string& folder : w->second) {
-          auto& names = listings_[folder].names;
-          auto [first, last] = names.equal_range(key);
-          auto exact = first;
-          while (exact != last && exact->second.host != name) ++exact;
-          if (e->mask & (IN_CREATE | IN_MOVED_TO)) {  // creations: chains
-            if (exact == last) {
-              names.emplace(key, Entry{name});
-            } else {
-              exact->second.type = DT_UNKNOWN;  // replaced by a rename
-            }
-            continue;
-          }
-          const std::uint64_t entry = EntryKey(folder, name);
-          // A creation read before this removal may have come after it.
-          if (exact != last &&
-              (!created_since_.contains(entry) || !StillThere(folder, name)))
-            names.erase(exact);
-          removed_since_.insert(entry);
-        }
+        return;
       }
-      // A read that left room for another event of the longest name took
-      // all there was: the queue is empty, so no second read is needed.
-      if (static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <=
-          sizeof buf)
-        break;
-    }
+      std::string name = e.len ? e.name : "";  // padded with NULs
+      std::string key = FromSystemText(name);
+      if ((e.mask & (IN_Q_OVERFLOW | IN_ISDIR | IN_IGNORED | IN_DELETE_SELF |
+                     IN_MOVE_SELF)) ||
+          (e.len != 0 && chain_names_.contains(key)))
+        WithdrawTrust();
+      if (e.mask & IN_Q_OVERFLOW) {
+        LoseEverything();
+        return;
+      }
+      auto w = folders_of_watch_.find(e.wd);
+      if (w == folders_of_watch_.end()) return;
+      if (e.len != 0) NoteWatchedName(w->second, name);
+      if (e.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+        for (const std::string& folder : std::vector(w->second)) Forget(folder);
+        return;
+      }
+      if (e.len == 0) return;
+      for (const std::string& folder : w->second) {
+        auto& names = listings_[folder].names;
+        if (e.mask & (IN_CREATE | IN_MOVED_TO)) {  // creations: chains
+          NoteMade(names, key, name);
+          continue;
+        }
+        const std::uint64_t entry = EntryKey(folder, name);
+        // A creation read before this removal may have come after it.
+        auto exact = ExactEntry(names, key, name);
+        if (exact != names.end() &&
+            (!created_since_.contains(entry) || !StillThere(folder, name)))
+          names.erase(exact);
+        removed_since_.insert(entry);
+      }
+    });
     // Every removal made before the creations applied so far has been read.
     created_since_.clear();
     // Removals waiting for the creations queue are kept in bounds by reading
