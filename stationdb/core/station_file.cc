@@ -161,12 +161,17 @@ bool ReadStationClimateFile(const std::string& path, StationRecord* r,
   return true;
 }
 
+// Below 1e40 the text has a sign, at most 40 digits before the point, the
+// point and the decimals: within the limit without writing it.
+constexpr int kDecimalsAlwaysWritable = static_cast<int>(kRealTokenLimit) - 43;
+static_assert(std::ranges::all_of(kStationFields, [](const StationField& f) {
+  return f.decimals <= kDecimalsAlwaysWritable;
+}));
+
 bool StationRealWritable(double value, int decimals) {
   if (!std::isfinite(value)) return false;
-  // Below 1e40 the text has a sign, at most 40 digits before the point, the
-  // point and the decimals: within the limit without writing it.
   if (std::fabs(value) < 1e40 && decimals >= 0 &&
-      decimals <= static_cast<int>(kRealTokenLimit) - 43)
+      decimals <= kDecimalsAlwaysWritable)
     return true;
   return RealText(value, 1, decimals).size() <= kRealTokenLimit;
 }
@@ -223,11 +228,18 @@ void WriteStationClimateFile(const std::string& path,
           std::string("value of ") + key + " cannot be written back: " +
               (std::isfinite(value) ? "too many digits" : "not a number"));
   };
-  check(record.altitude, 0, "altitude");
-  for (int m = 1; m <= 13; ++m)
-    for (const auto& field : kStationFields)
-      if (field.is_real)
-        check(record.real[field.index][m], field.decimals, field.key);
+  // Below 1e40 every value reads back at the table's decimals: one pass over
+  // the record tells, and only otherwise is each field checked by its rule.
+  bool all_small = std::fabs(record.altitude) < 1e40;
+  for (const auto& series : record.real)
+    for (int m = 1; m <= 13; ++m) all_small &= std::fabs(series[m]) < 1e40;
+  if (!all_small) {
+    check(record.altitude, 0, "altitude");
+    for (int m = 1; m <= 13; ++m)
+      for (const auto& field : kStationFields)
+        if (field.is_real)
+          check(record.real[field.index][m], field.decimals, field.key);
+  }
   ReplaceFileBytes(path, StationFileText(record));
 }
 

@@ -88,7 +88,7 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Writes the decimal digits of `n` before `end`; returns where they start.
-char* WriteDigits(unsigned long long n, char* end) {
+inline char* WriteDigits(unsigned long long n, char* end) {
   while (n >= 100) {
     end -= 2;
     std::memcpy(end, kDigitPairs + 2 * (n % 100), 2);
@@ -129,37 +129,50 @@ void AppendField(std::string* out, char* buffer, char* text, const char* end,
   out->append(text, static_cast<size_t>(end - text));
 }
 
-// Writes `magnitude` (finite, not negative) rounded to `decimals` decimals
-// before `end`, the digits of exact decimal rounding; returns where they
-// start. Below 2^52 the halves are doubles, so the once-rounded product lies
-// on the same side of a half as the exact one or on the half itself. Only
-// there (an exact tie, or a value rounded onto the half) and for larger
-// values does it return nullptr, leaving the value to a full conversion.
-char* FixedDigits(double magnitude, int decimals, char* end) {
-  if (decimals < 0 || decimals > 15) return nullptr;
+// `magnitude` (finite, not negative) rounded to `decimals` decimals, as the
+// whole number of units of the last decimal, in *units: the digits of exact
+// decimal rounding. Below 2^52 the halves are doubles, so the once-rounded
+// product lies on the same side of a half as the exact one or on the half
+// itself. Only there (an exact tie, or a value rounded onto the half) and for
+// larger values is it false, leaving the value to a full conversion.
+bool RoundedUnits(double magnitude, int decimals, unsigned long long* units) {
+  if (decimals < 0 || decimals > 15) return false;
   double scaled = magnitude * kExactPow10[decimals];
-  if (!(scaled < 4503599627370496.0)) return nullptr;
+  if (!(scaled < 4503599627370496.0)) return false;
   // Below 2^52: the signed conversions, each one instruction.
   long long whole = static_cast<long long>(scaled);
   double fraction = scaled - static_cast<double>(whole);
-  if (fraction == 0.5) return nullptr;
+  if (fraction == 0.5) return false;
   if (fraction > 0.5) ++whole;
-  unsigned long long n = static_cast<unsigned long long>(whole);
+  *units = static_cast<unsigned long long>(whole);
+  return true;
+}
+
+// Writes `units` with `decimals` (more than 0) of its digits after the point
+// before `end`; returns where they start.
+inline char* PointedDigits(unsigned long long n, int decimals, char* end) {
   char* p = end;
-  if (decimals > 0) {
-    int left = decimals;
-    for (; left >= 2; left -= 2) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
-      n /= 100;
-    }
-    if (left == 1) {
-      *--p = static_cast<char>('0' + n % 10);
-      n /= 10;
-    }
-    *--p = '.';
+  int left = decimals;
+  for (; left >= 2; left -= 2) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
+    n /= 100;
   }
+  if (left == 1) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  *--p = '.';
   return WriteDigits(n, p);
+}
+
+// Writes `magnitude` (finite, not negative) rounded to `decimals` decimals
+// before `end` (see RoundedUnits); returns where they start, or nullptr for a
+// value left to a full conversion.
+char* FixedDigits(double magnitude, int decimals, char* end) {
+  unsigned long long n;
+  if (!RoundedUnits(magnitude, decimals, &n)) return nullptr;
+  return decimals > 0 ? PointedDigits(n, decimals, end) : WriteDigits(n, end);
 }
 
 // FixedDigits of a finite `value` with its sign.
@@ -259,10 +272,6 @@ void SeparateField(std::string* line, size_t at, int width) {
     line->insert(at, 1, ' ');
 }
 
-// Number text is built to end 32 bytes into a buffer of 64, so that one
-// fixed-size copy of 32 bytes takes it whole.
-constexpr size_t kDigitsEnd = 32;
-
 }  // namespace
 
 void AppendSeparatedInt(std::string* line, long long value, int width) {
@@ -284,21 +293,49 @@ inline char* SeparatedLine::Room(size_t bytes) {
   return buffer_.data() + size_;
 }
 
-// `text` is number text of `length` (at most 32) bytes that can be read 32 at
-// a time.
-void SeparatedLine::PutDigits(const char* text, size_t length, int width) {
-  const size_t pad =
-      static_cast<long long>(length) < width
-          ? static_cast<size_t>(width) - length
-          : (NeedsBlank(size_ == 0, length, text[0], width) ? 1 : 0);
-  char* p = Room(pad + kBlankRun + kDigitsEnd);
+// The number of decimal digits of `n`, at least one: the bit width gives
+// the count or one more, and one comparison tells which.
+constexpr unsigned long long kPowersOf10[20] = {1ULL,
+                                                10ULL,
+                                                100ULL,
+                                                1000ULL,
+                                                10000ULL,
+                                                100000ULL,
+                                                1000000ULL,
+                                                10000000ULL,
+                                                100000000ULL,
+                                                1000000000ULL,
+                                                10000000000ULL,
+                                                100000000000ULL,
+                                                1000000000000ULL,
+                                                10000000000000ULL,
+                                                100000000000000ULL,
+                                                1000000000000000ULL,
+                                                10000000000000000ULL,
+                                                100000000000000000ULL,
+                                                1000000000000000000ULL,
+                                                10000000000000000000ULL};
+inline int DigitCount(unsigned long long n) {
+  n |= 1;  // 0 has one digit; no power of 10 but 1 is odd
+  int below = (std::bit_width(n) * 1233) >> 12;  // 1233 / 4096 ~ log10(2)
+  return below + (n >= kPowersOf10[below] ? 1 : 0);
+}
+
+// Room for number text of `length` bytes, right-aligned in `width`; a number
+// that fills its width is moved one blank away from the field before it (none
+// at the line's start). Returns where the text ends.
+inline char* SeparatedLine::NumberRoom(size_t length, int width) {
+  const size_t pad = static_cast<long long>(length) < width
+                         ? static_cast<size_t>(width) - length
+                         : (size_ != 0 ? 1 : 0);
+  char* p = Room(pad + kBlankRun + length);
   if (pad <= kBlankRun) {
     std::memcpy(p, kBlanks, kBlankRun);
   } else {
     std::memset(p, ' ', pad);
   }
-  std::memcpy(p + pad, text, kDigitsEnd);
   size_ += pad + length;
+  return p + pad + length;
 }
 
 // A field already padded to its width.
@@ -313,25 +350,45 @@ void SeparatedLine::PutField(std::string_view field, int width) {
   size_ += blank + field.size();
 }
 
+// The digits are written straight into the line, their count worked out
+// first.
 void SeparatedLine::Int(long long value, int width) {
-  char digits[2 * kDigitsEnd];
-  char* end = digits + kDigitsEnd;
-  char* text = IntDigits(value, end);
-  PutDigits(text, static_cast<size_t>(end - text), width);
+  const bool negative = value < 0;
+  const unsigned long long magnitude =
+      negative ? 0ULL - static_cast<unsigned long long>(value)
+               : static_cast<unsigned long long>(value);
+  char* end = NumberRoom((negative ? 1 : 0) + DigitCount(magnitude), width);
+  char* text = WriteDigits(magnitude, end);
+  if (negative) text[-1] = '-';
 }
 
 void SeparatedLine::Real(double value, int width, int decimals) {
-  char digits[2 * kDigitsEnd];
-  char* end = digits + kDigitsEnd;
-  char* text =
-      std::isfinite(value) ? SignedFixedDigits(value, decimals, end) : nullptr;
-  if (text == nullptr) {  // no number, or one for the full conversion
-    std::string field;
-    AppendRealText(&field, value, width, decimals);
-    PutField(field, width);
+  unsigned long long units;
+  if (std::isfinite(value) && RoundedUnits(std::fabs(value), decimals, &units))
+      [[likely]] {
+    const bool negative = std::signbit(value);
+    const int digits = DigitCount(units);
+    // With decimals, at least one digit before the point ("0.5").
+    const size_t length =
+        (negative ? 1 : 0) +
+        (decimals > 0 ? 1 + static_cast<size_t>(std::max(digits, decimals + 1))
+                      : static_cast<size_t>(digits));
+    char* end = NumberRoom(length, width);
+    char* text = decimals > 0 ? PointedDigits(units, decimals, end)
+                              : WriteDigits(units, end);
+    if (negative) text[-1] = '-';
     return;
   }
-  PutDigits(text, static_cast<size_t>(end - text), width);
+  PutConverted(value, width, decimals);
+}
+
+// No number, or one for the full conversion: kept apart, so that the quick
+// path above needs no string.
+[[gnu::noinline]] void SeparatedLine::PutConverted(double value, int width,
+                                                   int decimals) {
+  std::string field;
+  AppendRealText(&field, value, width, decimals);
+  PutField(field, width);
 }
 
 // ---------------------------------------------------------------- TextFile

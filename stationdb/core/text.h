@@ -85,7 +85,8 @@ class SeparatedLine {
 
  private:
   char* Room(size_t bytes);
-  void PutDigits(const char* text, size_t length, int width);
+  char* NumberRoom(size_t length, int width);
+  void PutConverted(double value, int width, int decimals);
   void PutField(std::string_view field, int width);
 
   std::vector<char> buffer_;
