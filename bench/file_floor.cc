@@ -3,8 +3,10 @@
 // (a file it read and then rewrote, such as a station file it updates, too:
 // its bytes are needed to work out the new ones); each file it left written is
 // written once at its final size, a CSV with one write per row and anything
-// else with one write; nothing is parsed, formatted, re-read, renamed or
-// written twice. Only which files the run read and wrote comes from its
+// else with one write; nothing is parsed, formatted, re-read or written
+// twice. A file it read and then rewrote is replaced, not emptied: written
+// whole beside itself and renamed over, since a station file that a failed
+// write stops must keep its bytes. Only which files the run read and wrote comes from its
 // trace, and their sizes and rows from the files themselves, so the floor
 // does not move with the program's own calls.
 //
@@ -25,6 +27,8 @@
 //                       before its "W" line)
 //   "W size rows path"  create or truncate, `rows` writes of `size` bytes in
 //                       all, close
+//   "P size rows path"  the same into "path.tmp~", then rename it over path
+//                       (a file read and then rewritten)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -191,8 +195,8 @@ int Plan(const char* trace_path, const std::string& root) {
       while (std::getline(in, row)) ++rows;
       if (rows == 0) rows = 1;
     }
-    std::printf("W %lld %lld %s\n", static_cast<long long>(st.st_size), rows,
-                path.c_str());
+    std::printf("%c %lld %lld %s\n", use.read_first ? 'P' : 'W',
+                static_cast<long long>(st.st_size), rows, path.c_str());
   }
   return 0;
 }
@@ -217,10 +221,11 @@ int Replay(const char* plan_path) {
     Op op{line[0], 0, 1, {}};
     std::istringstream in(line.substr(2));
     in >> op.size;
-    if (op.kind == 'W') in >> op.rows;
+    if (op.kind != 'R') in >> op.rows;
     in.get();
     std::getline(in, op.path);
-    if ((op.kind != 'R' && op.kind != 'W') || op.rows < 1) continue;
+    if ((op.kind != 'R' && op.kind != 'W' && op.kind != 'P') || op.rows < 1)
+      continue;
     largest = std::max<size_t>(largest, static_cast<size_t>(op.size));
     ops.push_back(std::move(op));
   }
@@ -234,8 +239,9 @@ int Replay(const char* plan_path) {
       ::close(fd);
       continue;
     }
+    const std::string target = op.kind == 'P' ? op.path + ".tmp~" : op.path;
     int fd =
-        ::open(op.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return 1;
     long long done = 0;
     for (long long r = 0; r < op.rows; ++r) {
@@ -244,6 +250,8 @@ int Replay(const char* plan_path) {
       done += n;
     }
     ::close(fd);
+    if (op.kind == 'P' && ::rename(target.c_str(), op.path.c_str()) != 0)
+      return 1;
   }
   return 0;
 }

@@ -14,15 +14,21 @@
 #                                   program stays near 10); repeat runs at that
 #                                   size mostly time the file system's
 #                                   write-back of the files they truncate
-# Needs strace (Debian package strace). Not part of the test run.
+# Every timed run, the program's and the floor's, is held to one processor
+# (BENCH_CPU, by default the last this shell may use): a run that the
+# scheduler moves between processors meets cold caches, which on a virtual
+# machine here alone moved a program's processor time by 40 % from run to run.
+# Needs strace (Debian package strace) and taskset (util-linux). Not part of
+# the test run.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${SIRVELA_BIN_DIR:-$ROOT/build/bin}
 RUNS=${RUNS:-5}
 SCALE=${SCALE:-1}
+BENCH_CPU=${BENCH_CPU:-$(taskset -pc $$ | sed 's/.*[^0-9]//')}
 export LC_ALL=C
 
-for tool in strace; do
+for tool in strace taskset; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is needed" >&2; exit 2; }
 done
 if [ ! -d "$ROOT/build" ]; then cmake -S "$ROOT" -B "$ROOT/build" >/dev/null; fi
@@ -59,7 +65,8 @@ time_one() {
   shift
   local t0 t1
   t0=$(now_ns)
-  "$BIN/file-floor" time "$out.rss" "$@" >/dev/null 2>"$out.err" || {
+  taskset -c "$BENCH_CPU" "$BIN/file-floor" time "$out.rss" "$@" \
+    >/dev/null 2>"$out.err" || {
     echo "bench: $* failed:" >&2
     cat "$out.err" >&2
     return 1
@@ -97,7 +104,7 @@ plan() {
   # The floor writes filler bytes: keep the files it writes that the
   # installation came with (a program may rewrite its own inputs), to put
   # them back after it.
-  awk '$1 == "W" {sub(/^W [0-9]+ [0-9]+ /, ""); print}' "$2.plan" | sort |
+  awk '$1 == "W" || $1 == "P" {sub(/^[WP] [0-9]+ [0-9]+ /, ""); print}' "$2.plan" | sort |
     comm -12 "$WORK/pristine" - | sed 's|^/||' >"$2.keep"
   tar -C / -cf "$2.tar" -T "$2.keep"
 }
