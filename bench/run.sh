@@ -15,9 +15,10 @@
 #                                   size mostly time the file system's
 #                                   write-back of the files they truncate
 # Every timed run, the program's and the floor's, is held to one processor
-# (BENCH_CPU, by default the last this shell may use): a run that the
-# scheduler moves between processors meets cold caches, which on a virtual
-# machine here alone moved a program's processor time by 40 % from run to run.
+# (BENCH_CPU, by default the last this shell may use), so that both meet the
+# same speed: the processors of a virtual machine can differ (here half of
+# them ran the same program 30 % slower), and a program and its floor timed on
+# different ones gave ratios off by as much.
 # Needs strace (Debian package strace) and taskset (util-linux). Not part of
 # the test run.
 set -euo pipefail
