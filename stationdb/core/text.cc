@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -182,13 +183,16 @@ char* SignedFixedDigits(double value, int decimals, char* end) {
   return text;
 }
 
+// |value|, which LLONG_MIN has too.
+unsigned long long Magnitude(long long value) {
+  return value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                   : static_cast<unsigned long long>(value);
+}
+
 // The digits of `value`, with its sign, before `end`; returns where they
 // start.
 char* IntDigits(long long value, char* end) {
-  unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                : static_cast<unsigned long long>(value);
-  char* text = WriteDigits(magnitude, end);
+  char* text = WriteDigits(Magnitude(value), end);
   if (value < 0) *--text = '-';
   return text;
 }
@@ -295,26 +299,11 @@ inline char* SeparatedLine::Room(size_t bytes) {
 
 // The number of decimal digits of `n`, at least one: the bit width gives
 // the count or one more, and one comparison tells which.
-constexpr unsigned long long kPowersOf10[20] = {1ULL,
-                                                10ULL,
-                                                100ULL,
-                                                1000ULL,
-                                                10000ULL,
-                                                100000ULL,
-                                                1000000ULL,
-                                                10000000ULL,
-                                                100000000ULL,
-                                                1000000000ULL,
-                                                10000000000ULL,
-                                                100000000000ULL,
-                                                1000000000000ULL,
-                                                10000000000000ULL,
-                                                100000000000000ULL,
-                                                1000000000000000ULL,
-                                                10000000000000000ULL,
-                                                100000000000000000ULL,
-                                                1000000000000000000ULL,
-                                                10000000000000000000ULL};
+constexpr auto kPowersOf10 = [] {
+  std::array<unsigned long long, 20> powers{1};
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
 inline int DigitCount(unsigned long long n) {
   n |= 1;  // 0 has one digit; no power of 10 but 1 is odd
   int below = (std::bit_width(n) * 1233) >> 12;  // 1233 / 4096 ~ log10(2)
@@ -354,9 +343,7 @@ void SeparatedLine::PutField(std::string_view field, int width) {
 // first.
 void SeparatedLine::Int(long long value, int width) {
   const bool negative = value < 0;
-  const unsigned long long magnitude =
-      negative ? 0ULL - static_cast<unsigned long long>(value)
-               : static_cast<unsigned long long>(value);
+  const unsigned long long magnitude = Magnitude(value);
   char* end = NumberRoom((negative ? 1 : 0) + DigitCount(magnitude), width);
   char* text = WriteDigits(magnitude, end);
   if (negative) text[-1] = '-';
