@@ -123,7 +123,13 @@ struct ListedAs {
 };
 
 std::string Join(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder + "/" + name;
+  if (folder.empty()) return name;
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path += folder;
+  path += '/';
+  path += name;
+  return path;
 }
 
 // Each folder's entries, read once and found by their case-folded names, so
@@ -777,15 +783,16 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
   if (!rest.empty() && rest.back() != '/' &&
       rest.find("//") == std::string::npos &&
       rest.find("/.") == std::string::npos && rest[0] != '.') {
-    std::string host_rest = ToSystemText(rest);
-    if (root.empty()) {
-      direct = std::move(host_rest);
-    } else {
-      direct.reserve(root.size() + 1 + host_rest.size());
-      direct += root;
-      if (rest[0] != '/') direct += '/';
-      direct += host_rest;
-    }
+    // Plain ASCII, as paths mostly are, is the host text as it stands.
+    const bool ascii = std::all_of(rest.begin(), rest.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x80;
+    });
+    std::string host_rest = ascii ? std::string() : ToSystemText(rest);
+    const std::string& host_text = ascii ? rest : host_rest;
+    direct.reserve(root.size() + 1 + host_text.size());
+    direct += root;
+    if (!root.empty() && rest[0] != '/') direct += '/';
+    direct += host_text;
     size_t slash = direct.rfind('/');
     std::string folder =
         slash == std::string::npos ? "" : direct.substr(0, slash);

@@ -1,5 +1,7 @@
 #include "cropclim/common/crop_tool.h"
 
+#include <string_view>
+
 #include "platform/files.h"
 #include "stationdb/core/result_page.h"
 #include "stationdb/core/state_lists.h"
@@ -87,13 +89,17 @@ stationdb::PageTexts CropTool::PageOf(
 void CropTool::Station(const std::string& station_path,
                        stationdb::StateRun& run,
                        stationdb::BatchReport& report) {
-  report.Log("Procesando el archivo de clima " + station_path);
+  auto log = [&](std::string_view text) {
+    log_line_.assign(text).append(station_path);
+    report.Log(log_line_);
+  };
+  log("Procesando el archivo de clima ");
   if (!platform::FileExists(station_path)) {
     // Lists may name stations that are not installed: a plain log line.
-    report.Log("Error: No existe el archivo de clima " + station_path);
+    log("Error: No existe el archivo de clima ");
     return;
   }
-  report.Log("SI Existe el archivo de Clima " + station_path);
+  log("SI Existe el archivo de Clima ");
   ReadStation(station_path);
   run.AppendCsv(StationRows(report));
   report.Log("Proceso terminado ");

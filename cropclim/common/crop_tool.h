@@ -102,6 +102,7 @@ class CropTool : public stationdb::StateProgram {
  private:
   CropToolData data_;
   CropToolRun run_;
+  std::string log_line_;  // each station's log lines, built in one buffer
 };
 
 // A crop tool that reads each station with ReadStationMonths into station_

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <stdexcept>
 
 #include "platform/files.h"
@@ -19,7 +18,7 @@ namespace sirvela::platform::ui {
 std::string_view Lines::View(int i) const {
   if (i < 0 || i >= Count()) throw std::out_of_range("Lines: no such line");
   const size_t start = Start(i);
-  return std::string_view(text_).substr(start, ends_[i] - start);
+  return std::string_view(text_.data() + start, ends_[i] - start);
 }
 
 void Lines::Set(int i, std::string_view line) {
@@ -27,7 +26,7 @@ void Lines::Set(int i, std::string_view line) {
   const size_t start = Start(i);
   const std::ptrdiff_t grow = static_cast<std::ptrdiff_t>(line.size()) -
                               static_cast<std::ptrdiff_t>(old.size());
-  text_.replace(start, old.size(), line);
+  text_.Replace(start, old.size(), line.data(), line.size());
   for (size_t k = static_cast<size_t>(i); k < ends_.size(); ++k)
     ends_[k] =
         static_cast<size_t>(static_cast<std::ptrdiff_t>(ends_[k]) + grow);
@@ -45,7 +44,7 @@ void Lines::Assign(const std::vector<std::string>& items) {
   text_.clear();
   ends_.clear();
   for (const auto& line : items) {
-    text_ += line;
+    text_.Append(line.data(), line.size());
     ends_.push_back(text_.size());
   }
   ++version_;
@@ -63,24 +62,26 @@ std::string Lines::Text() const {
 
 void Lines::SaveToFile(const std::string& path) const {
   int fd = OpenFileForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
-  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-  if (f == nullptr) {
-    if (fd >= 0) ::close(fd);
-    ThrowIoError(path, "cannot create file");
-  }
-  // Line by line through a large buffer: a run log of many thousand lines is
-  // not copied into one string first.
-  std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+  if (fd < 0) ThrowIoError(path, "cannot create file");
+  // Line by line through a buffer of 64 KiB, each line with its CR LF: a run
+  // log of many thousand lines is not copied into one string first, nor
+  // handed over a line at a time.
+  constexpr size_t kChunk = size_t{1} << 16;
+  std::string chunk;
+  chunk.reserve(kChunk);
+  off_t written = 0;
   bool ok = true;
-  for (int i = 0; i < Count(); ++i) {
+  for (int i = 0; i < Count() && ok; ++i) {
     const std::string_view line = View(i);
-    if (std::fwrite(line.data(), 1, line.size(), f) != line.size() ||
-        std::fwrite("\r\n", 1, 2, f) != 2) {
-      ok = false;
-      break;
+    if (chunk.size() + line.size() + 2 > kChunk && !chunk.empty()) {
+      ok = WriteAll(fd, chunk.data(), chunk.size(), &written);
+      chunk.clear();
     }
+    chunk += line;
+    chunk += "\r\n";
   }
-  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = WriteAll(fd, chunk.data(), chunk.size(), &written);
+  ok = ::close(fd) == 0 && ok;
   if (!ok) ThrowIoError(path, "write failed");
 }
 
@@ -94,7 +95,7 @@ void Lines::LoadFromFile(const std::string& path) {
     size_t end = data.find('\n', start);
     size_t stop = end == std::string::npos ? data.size() : end;
     size_t cut = (stop > start && data[stop - 1] == '\r') ? stop - 1 : stop;
-    text_.append(data, start, cut - start);
+    text_.Append(data.data() + start, cut - start);
     ends_.push_back(text_.size());
     if (end == std::string::npos) break;
     start = end + 1;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/grow_array.h"
+
 namespace sirvela::platform::ui {
 
 class Form;
@@ -60,12 +62,12 @@ enum class ControlKind {
 };
 
 // A list of text lines (the original's string list). The lines are kept end
-// to end in one string, so that a run log of many thousand lines costs no
-// allocation of its own for each line.
+// to end in one array, so that a run log of many thousand lines costs no
+// allocation of its own for each line, and grows without copies (GrowArray).
 class Lines {
  public:
   void Add(std::string_view line) {
-    text_.append(line);
+    text_.Append(line.data(), line.size());
     ends_.push_back(text_.size());
     ++version_;
   }
@@ -95,8 +97,8 @@ class Lines {
  private:
   size_t Start(int i) const { return i == 0 ? 0 : ends_[i - 1]; }
 
-  std::string text_;          // the lines, end to end
-  std::vector<size_t> ends_;  // where each line ends in text_
+  GrowArray<char> text_;    // the lines, end to end
+  GrowArray<size_t> ends_;  // where each line ends in text_
   unsigned version_ = 0;
 };
 

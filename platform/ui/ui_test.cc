@@ -65,6 +65,37 @@ TEST(Lines, KeepEachLineWhateverChangesAroundIt) {
   EXPECT_EQ(lines.Text(), "");
 }
 
+// A run log of megabytes (its storage moved as it grows) saves whole across
+// the writer's chunks, a copy stays apart from it, and a line set from a view
+// of the lines themselves reads as that line was.
+TEST(Lines, ALongLogSavesWholeAndTakesItsOwnLines) {
+  testing::TempDrive drive;
+  Lines lines;
+  std::string expected;
+  for (int i = 0; i < 40000; ++i) {
+    // Lengths from 0 to 96, so that line ends fall all over the chunks.
+    std::string line(static_cast<size_t>(i % 97),
+                     static_cast<char>('a' + i % 26));
+    line += std::to_string(i);
+    lines.Add(line);
+    expected += line + "\r\n";
+  }
+  lines.Add(std::string(70000, 'z'));  // longer than a chunk
+  expected += std::string(70000, 'z') + "\r\n";
+  lines.SaveToFile("c:\\log.txt");
+  EXPECT_EQ(drive.Read("c:\\log.txt"), expected);
+
+  const Lines copy = lines;
+  lines.Set(0, lines.View(39999));  // longer, from further on
+  lines.Set(39999, lines.View(1));  // shorter, from before
+  lines.Set(2, lines.View(2));
+  EXPECT_EQ(lines[0], copy[39999]);
+  EXPECT_EQ(lines[39999], copy[1]);
+  EXPECT_EQ(lines[2], copy[2]);
+  EXPECT_EQ(lines[40000], copy[40000]);
+  EXPECT_EQ(copy.Text(), expected);
+}
+
 TEST(Timers, RepeatWhileEnabledAndFreedNeverFire) {
   auto& app = Application::ResetForTest();
   auto* f = app.CreateForm<TimerForm>();
