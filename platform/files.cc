@@ -292,10 +292,17 @@ int OpenForWriting(const std::string& path, int flags, bool* created) {
     *created = fd >= 0;
     if (fd >= 0 || errno != EEXIST || (flags & O_EXCL)) return fd;
   }
+  // The listings' quiet stamp as a trusted listing answered "regular file".
+  const std::uint64_t stamp =
+      lookup.listed_type == DT_REG ? ListingsQuietStamp() : 0;
   int fd = ::open(lookup.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
-  // Writes themselves block as usual; on a regular file this changes nothing.
-  // The status flags asked for are known, so they are set without asking.
-  if (fd >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Writes themselves block as usual. On a regular file O_NONBLOCK changes
+  // nothing, so it stays on a name that the listing knew as one when nothing
+  // was reported since (a name replaced meanwhile is reported before the open
+  // returns); otherwise it is cleared, and as the status flags asked for are
+  // known, they are set without asking.
+  if (fd >= 0 && (stamp == 0 || ListingsQuietStamp() != stamp))
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   *created = fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL);
   return fd;
 }

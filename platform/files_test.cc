@@ -212,9 +212,12 @@ TEST(Files, ListedFileReplacedAfterTheListingWasRead) {
 // An output its folder's listing does not have is created exclusively; one
 // that another program made after the listing was read is written as before:
 // a file is overwritten and cut to length, a pipe nobody reads is refused.
+// A file the listing has is written over; made a pipe since, it is opened
+// for writes that wait as usual.
 TEST(Files, OutputThatAppearsAfterTheListingWasRead) {
   testing::TempDrive drive;
   const std::string dir = drive.root();
+  WriteHostFile(dir + "/OLD.TXT", "an older and longer text");
   EXPECT_FALSE(FileExists("C:\\NEW.TXT"));
   EXPECT_FALSE(FileExists("C:\\LATE.TXT"));
   EXPECT_FALSE(FileExists("C:\\LATE_PIPE"));
@@ -231,6 +234,21 @@ TEST(Files, OutputThatAppearsAfterTheListingWasRead) {
   ASSERT_EQ(::mkfifo((dir + "/LATE_PIPE").c_str(), 0600), 0);
   EXPECT_EQ(OpenFileForWriting("C:\\LATE_PIPE", O_WRONLY | O_CREAT), -1);
   EXPECT_EQ(errno, ENXIO);
+
+  fd = OpenFileForWriting("C:\\OLD.TXT", O_WRONLY | O_CREAT | O_TRUNC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "new", 3), 3);
+  ::close(fd);
+  EXPECT_EQ(HostFileBytes(dir + "/OLD.TXT"), "new");
+  ASSERT_EQ(::unlink((dir + "/OLD.TXT").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir + "/OLD.TXT").c_str(), 0600), 0);
+  int reader = ::open((dir + "/OLD.TXT").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  fd = OpenFileForWriting("C:\\OLD.TXT", O_WRONLY | O_CREAT | O_TRUNC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & (O_NONBLOCK | O_ACCMODE), O_WRONLY);
+  ::close(fd);
+  ::close(reader);
 }
 
 }  // namespace
