@@ -69,15 +69,23 @@ const KnownFile* known_files = nullptr;
 // the lookup), so a name replaced after the lookup is refused or followed as
 // before. Links and unknown types are stat'ed. *listed_stamp is the listings'
 // quiet stamp as the listing answered (0 when it did not).
-bool StatFile(const std::string& path, std::string* host, struct stat* st,
+// Where StatFile leaves the host path: a KnownFile's own, which is not copied,
+// or the lookup's, kept in `own`.
+struct HostPathRef {
+  std::string own;
+  const std::string* path = &own;
+};
+
+bool StatFile(const std::string& path, HostPathRef* host, struct stat* st,
               bool* kind_only, std::uint64_t* listed_stamp = nullptr) {
   bool kind_will_do = *kind_only;
   *kind_only = false;
   if (listed_stamp != nullptr) *listed_stamp = 0;
   for (const KnownFile* k = known_files; k != nullptr; k = k->outer()) {
     if (k->path() != path) continue;
-    *host = k->host();
-    if (k->kind_only() && !kind_will_do) return ::stat(host->c_str(), st) == 0;
+    host->path = &k->host();
+    if (k->kind_only() && !kind_will_do)
+      return ::stat(host->path->c_str(), st) == 0;
     *kind_only = k->kind_only();
     if (listed_stamp != nullptr && k->kind_only())
       *listed_stamp = k->listed_stamp();
@@ -85,7 +93,8 @@ bool StatFile(const std::string& path, std::string* host, struct stat* st,
     return k->found();
   }
   HostLookup lookup = LookUpHostPath(path);
-  *host = std::move(lookup.path);
+  host->own = std::move(lookup.path);
+  host->path = &host->own;
   if (lookup.stat_known && !S_ISLNK(lookup.st.st_mode)) {
     *st = lookup.st;
     return true;
@@ -97,13 +106,14 @@ bool StatFile(const std::string& path, std::string* host, struct stat* st,
     if (listed_stamp != nullptr) *listed_stamp = ListingsQuietStamp();
     return true;
   }
-  return ::stat(host->c_str(), st) == 0;
+  return ::stat(host->path->c_str(), st) == 0;
 }
 
 // StatFile for callers that need only the kind of file.
-bool KindOfFile(const std::string& path, std::string* host, struct stat* st) {
+bool KindOfFile(const std::string& path, struct stat* st) {
+  HostPathRef host;
   bool kind_only = true;
-  return StatFile(path, host, st, &kind_only);
+  return StatFile(path, &host, st, &kind_only);
 }
 
 // OpenFileForReading, with the stat of what was opened. With `stat_later`
@@ -115,11 +125,13 @@ bool KindOfFile(const std::string& path, std::string* host, struct stat* st) {
 int OpenForReading(const std::string& path, std::string* error, struct stat* st,
                    bool* stat_later = nullptr,
                    std::uint64_t* listed_stamp = nullptr) {
-  std::string host;
+  HostPathRef host_ref;
   bool kind_only = true;
   std::uint64_t stamp = 0;
   // Looked at before opening, since opening a device can already act on it.
-  if (StatFile(path, &host, st, &kind_only, &stamp)) {
+  const bool stated = StatFile(path, &host_ref, st, &kind_only, &stamp);
+  const std::string& host = *host_ref.path;
+  if (stated) {
     if (const char* why = NotAFileReason(st->st_mode)) {
       *error = why;
       return -1;
@@ -194,7 +206,9 @@ bool WriteAll(int fd, const char* data, size_t size, off_t* written) {
 
 KnownFile::KnownFile(const std::string& path) : path_(path) {
   kind_only_ = true;
-  found_ = StatFile(path, &host_, &st_, &kind_only_, &listed_stamp_);
+  HostPathRef host;
+  found_ = StatFile(path, &host, &st_, &kind_only_, &listed_stamp_);
+  host_ = host.path == &host.own ? std::move(host.own) : *host.path;
   outer_ = known_files;
   known_files = this;
 }
@@ -315,21 +329,19 @@ int OpenFileForWriting(const std::string& path, int flags) {
 }
 
 bool FileExists(const std::string& path) {
-  std::string host;
   struct stat st;
-  return KindOfFile(path, &host, &st) && !S_ISDIR(st.st_mode);
+  return KindOfFile(path, &st) && !S_ISDIR(st.st_mode);
 }
 
 bool StatPath(const std::string& path, struct stat* st) {
-  std::string host;
+  HostPathRef host;
   bool kind_only = false;
   return StatFile(path, &host, st, &kind_only);
 }
 
 bool DirectoryExists(const std::string& path) {
-  std::string host;
   struct stat st;
-  return KindOfFile(path, &host, &st) && S_ISDIR(st.st_mode);
+  return KindOfFile(path, &st) && S_ISDIR(st.st_mode);
 }
 
 bool CopyFile(const std::string& from, const std::string& to,

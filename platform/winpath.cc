@@ -838,11 +838,11 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
     if (const std::string* resolved = Listings().ResolvedFolder(folder)) {
       // Copied: the lookup below may change the remembered resolutions.
       std::string at = *resolved;
-      if (auto path = in_folder(at, false)) return done(*path);
+      if (auto path = in_folder(at, false)) return done(std::move(*path));
       Listings().ForgetFolder(folder);
     }
     if (slash > 0) {
-      if (auto path = in_folder(folder, true)) return done(*path);
+      if (auto path = in_folder(folder, true)) return done(std::move(*path));
     } else if (exists(direct)) {
       return done(direct);
     }
@@ -855,7 +855,7 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
       if (at != folder && ::stat(at.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         if (at[0] == '/' && Listings().unwatched_scans() == scans)
           Listings().RememberFolder(folder, at, root);
-        if (auto path = in_folder(at, false)) return done(*path);
+        if (auto path = in_folder(at, false)) return done(std::move(*path));
       }
     }
   }
