@@ -6,9 +6,9 @@
 // else with one write; nothing is parsed, formatted, re-read or written
 // twice. A file it read and then rewrote is replaced, not emptied: written
 // whole beside itself and renamed over, since a station file that a failed
-// write stops must keep its bytes. Only which files the run read and wrote comes from its
-// trace, and their sizes and rows from the files themselves, so the floor
-// does not move with the program's own calls.
+// write stops must keep its bytes. Only which files the run read and wrote
+// comes from its trace, and their sizes and rows from the files themselves,
+// so the floor does not move with the program's own calls.
 //
 //   file-floor plan TRACE ROOT > PLAN   the floor of a traced run, after it,
 //                                       for the files below ROOT

@@ -5,6 +5,13 @@
 namespace sirvela::platform {
 namespace {
 
+// How many bytes at the start of `text` are plain ASCII.
+size_t AsciiPrefix(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
 // Length of the well-formed UTF-8 sequence at s[i] and its character; 0 when
 // the bytes there are not one (overlong forms and surrogates included).
 size_t Utf8Sequence(std::string_view s, size_t i, char32_t* cp) {
@@ -96,8 +103,7 @@ std::vector<Unit> SuiteUnits(std::string_view bytes, bool screen) {
 
 std::string JoinUtf8(std::string_view bytes, bool screen) {
   // Paths and most texts are plain ASCII, which needs no conversion.
-  size_t i = 0;
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  size_t i = AsciiPrefix(bytes);
   std::string out(bytes.substr(0, i));
   if (i == bytes.size()) return out;
   out.reserve(bytes.size() + 8);
@@ -107,11 +113,13 @@ std::string JoinUtf8(std::string_view bytes, bool screen) {
 
 }  // namespace
 
+bool IsPlainAscii(std::string_view text) {
+  return AsciiPrefix(text) == text.size();
+}
+
 std::string FromSystemText(std::string_view utf8) {
   // Plain ASCII, as most file names are, reads as it stands.
-  size_t ascii = 0;
-  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
-    ++ascii;
+  const size_t ascii = AsciiPrefix(utf8);
   std::string out(utf8.substr(0, ascii));
   if (ascii == utf8.size()) return out;
   out.reserve(utf8.size());

@@ -12,6 +12,10 @@
 
 namespace sirvela::platform {
 
+// Whether every byte of `text` is plain ASCII: such text is the same as suite
+// text and as system text, and needs no conversion either way.
+bool IsPlainAscii(std::string_view text);
+
 // System text to suite text: characters U+0000..U+00FF become that byte; a
 // character above U+00FF keeps its UTF-8 bytes (so a file name of any
 // language still names its file); bytes that are not UTF-8 are kept as they

@@ -456,10 +456,7 @@ class FolderListings {
   static bool SpeltAsAsked(Lookup answer, const std::string& found,
                            const std::string& name) {
     if (answer != Lookup::kFound) return false;
-    if (found == name && std::all_of(name.begin(), name.end(), [](char c) {
-          return static_cast<unsigned char>(c) < 0x80;
-        }))
-      return true;
+    if (found == name && IsPlainAscii(name)) return true;
     return found == ToSystemText(name);
   }
 
@@ -784,9 +781,7 @@ HostLookup LookUpHostPath(const std::string& windows_path) {
       rest.find("//") == std::string::npos &&
       rest.find("/.") == std::string::npos && rest[0] != '.') {
     // Plain ASCII, as paths mostly are, is the host text as it stands.
-    const bool ascii = std::all_of(rest.begin(), rest.end(), [](char c) {
-      return static_cast<unsigned char>(c) < 0x80;
-    });
+    const bool ascii = IsPlainAscii(rest);
     std::string host_rest = ascii ? std::string() : ToSystemText(rest);
     const std::string& host_text = ascii ? rest : host_rest;
     direct.reserve(root.size() + 1 + host_text.size());
