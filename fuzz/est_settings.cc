@@ -2,7 +2,7 @@
 // settings read: whatever the methods and coefficients, every estimate it
 // keeps can be written back to the station file.
 
-#include "stationdb/core/est_settings.h"
+#include "stationdb/climate/est_settings.h"
 
 #include "fuzz/fuzz_target.h"
 #include "platform/io_error.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "stationdb/core/formulas.h"
+#include "stationdb/climate/formulas.h"
 
 namespace sirvela::tools {
 

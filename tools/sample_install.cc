@@ -9,7 +9,7 @@
 #include "cropclim/common/crop_record.h"
 #include "cropclim/common/soil_record.h"
 #include "platform/files.h"
-#include "stationdb/core/est_settings.h"
+#include "stationdb/climate/est_settings.h"
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/core/station_file.h"

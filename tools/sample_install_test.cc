@@ -11,7 +11,7 @@
 #include "cropclim/common/soil_record.h"
 #include "platform/files.h"
 #include "platform/jpeg.h"
-#include "stationdb/core/est_settings.h"
+#include "stationdb/climate/est_settings.h"
 #include "stationdb/core/result_page.h"
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/state_lists.h"

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "cropclim/common/calendar.h"
-#include "stationdb/core/formulas.h"
+#include "stationdb/climate/formulas.h"
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"

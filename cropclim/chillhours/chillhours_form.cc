@@ -2,7 +2,7 @@
 
 #include "cropclim/chillhours/chill_hours.h"
 #include "cropclim/common/crop_tool_frame.h"
-#include "stationdb/core/batch_frame.h"
+#include "stationdb/frame/batch_frame.h"
 
 namespace sirvela::cropclim::chillhours {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "stationdb/core/calendar.h"
+#include "stationdb/climate/calendar.h"
 
 // Day-of-year conversions, interpolation and the frost-free season of a
 // monthly series on the suite's fixed 365-day year.

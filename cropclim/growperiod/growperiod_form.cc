@@ -1,7 +1,7 @@
 #include "cropclim/growperiod/growperiod_form.h"
 
 #include "cropclim/growperiod/growing.h"
-#include "stationdb/core/batch_frame.h"
+#include "stationdb/frame/batch_frame.h"
 
 namespace sirvela::cropclim::growperiod {
 

@@ -1,6 +1,6 @@
 #include "cropclim/irrigcal/irrigcal_form.h"
 
-#include "stationdb/core/batch_frame.h"
+#include "stationdb/frame/batch_frame.h"
 
 namespace sirvela::cropclim::irrigcal {
 

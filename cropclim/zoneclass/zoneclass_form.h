@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cropclim/zoneclass/papadakis.h"
-#include "stationdb/core/batch_frame.h"
+#include "stationdb/frame/batch_frame.h"
 
 namespace sirvela::cropclim::zoneclass {
 

@@ -5,9 +5,9 @@
 #include "platform/convert.h"
 #include "platform/files.h"
 #include "shell/common/dialog_kit.h"
-#include "stationdb/core/calendar.h"
-#include "stationdb/core/est_settings.h"
-#include "stationdb/core/formulas.h"
+#include "stationdb/climate/calendar.h"
+#include "stationdb/climate/est_settings.h"
+#include "stationdb/climate/formulas.h"
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 

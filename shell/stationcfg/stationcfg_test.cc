@@ -2,7 +2,7 @@
 
 #include "shell/common/dialog_kit.h"
 #include "shell/stationcfg/stationcfg_form.h"
-#include "stationdb/core/formulas.h"
+#include "stationdb/climate/formulas.h"
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 #include "testing/test_drive.h"

@@ -1,6 +1,6 @@
 #include "stationdb/cropfeed/cropfeed.h"
 
-#include "stationdb/core/calendar.h"
+#include "stationdb/climate/calendar.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb::cropfeed {

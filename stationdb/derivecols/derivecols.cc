@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "stationdb/core/calendar.h"
-#include "stationdb/core/est_settings.h"
-#include "stationdb/core/formulas.h"
+#include "stationdb/climate/calendar.h"
+#include "stationdb/climate/est_settings.h"
+#include "stationdb/climate/formulas.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb::derivecols {

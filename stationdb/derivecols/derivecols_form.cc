@@ -1,10 +1,10 @@
 #include "stationdb/derivecols/derivecols_form.h"
 
 #include "platform/ui/application.h"
-#include "stationdb/core/batch_frame.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/core/text.h"
 #include "stationdb/derivecols/derivecols.h"
+#include "stationdb/frame/batch_frame.h"
 
 namespace sirvela::stationdb::derivecols {
 

@@ -7,7 +7,7 @@
 
 #include "platform/io_error.h"
 #include "platform/ui/application.h"
-#include "stationdb/core/est_settings.h"
+#include "stationdb/climate/est_settings.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/derivecols/derivecols_form.h"
 #include "testing/file_limit.h"

@@ -1,5 +1,5 @@
-#include "stationdb/core/batch_frame.h"
 #include "stationdb/derivecols/derivecols_form.h"
+#include "stationdb/frame/batch_frame.h"
 
 int main(int argc, char** argv) {
   namespace sd = sirvela::stationdb::derivecols;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "stationdb/core/batch_frame.h"
+#include "stationdb/frame/batch_frame.h"
 
 namespace sirvela::stationdb::monthmeans {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "stationdb/core/batch_frame.h"
+#include "stationdb/frame/batch_frame.h"
 
 namespace sirvela::stationdb::stationsheet {
 

@@ -1,4 +1,4 @@
-#include "stationdb/core/formulas.h"
+#include "stationdb/climate/formulas.h"
 
 #include <array>
 #include <cmath>

@@ -1,5 +1,5 @@
-#ifndef SIRVELA_STATIONDB_CORE_FORMULAS_H_
-#define SIRVELA_STATIONDB_CORE_FORMULAS_H_
+#ifndef SIRVELA_STATIONDB_CLIMATE_FORMULAS_H_
+#define SIRVELA_STATIONDB_CLIMATE_FORMULAS_H_
 
 // Solar geometry, effective precipitation and reference evapotranspiration.
 // Pure routines on doubles: angles in degrees, radiation as a daily mean in
@@ -60,4 +60,4 @@ double ReddyCoefficient(int location, int month);
 
 }  // namespace sirvela::stationdb
 
-#endif  // SIRVELA_STATIONDB_CORE_FORMULAS_H_
+#endif  // SIRVELA_STATIONDB_CLIMATE_FORMULAS_H_

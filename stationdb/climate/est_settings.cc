@@ -1,4 +1,4 @@
-#include "stationdb/core/est_settings.h"
+#include "stationdb/climate/est_settings.h"
 
 #include <iterator>
 

@@ -1,5 +1,5 @@
-#ifndef SIRVELA_STATIONDB_CORE_EST_SETTINGS_H_
-#define SIRVELA_STATIONDB_CORE_EST_SETTINGS_H_
+#ifndef SIRVELA_STATIONDB_CLIMATE_EST_SETTINGS_H_
+#define SIRVELA_STATIONDB_CLIMATE_EST_SETTINGS_H_
 
 // The estimation settings file "c:\vnd\sirv24\conf05a.txt": by which methods
 // derivecols re-estimates the Pe, Rg and ETo columns of the station files, and
@@ -87,4 +87,4 @@ double CheckedCoefB(double value);
 
 }  // namespace sirvela::stationdb
 
-#endif  // SIRVELA_STATIONDB_CORE_EST_SETTINGS_H_
+#endif  // SIRVELA_STATIONDB_CLIMATE_EST_SETTINGS_H_

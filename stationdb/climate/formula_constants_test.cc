@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "stationdb/core/formulas.h"
+#include "stationdb/climate/formulas.h"
 
 namespace sirvela::stationdb {
 namespace {

@@ -1,4 +1,4 @@
-#include "stationdb/core/batch_frame.h"
+#include "stationdb/frame/batch_frame.h"
 
 #include "platform/build_stamp.h"
 #include "platform/files.h"

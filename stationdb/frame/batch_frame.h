@@ -1,5 +1,5 @@
-#ifndef SIRVELA_STATIONDB_CORE_BATCH_FRAME_H_
-#define SIRVELA_STATIONDB_CORE_BATCH_FRAME_H_
+#ifndef SIRVELA_STATIONDB_FRAME_BATCH_FRAME_H_
+#define SIRVELA_STATIONDB_FRAME_BATCH_FRAME_H_
 
 // The window of the export-shaped batch programs: the run configuration is
 // read while the window is created, a one-shot timer runs the program's states
@@ -83,4 +83,4 @@ int RunBatchProgram(int argc, char** argv, const std::string& title,
 
 }  // namespace sirvela::stationdb
 
-#endif  // SIRVELA_STATIONDB_CORE_BATCH_FRAME_H_
+#endif  // SIRVELA_STATIONDB_FRAME_BATCH_FRAME_H_

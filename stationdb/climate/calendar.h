@@ -1,5 +1,5 @@
-#ifndef SIRVELA_STATIONDB_CORE_CALENDAR_H_
-#define SIRVELA_STATIONDB_CORE_CALENDAR_H_
+#ifndef SIRVELA_STATIONDB_CLIMATE_CALENDAR_H_
+#define SIRVELA_STATIONDB_CLIMATE_CALENDAR_H_
 
 #include <array>
 
@@ -39,4 +39,4 @@ inline constexpr std::array<int, 12> kComputedMidMonthDay =
 
 }  // namespace sirvela::stationdb
 
-#endif  // SIRVELA_STATIONDB_CORE_CALENDAR_H_
+#endif  // SIRVELA_STATIONDB_CLIMATE_CALENDAR_H_
