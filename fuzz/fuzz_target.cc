@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cropclim/common/calendar.h"
 #include "platform/winpath.h"
+#include "stationdb/climate/calendar.h"
 #include "stationdb/core/text.h"
 #include "testing/station_kit.h"
 
@@ -57,9 +57,9 @@ cropclim::BalanceStation SeedBalanceStation() {
   cropclim::BalanceStation s;
   s.name = stationdb::PadRight(r.name, 70);
   for (int m = 0; m < 12; ++m)
-    s.months[m] = {cropclim::kComputedMidMonthDay[m],
+    s.months[m] = {stationdb::kComputedMidMonthDay[m],
                    r.real[stationdb::kPe][m + 1],
-                   r.real[stationdb::kEto][m + 1], cropclim::kDaysInMonth[m]};
+                   r.real[stationdb::kEto][m + 1], stationdb::kDaysInMonth[m]};
   return s;
 }
 

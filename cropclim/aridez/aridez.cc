@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "cropclim/common/calendar.h"
+#include "stationdb/climate/calendar.h"
 #include "stationdb/climate/formulas.h"
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/station_file.h"
@@ -93,7 +93,7 @@ double RadiationRatio(double latitude) {
     double sum = 0;
     for (int m = 0; m < 12; ++m)
       sum += sd::ExtraterrestrialRadiationPolar(
-          kDaysBeforeMonth[m] + kRadiationDayOfMonth[m], at);
+          sd::kDaysBeforeMonth[m] + kRadiationDayOfMonth[m], at);
     return sum;
   };
   static const double at68 = sum_over_year(68);  // the same at every station

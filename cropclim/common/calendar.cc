@@ -3,7 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "stationdb/climate/calendar.h"
+
 namespace sirvela::cropclim {
+
+using stationdb::kDaysBeforeMonth;
+using stationdb::kDaysInMonth;
+using stationdb::kDaysInYear;
+using stationdb::kFixedMidMonthDay;
 
 void DayOfYearToMonthDay(int day_of_year, std::uint8_t& month,
                          std::uint8_t& day) {

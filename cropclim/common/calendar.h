@@ -4,18 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "stationdb/climate/calendar.h"
-
 // Day-of-year conversions, interpolation and the frost-free season of a
 // monthly series on the suite's fixed 365-day year.
 namespace sirvela::cropclim {
-
-// The calendar tables live with the station files.
-using stationdb::kComputedMidMonthDay;
-using stationdb::kDaysBeforeMonth;
-using stationdb::kDaysInMonth;
-using stationdb::kDaysInYear;
-using stationdb::kFixedMidMonthDay;
 
 // Twelve monthly values, January first.
 using MonthlySeries = std::array<double, 12>;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "cropclim/common/calendar.h"
+#include "stationdb/climate/calendar.h"
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
@@ -47,8 +48,9 @@ BalanceStation ReadBalanceStation(const std::string& path) {
   BalanceStation s;
   s.name = sd::StationNameCell(r.name);
   for (int m = 0; m < 12; ++m)
-    s.months[m] = MonthEntry{kComputedMidMonthDay[m], r.real[sd::kPe][m + 1],
-                             r.real[sd::kEto][m + 1], kDaysInMonth[m]};
+    s.months[m] =
+        MonthEntry{sd::kComputedMidMonthDay[m], r.real[sd::kPe][m + 1],
+                   r.real[sd::kEto][m + 1], sd::kDaysInMonth[m]};
   return s;
 }
 

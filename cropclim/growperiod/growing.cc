@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "stationdb/climate/calendar.h"
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
@@ -9,6 +10,8 @@ namespace sirvela::cropclim::growperiod {
 
 using stationdb::IntText;
 using stationdb::IsMissing;
+using stationdb::kDaysInMonth;
+using stationdb::kDaysInYear;
 using stationdb::kMissing99;
 using stationdb::kMissing9999;
 using stationdb::PadRight;

@@ -6,12 +6,16 @@
 #include <climits>
 
 #include "cropclim/common/choice_file.h"
+#include "stationdb/climate/calendar.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/core/text.h"
 #include "testing/station_kit.h"
 
 namespace sirvela::cropclim::irrigcal {
 namespace {
+
+using stationdb::kComputedMidMonthDay;
+using stationdb::kDaysInMonth;
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() &&

@@ -1,6 +1,6 @@
 #include "cropclim/thermeff/thermal.h"
 
-#include "cropclim/common/calendar.h"
+#include "stationdb/climate/calendar.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::cropclim::thermeff {
@@ -10,6 +10,7 @@ using stationdb::AppendNumberCell;
 using stationdb::AppendRealText;
 using stationdb::FlagSet;
 using stationdb::IsMissing;
+using stationdb::kDaysInMonth;
 using stationdb::kMissing99;
 using stationdb::PadText;
 

@@ -4,13 +4,16 @@
 
 #include <climits>
 
-#include "cropclim/common/calendar.h"
 #include "cropclim/common/choice_file.h"
+#include "stationdb/climate/calendar.h"
 #include "stationdb/core/text.h"
 #include "testing/station_kit.h"
 
 namespace sirvela::cropclim::waterneed {
 namespace {
+
+using stationdb::kComputedMidMonthDay;
+using stationdb::kDaysInMonth;
 
 std::vector<NeedPoint> Points(std::vector<double> pe, std::vector<double> kc) {
   std::vector<NeedPoint> pt;

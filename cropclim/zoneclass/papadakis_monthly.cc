@@ -3,6 +3,7 @@
 
 #include "cropclim/common/calendar.h"
 #include "cropclim/zoneclass/papadakis.h"
+#include "stationdb/climate/calendar.h"
 #include "stationdb/core/station_file.h"
 #include "stationdb/core/text.h"
 
@@ -71,7 +72,7 @@ FrostSeason Season(const MonthlySeries& abs_min, double threshold) {
   FrostSeason season;
   FrostFreeSeason(abs_min, threshold, season.start_day, season.end_day);
   int days = season.end_day - season.start_day;
-  if (days < 0) days += kDaysInYear;
+  if (days < 0) days += stationdb::kDaysInYear;
   season.months = days / 30.0;
   return season;
 }

@@ -7,6 +7,7 @@
 #include "platform/convert.h"
 #include "platform/files.h"
 #include "shell/common/dialog_kit.h"
+#include "stationdb/climate/calendar.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::shell::cropedit {
@@ -362,7 +363,7 @@ void TForm1::LoadKcCurve(int method) {
 
 void TForm1::EMesExit() {
   month = CheckByte(EMes, 1, 12, "1");
-  day = CheckByte(EDia, 1, cc::kDaysInMonth[month - 1], "1");
+  day = CheckByte(EDia, 1, stationdb::kDaysInMonth[month - 1], "1");
   crop.cycle_length = CheckInt(ECiclo, 30, 365, "60");
   crop.max_root_depth = CheckReal(EProfRaiz, 0.1, 5, "0.55", "0.55");
   crop.days_to_max_root_depth = CheckInt(EDiasProf, 5, crop.cycle_length, "20");
