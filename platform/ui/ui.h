@@ -220,7 +220,7 @@ class FileListBox : public Control {
   std::string Mask = "*.*";
   std::vector<std::string> Items;
   int ItemIndex = -1;
-  // Re-reads the folder.
+  // Re-reads the folder; no file is selected afterwards.
   void Update();
   // Full path of the selected file (Directory + "\" + name), empty when none.
   std::string FileName() const;
