@@ -307,6 +307,16 @@ class LayoutChecker {
     Rect client{0, 0, win->w(), win->h()};
     CheckChildren(win, client);
     if (fw == nullptr) return;
+    // The smallest screen the suite is used on, less what a window manager
+    // adds around a window (borders and a title bar).
+    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+    constexpr int kFrameWidth = 10, kFrameHeight = 32;
+    if (win->w() + kFrameWidth > kScreenWidth ||
+        win->h() + kFrameHeight > kScreenHeight)
+      Report("the window (" + std::to_string(win->w()) + "x" +
+             std::to_string(win->h()) + ") with its frame does not fit a " +
+             std::to_string(kScreenWidth) + "x" +
+             std::to_string(kScreenHeight) + " screen");
     fl_font(kCanvasFont, kCanvasSize);
     for (const auto& t : fw->form().canvas_texts()) {
       std::string u = ToScreenText(t.text);
