@@ -291,6 +291,24 @@ TEST_F(Keys, EscapeClosesNeitherTheMenuNorAnEditedSoilRecord) {
   EXPECT_EQ(drive_.Read(soil), record);
 }
 
+// A batch window ignores Escape in its first seconds too: the run goes on
+// and writes its results.
+TEST_F(Keys, EscapeLeavesABatchRunGoing) {
+  ProcessResult made = RunProgram(
+      {kBin + "/make-sample-install", drive_.root(), "--max-per-state", "1"},
+      {});
+  ASSERT_EQ(made.status, 0) << made.output;
+  const std::string csv = "c:\\vnd\\sirv24\\Aguasca1.CSV";
+  drive_.Remove(csv);
+  std::string path = std::getenv("PATH");
+  ::setenv("PATH", drive_.root().c_str(), 1);  // no results page opened
+  Start("yeardata", "Export 1");
+  ::setenv("PATH", path.c_str(), 1);
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(dialog_->Wait(60), 0);
+  EXPECT_TRUE(drive_.Exists(csv));
+}
+
 // Enter presses the focused button and keeps the focus in an edit box.
 TEST_F(Keys, EnterPressesTheFocusedButton) {
   const std::string conf = "c:\\vnd\\sirv24\\conf01.txt";
