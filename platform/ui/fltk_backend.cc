@@ -213,6 +213,9 @@ class FormWindow : public Fl_Double_Window {
     }
     return r;
   }
+  // Something typed or ticked: what the boxes were about may have changed,
+  // so every leave is checked again.
+  void UserChanged() { landed_ = reported_ = nullptr; }
   // The control each mirrored widget stands for.
   std::map<const Fl_Widget*, Control*> owners;
   const Form& form() const { return form_; }
@@ -738,6 +741,8 @@ class FltkBackend : public Backend {
               if (e->MaxLength > 0 && static_cast<int>(t.size()) > e->MaxLength)
                 t.resize(static_cast<size_t>(e->MaxLength));
               e->Text = t;
+              if (auto* fw = dynamic_cast<FormWindow*>(wd->window()))
+                fw->UserChanged();
               Run(e->OnChange);
             },
             c);
@@ -775,6 +780,8 @@ class FltkBackend : public Backend {
             [](Fl_Widget* wd, void* p) {
               auto* l = static_cast<CheckListBox*>(p);
               auto* br = static_cast<Fl_Check_Browser*>(wd);
+              if (auto* fw = dynamic_cast<FormWindow*>(wd->window()))
+                fw->UserChanged();
               for (int i = 1; i <= br->nitems(); ++i)
                 l->SetChecked(i - 1, br->checked(i) != 0);
               l->ItemIndex = br->value() - 1;
