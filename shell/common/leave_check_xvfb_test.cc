@@ -139,6 +139,15 @@ class LeaveCheck : public ::testing::Test {
     return Checks();
   }
 
+  // Expects the checks and boxes so far and then the box `text`, and
+  // presses its button.
+  void AnswerBox(const std::string& main_window, std::vector<std::string>* want,
+                 const std::string& text) {
+    want->push_back("box " + text);
+    EXPECT_EQ(ChecksAfter(want->size()), *want);
+    CloseBox(main_window);
+  }
+
   // Presses Enter in the message box that is up, once it has the focus.
   void CloseBox(const std::string& main_window) {
     for (int i = 0; i < 400; ++i) {
@@ -173,16 +182,10 @@ TEST_F(LeaveCheck, RunPrefsShowsTheBoxesOfOneLeaveOnce) {
 
   Retype("9");
   Click(w, form.EMesf);  // leaves EMesi: 9 then 8
-  std::vector<std::string> want = {"exit EMesi", "exit EMesf", "exit EMesi",
-                                   "box Error2. Valor fuera de rango"};
-  EXPECT_EQ(ChecksAfter(want.size()), want);
-  CloseBox(w);
-  want.push_back("box Error3. Mes Inicial debe ser menor que Mes-Final");
-  EXPECT_EQ(ChecksAfter(want.size()), want);
-  CloseBox(w);
-  want.push_back("box Algun error");
-  EXPECT_EQ(ChecksAfter(want.size()), want);
-  CloseBox(w);
+  std::vector<std::string> want = {"exit EMesi", "exit EMesf", "exit EMesi"};
+  AnswerBox(w, &want, "Error2. Valor fuera de rango");
+  AnswerBox(w, &want, "Error3. Mes Inicial debe ser menor que Mes-Final");
+  AnswerBox(w, &want, "Algun error");
   std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_EQ(Checks(), want);  // no further box
   EXPECT_EQ(drive_.Read(conf), RunConfiguration("   2   8"));
@@ -355,13 +358,9 @@ TEST_F(Keys, FocusGoesOnAfterTheBoxesAndBackToCorrectTheField) {
   ASSERT_TRUE(WaitForTrace("focus EMesf"));
   Retype("13");
   Xdotool({"key", "Tab"});
-  std::vector<std::string> want = {"exit EMesi", "exit EMesf",
-                                   "box Error2. Valor fuera de rango"};
-  EXPECT_EQ(ChecksAfter(want.size()), want);
-  CloseBox(w);
-  want.push_back("box Algun error");
-  EXPECT_EQ(ChecksAfter(want.size()), want);
-  CloseBox(w);
+  std::vector<std::string> want = {"exit EMesi", "exit EMesf"};
+  AnswerBox(w, &want, "Error2. Valor fuera de rango");
+  AnswerBox(w, &want, "Algun error");
   ASSERT_TRUE(WaitForTrace("focus Ecfal"));
   std::this_thread::sleep_for(milliseconds(500));
   Xdotool({"key", "shift+Tab"});
