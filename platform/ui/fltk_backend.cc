@@ -235,21 +235,19 @@ class FormWindow : public Fl_Double_Window {
       if (owner == c && contains(widget)) return const_cast<Fl_Widget*>(widget);
     return nullptr;
   }
-  // Enter reaches the window when the focused control did not take it: a
-  // button is pressed as by Space; an edit keeps the focus (FLTK would
-  // otherwise hand Enter on as a shortcut).
+  // Enter reaches the window when the focused control did not take it (a
+  // memo takes it for a new line): a push button is pressed as by Space;
+  // anywhere else Enter does nothing, where FLTK would move the focus on.
   bool PressEnter() {
     int key = Fl::event_key();
     if (key != FL_Enter && key != FL_KP_Enter) return false;
     if (Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) return false;
     Fl_Widget* w = Fl::focus();
     if (w == nullptr || !contains(w)) return false;
-    if (dynamic_cast<Fl_Input*>(w) != nullptr) return true;
     auto* button = dynamic_cast<Fl_Button*>(w);
-    if (button == nullptr || dynamic_cast<Fl_Light_Button*>(w) != nullptr)
-      return false;
-    if (!button->active_r()) return true;
-    button->do_callback();
+    if (button != nullptr && dynamic_cast<Fl_Light_Button*>(w) == nullptr &&
+        button->active_r())
+      button->do_callback();
     return true;
   }
   void FocusMoved() {
