@@ -124,9 +124,22 @@ std::string WhyNotOpened(const std::string& path_or_link) {
   // Two seconds cover an opener that fails (it ends within a fraction of a
   // second) without holding the window long when it stays running.
   int verdict = RunOpener(target, 2000);
-  if (verdict <= 0) return {};
-  if (verdict == 127) return "no hay un programa para abrirlo (xdg-open)";
-  return "xdg-open no pudo abrirlo (estado " + std::to_string(verdict) + ")";
+  // The opener's own statuses: 2 the file is gone, 3 no program to open
+  // this kind of page, 4 the program failed.
+  switch (verdict) {
+    case -1:
+    case 0:
+      return {};
+    case 2:
+      return "no existe";
+    case 3:
+      return "no hay un programa para abrirlo";
+    case 127:
+      return "no hay un programa para abrirlo (falta xdg-open)";
+    default:
+      return "xdg-open no pudo abrirlo (estado " + std::to_string(verdict) +
+             ")";
+  }
 }
 
 class RealLauncher : public Launcher {

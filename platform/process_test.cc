@@ -76,8 +76,10 @@ TEST(Launcher, ShellOpenSaysWhyAPageDidNotOpen) {
   const std::string page = "c:\\vnd\\sirv24\\SIRV2A.htm";
   drive.Write(page, "<html></html>\r\n");
   drive.Write("c:\\fails\\xdg-open", "#!/bin/sh\nexit 4\n");
+  drive.Write("c:\\nobrowser\\xdg-open", "#!/bin/sh\nexit 3\n");
   drive.Write("c:\\opens\\xdg-open", "#!/bin/sh\necho \"$1\" > \"$0.arg\"\n");
-  for (const char* opener : {"c:\\fails\\xdg-open", "c:\\opens\\xdg-open"})
+  for (const char* opener : {"c:\\fails\\xdg-open", "c:\\nobrowser\\xdg-open",
+                             "c:\\opens\\xdg-open"})
     ASSERT_EQ(::chmod(drive.Host(opener).c_str(), 0755), 0);
   const std::string none = drive.Host("c:\\vnd");
   const std::string old_path = std::getenv("PATH");
@@ -93,7 +95,9 @@ TEST(Launcher, ShellOpenSaysWhyAPageDidNotOpen) {
        "No se puede abrir c:\\vnd\\sirv24\\SIRV2B.htm: no existe"},
       {":9", none, page,
        "No se puede abrir " + page +
-           ": no hay un programa para abrirlo (xdg-open)"},
+           ": no hay un programa para abrirlo (falta xdg-open)"},
+      {":9", drive.Host("c:\\nobrowser"), page,
+       "No se puede abrir " + page + ": no hay un programa para abrirlo"},
       {":9", drive.Host("c:\\fails"), page,
        "No se puede abrir " + page + ": xdg-open no pudo abrirlo (estado 4)"},
       {":9", drive.Host("c:\\opens"), page, ""},

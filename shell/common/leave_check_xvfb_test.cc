@@ -390,7 +390,7 @@ TEST_F(Keys, APageWithNoOpenerGetsABoxNamingIt) {
   Xdotool({"key", "p"});
   std::vector<std::string> want = {
       "box No se puede abrir c:\\vnd\\sirv24\\SIRV2A.htm: no hay un "
-      "programa para abrirlo (xdg-open)"};
+      "programa para abrirlo (falta xdg-open)"};
   EXPECT_EQ(ChecksAfter(1), want);
   CloseBox(w);
   std::this_thread::sleep_for(milliseconds(500));
