@@ -25,9 +25,11 @@ class Launcher {
   // batch file, which has no window) as SIRVELA_SHOW=hidden, and nothing that
   // program starts in turn. Never runs a shell command string.
   virtual void WinExec(const std::string& command_line, ShowMode mode) = 0;
-  // Opens a document or link with the desktop's default program (only with a
-  // display).
-  virtual void ShellOpen(const std::string& path_or_link) = 0;
+  // Opens a document or link with the desktop's default program. Returns
+  // what went wrong, naming the page, for the caller to show, or an empty
+  // text when the page was handed to the opener (or the text was empty:
+  // nothing to open).
+  virtual std::string ShellOpen(const std::string& path_or_link) = 0;
   virtual void MessageBeep() = 0;
 };
 
@@ -47,13 +49,15 @@ class RecordingLauncher : public Launcher {
   void WinExec(const std::string& command_line, ShowMode mode) override {
     calls.push_back({"exec", command_line, mode});
   }
-  void ShellOpen(const std::string& path) override {
+  std::string ShellOpen(const std::string& path) override {
     calls.push_back({"open", path, ShowMode::kNormal});
+    return open_failure;
   }
   void MessageBeep() override {
     calls.push_back({"beep", "", ShowMode::kNormal});
   }
   std::vector<Call> calls;
+  std::string open_failure;  // what ShellOpen answers
 };
 
 // The argument vector the real launcher would start for a command line

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "testing/test_drive.h"
 
 namespace sirvela::platform {
@@ -64,6 +66,52 @@ TEST(Launcher, HiddenModeReachesTheStartedProgramOnly) {
   EXPECT_EQ(wait_for("c:\\bat.txt"), "A\xC3\xB1o \n");
   // A program that cannot be started gives no error.
   CurrentLauncher().WinExec("c:\\missing.exe", ShowMode::kNormal);
+}
+
+// A page that cannot be opened is named with the reason; one that the
+// opener takes gives no answer. The opener is whatever "xdg-open" the PATH
+// finds, here small scripts.
+TEST(Launcher, ShellOpenSaysWhyAPageDidNotOpen) {
+  testing::TempDrive drive;
+  const std::string page = "c:\\vnd\\sirv24\\SIRV2A.htm";
+  drive.Write(page, "<html></html>\r\n");
+  drive.Write("c:\\fails\\xdg-open", "#!/bin/sh\nexit 4\n");
+  drive.Write("c:\\nobrowser\\xdg-open", "#!/bin/sh\nexit 3\n");
+  drive.Write("c:\\opens\\xdg-open", "#!/bin/sh\necho \"$1\" > \"$0.arg\"\n");
+  for (const char* opener : {"c:\\fails\\xdg-open", "c:\\nobrowser\\xdg-open",
+                             "c:\\opens\\xdg-open"})
+    ASSERT_EQ(::chmod(drive.Host(opener).c_str(), 0755), 0);
+  const std::string none = drive.Host("c:\\vnd");
+  const std::string old_path = std::getenv("PATH");
+  ::unsetenv("SIRVELA_HEADLESS");
+  struct Case {
+    const char* display;
+    std::string path;  // where the opener is looked for
+    std::string target;
+    std::string want;
+  } cases[] = {
+      {"", none, page, "No se puede abrir " + page + ": no hay pantalla"},
+      {":9", none, "c:\\vnd\\sirv24\\SIRV2B.htm",
+       "No se puede abrir c:\\vnd\\sirv24\\SIRV2B.htm: no existe"},
+      {":9", none, page,
+       "No se puede abrir " + page +
+           ": no hay un programa para abrirlo (falta xdg-open)"},
+      {":9", drive.Host("c:\\nobrowser"), page,
+       "No se puede abrir " + page + ": no hay un programa para abrirlo"},
+      {":9", drive.Host("c:\\fails"), page,
+       "No se puede abrir " + page + ": xdg-open no pudo abrirlo (estado 4)"},
+      {":9", drive.Host("c:\\opens"), page, ""},
+      {"", none, "", ""},  // nothing to open
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.target);
+    ::setenv("DISPLAY", c.display, 1);
+    ::setenv("PATH", c.path.c_str(), 1);
+    EXPECT_EQ(CurrentLauncher().ShellOpen(c.target), c.want);
+  }
+  ::setenv("PATH", old_path.c_str(), 1);
+  ::setenv("SIRVELA_HEADLESS", "1", 1);
+  EXPECT_EQ(drive.Read("c:\\opens\\xdg-open.arg"), drive.Host(page) + "\n");
 }
 
 TEST(Launcher, RecordingFake) {

@@ -3,8 +3,9 @@
 // library checks it (the "layout" step of SIRVELA_UI_SCRIPT): every caption
 // fits the place its control draws it, as the toolkit measures the text; no
 // two sibling controls intersect (a group holding its children aside); no
-// control runs past its window; no edit's text is cut. Run under a private X
-// server (testing/with_xvfb.sh).
+// control runs past its window; no edit's text is cut; every window fits a
+// 1024x768 screen with its frame. Run under a private X server
+// (testing/with_xvfb.sh).
 
 #include <gtest/gtest.h>
 

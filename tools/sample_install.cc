@@ -406,7 +406,10 @@ SampleSummary GenerateSampleInstall(const SampleOptions& options) {
       std::snprintf(label, sizeof label, "%-5.5s %-11.11s ", number,
                     st.name.c_str());
       restore_lines.push_back(std::string(label, 18) + relative);
-      page_state.stations.push_back({st.stem, st.name});
+      // The programs skip a list line without a comma, so that station
+      // never gets a TXT to link.
+      if (!st.in_list_without_comma)
+        page_state.stations.push_back({st.stem, st.name});
     }
     if (k == kOaxaca)
       list.push_back(install + folder + "\\DADABAJA.CLI,ESTACION DADA DE BAJA");

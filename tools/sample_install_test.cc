@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <string>
 
 #include "cropclim/common/choice_file.h"
 #include "cropclim/common/crop_record.h"
@@ -138,6 +141,7 @@ TEST_F(FullSample, StationFilesReadBackAndWriteBackByteForByte) {
 
 TEST_F(FullSample, ListsNameTheStationsWithTheirOddities) {
   int entries = 0, missing = 0, without_comma = 0, odd_names = 0;
+  std::set<std::string> written;  // the TXT files the programs write
   for (const auto& entry : sd::kBatchOrder) {
     for (const std::string& line : ListLines(entry.list_path)) {
       ++entries;
@@ -146,7 +150,14 @@ TEST_F(FullSample, ListsNameTheStationsWithTheirOddities) {
         ++without_comma;
         continue;
       }
-      if (!platform::FileExists(path)) ++missing;
+      if (!platform::FileExists(path)) {
+        ++missing;
+      } else {
+        std::string txt = path.substr(std::string(sd::kInstallFolder).size());
+        txt.replace(txt.size() - 4, 4, ".TXT");
+        std::replace(txt.begin(), txt.end(), '\\', '/');
+        written.insert(txt);
+      }
       if (line.find(',') != line.rfind(',')) ++odd_names;  // a comma in a name
     }
   }
@@ -155,6 +166,18 @@ TEST_F(FullSample, ListsNameTheStationsWithTheirOddities) {
   EXPECT_EQ(without_comma, 1);
   EXPECT_GE(odd_names, 1);
   EXPECT_TRUE(platform::FileExists("C:\\VND\\SIRV24\\MEXICO\\MERIVANO.CLI"));
+
+  // The station index page links exactly those.
+  std::string page =
+      drive_->Read(sd::kInstallFolder + std::string("sirv2b.htm"));
+  std::set<std::string> linked;
+  for (size_t at = page.find("href=\""); at != std::string::npos;
+       at = page.find("href=\"", at + 1)) {
+    std::string href = page.substr(at + 6, page.find('"', at + 6) - at - 6);
+    if (href.size() > 4 && href.substr(href.size() - 4) == ".TXT")
+      linked.insert(href);
+  }
+  EXPECT_EQ(linked, written);
 
   bool org_line = false, minutes_999 = false;
   sd::WalkRestoreList([&](const std::string& relative, int) {

@@ -190,8 +190,8 @@ int Application::Run() {
     if (ShowMainForm && !StartedHidden() && !terminated_) main->Show();
     bool had_timer = NextTimer() != nullptr;
     while (!terminated_) {
-      if (!HasDisplay() && NextTimer() == nullptr) {
-        if (!had_timer && main->Visible()) {
+      if (!HasDisplay() && (NextTimer() == nullptr || main->WaitsForUser)) {
+        if ((!had_timer || main->WaitsForUser) && main->Visible()) {
           WriteMessageLine(
               main->Caption +
               ": this window waits for a user and needs a display");

@@ -161,10 +161,20 @@ class PictureBox : public Fl_Box {
 constexpr Fl_Font kCanvasFont = FL_HELVETICA;
 constexpr int kCanvasSize = 14;
 
+// Message boxes opened so far; a leave check that opened one is told apart
+// from one that found nothing to say.
+int& BoxesOpened() {
+  static int count = 0;
+  return count;
+}
+
 // One window per form. It also runs the leave check (OnExit) of a control
 // when the focus moves from it to another control of the same window, as the
 // original platform does; focus that goes to another window (a message box)
 // or leaves the application is no leave, so a box never causes another.
+// Keys behave as on the original desktop: Escape closes no form (the window's
+// callback ignores it), Enter presses the focused button, and the focus that
+// a leave check's boxes took comes back to where the user was moving it.
 class FormWindow : public Fl_Double_Window {
  public:
   FormWindow(Form& form, int w, int h) : Fl_Double_Window(w, h), form_(form) {}
@@ -180,10 +190,18 @@ class FormWindow : public Fl_Double_Window {
   int handle(int e) override {
     if (e == FL_UNFOCUS) {
       FocusMoved();
-    } else if (e != FL_FOCUS) {
+    } else if (e == FL_FOCUS) {
+      // The window gets the focus back (a box closed, the user came back
+      // from another window): to the control that had it, or that the
+      // interrupted move was heading for, not to the first one.
+      if (Fl_Widget* w = WidgetOf(focused_)) {
+        if (w->visible_r() && w->active_r() && w->take_focus()) return 1;
+      }
+    } else {
       // Any other event comes before the focus changes it may cause.
       if (Control* c = OwnerOfFocus()) SetFocused(c);
     }
+    if (e == FL_KEYBOARD && PressEnter()) return 1;
     int r = Fl_Double_Window::handle(e);
     if (e == FL_FOCUS) {
       // The window got the focus and handed it to a control.
@@ -195,6 +213,9 @@ class FormWindow : public Fl_Double_Window {
     }
     return r;
   }
+  // Something typed or ticked: what the boxes were about may have changed,
+  // so every leave is checked again.
+  void UserChanged() { landed_ = reported_ = nullptr; }
   // The control each mirrored widget stands for.
   std::map<const Fl_Widget*, Control*> owners;
   const Form& form() const { return form_; }
@@ -208,6 +229,27 @@ class FormWindow : public Fl_Double_Window {
     }
     return nullptr;
   }
+  Fl_Widget* WidgetOf(const Control* c) const {
+    if (c == nullptr) return nullptr;
+    for (const auto& [widget, owner] : owners)
+      if (owner == c && contains(widget)) return const_cast<Fl_Widget*>(widget);
+    return nullptr;
+  }
+  // Enter reaches the window when the focused control did not take it (a
+  // memo takes it for a new line): a push button is pressed as by Space;
+  // anywhere else Enter does nothing, where FLTK would move the focus on.
+  bool PressEnter() {
+    int key = Fl::event_key();
+    if (key != FL_Enter && key != FL_KP_Enter) return false;
+    if (Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) return false;
+    Fl_Widget* w = Fl::focus();
+    if (w == nullptr || !contains(w)) return false;
+    auto* button = dynamic_cast<Fl_Button*>(w);
+    if (button != nullptr && dynamic_cast<Fl_Light_Button*>(w) == nullptr &&
+        button->active_r())
+      button->do_callback();
+    return true;
+  }
   void FocusMoved() {
     Fl_Widget* now = Fl::focus();
     if (now == nullptr || !contains(now)) return;  // not a move inside
@@ -215,10 +257,20 @@ class FormWindow : public Fl_Double_Window {
     if (next == nullptr || next == focused_) return;
     Control* left = focused_;
     SetFocused(next);
-    if (left == nullptr || !left->OnExit || in_exit_) return;
+    // Straight back from where the boxes left the focus to the field they
+    // were about: the user comes to correct it, and hearing the same boxes
+    // again first would keep the field out of reach of the keyboard.
+    bool returning = left != nullptr && left == landed_ && next == reported_;
+    landed_ = reported_ = nullptr;
+    if (left == nullptr || !left->OnExit || in_exit_ || returning) return;
     in_exit_ = true;
     Trace("exit " + left->name());
+    int boxes = BoxesOpened();
     Run(left->OnExit);
+    if (BoxesOpened() != boxes) {
+      landed_ = next;
+      reported_ = left;
+    }
     in_exit_ = false;
   }
 
@@ -231,6 +283,9 @@ class FormWindow : public Fl_Double_Window {
   Form& form_;
   Control* focused_ = nullptr;
   bool in_exit_ = false;
+  // After a leave check opened boxes: where the focus went and what it left.
+  Control* landed_ = nullptr;
+  Control* reported_ = nullptr;
 };
 
 struct Mirror {
@@ -307,6 +362,16 @@ class LayoutChecker {
     Rect client{0, 0, win->w(), win->h()};
     CheckChildren(win, client);
     if (fw == nullptr) return;
+    // The smallest screen the suite is used on, less what a window manager
+    // adds around a window (borders and a title bar).
+    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+    constexpr int kFrameWidth = 10, kFrameHeight = 32;
+    if (win->w() + kFrameWidth > kScreenWidth ||
+        win->h() + kFrameHeight > kScreenHeight)
+      Report("the window (" + std::to_string(win->w()) + "x" +
+             std::to_string(win->h()) + ") with its frame does not fit a " +
+             std::to_string(kScreenWidth) + "x" +
+             std::to_string(kScreenHeight) + " screen");
     fl_font(kCanvasFont, kCanvasSize);
     for (const auto& t : fw->form().canvas_texts()) {
       std::string u = ToScreenText(t.text);
@@ -529,6 +594,7 @@ class FltkBackend : public Backend {
   void OpenMessageBox(const std::string& text, const std::string& caption,
                       int buttons, bool error, int* result) override {
     Trace("box " + text);
+    ++BoxesOpened();
     // The text wraps at 390 pixels; the box grows to hold all of it.
     std::string shown = ToScreenText(text);
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
@@ -616,6 +682,11 @@ class FltkBackend : public Backend {
     }
     win->callback(
         [](Fl_Widget*, void* p) {
+          // Escape comes here as a shortcut no control took; a form has no
+          // cancel button for it to press, so it closes nothing. The close
+          // box still closes the window.
+          if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)
+            return;
           Form* f = static_cast<Form*>(p);
           Application::Instance().Dispatch([f] { f->Close(); });
         },
@@ -668,6 +739,8 @@ class FltkBackend : public Backend {
               if (e->MaxLength > 0 && static_cast<int>(t.size()) > e->MaxLength)
                 t.resize(static_cast<size_t>(e->MaxLength));
               e->Text = t;
+              if (auto* fw = dynamic_cast<FormWindow*>(wd->window()))
+                fw->UserChanged();
               Run(e->OnChange);
             },
             c);
@@ -705,6 +778,8 @@ class FltkBackend : public Backend {
             [](Fl_Widget* wd, void* p) {
               auto* l = static_cast<CheckListBox*>(p);
               auto* br = static_cast<Fl_Check_Browser*>(wd);
+              if (auto* fw = dynamic_cast<FormWindow*>(wd->window()))
+                fw->UserChanged();
               for (int i = 1; i <= br->nitems(); ++i)
                 l->SetChecked(i - 1, br->checked(i) != 0);
               l->ItemIndex = br->value() - 1;

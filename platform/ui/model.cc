@@ -132,7 +132,7 @@ void CheckListBox::SetChecked(int i, bool checked) {
 
 void FileListBox::Update() {
   Items = ListFiles(Directory, Mask);
-  if (ItemIndex >= static_cast<int>(Items.size())) ItemIndex = -1;
+  ItemIndex = -1;  // a new list has nothing chosen until the user clicks
 }
 
 std::string FileListBox::FileName() const {

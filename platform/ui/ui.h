@@ -220,7 +220,7 @@ class FileListBox : public Control {
   std::string Mask = "*.*";
   std::vector<std::string> Items;
   int ItemIndex = -1;
-  // Re-reads the folder.
+  // Re-reads the folder; no file is selected afterwards.
   void Update();
   // Full path of the selected file (Directory + "\" + name), empty when none.
   std::string FileName() const;
@@ -355,6 +355,9 @@ class Form {
   FormPosition Position = FormPosition::kScreenCenter;
   MainMenu* Menu = nullptr;
   std::string HelpFile;  // the window's own help file (Windows path)
+  // A dialog whose timers only refresh what the user looks at: with no
+  // display it says that it needs one and ends instead of running them.
+  bool WaitsForUser = false;
 
   std::function<void()> OnCreate;  // run by Application::CreateForm
   std::function<void()> OnClick;   // a click on the window's background

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -138,6 +139,15 @@ class LeaveCheck : public ::testing::Test {
     return Checks();
   }
 
+  // Expects the checks and boxes so far and then the box `text`, and
+  // presses its button.
+  void AnswerBox(const std::string& main_window, std::vector<std::string>* want,
+                 const std::string& text) {
+    want->push_back("box " + text);
+    EXPECT_EQ(ChecksAfter(want->size()), *want);
+    CloseBox(main_window);
+  }
+
   // Presses Enter in the message box that is up, once it has the focus.
   void CloseBox(const std::string& main_window) {
     for (int i = 0; i < 400; ++i) {
@@ -172,16 +182,10 @@ TEST_F(LeaveCheck, RunPrefsShowsTheBoxesOfOneLeaveOnce) {
 
   Retype("9");
   Click(w, form.EMesf);  // leaves EMesi: 9 then 8
-  std::vector<std::string> want = {"exit EMesi", "exit EMesf", "exit EMesi",
-                                   "box Error2. Valor fuera de rango"};
-  EXPECT_EQ(ChecksAfter(want.size()), want);
-  CloseBox(w);
-  want.push_back("box Error3. Mes Inicial debe ser menor que Mes-Final");
-  EXPECT_EQ(ChecksAfter(want.size()), want);
-  CloseBox(w);
-  want.push_back("box Algun error");
-  EXPECT_EQ(ChecksAfter(want.size()), want);
-  CloseBox(w);
+  std::vector<std::string> want = {"exit EMesi", "exit EMesf", "exit EMesi"};
+  AnswerBox(w, &want, "Error2. Valor fuera de rango");
+  AnswerBox(w, &want, "Error3. Mes Inicial debe ser menor que Mes-Final");
+  AnswerBox(w, &want, "Algun error");
   std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_EQ(Checks(), want);  // no further box
   EXPECT_EQ(drive_.Read(conf), RunConfiguration("   2   8"));
@@ -237,6 +241,172 @@ TEST_F(LeaveCheck, CropEditChecksItsFieldsOncePerLeave) {
   size_t line3 = record.find("\r\n", record.find("\r\n") + 2) + 2;
   std::string cycle = record.substr(line3, record.find("\r\n", line3) - line3);
   EXPECT_EQ(cycle.substr(cycle.size() - 8), "    0.25") << cycle;
+}
+
+// Keys as on the original desktop, pressed through the X server.
+class Keys : public LeaveCheck {
+ protected:
+  // Waits until the trace holds a line, or several seconds have passed.
+  bool WaitForTrace(const std::string& line) const {
+    for (int i = 0; i < 200; ++i) {
+      for (const std::string& l : Trace())
+        if (l == line) return true;
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    return false;
+  }
+  // True when the program's window is still on the screen.
+  bool StillShown(const std::string& window) const {
+    for (const ClientWindow& c : ClientWindows())
+      if (std::to_string(c.id) == window) return c.viewable;
+    return false;
+  }
+};
+
+// Escape closes no form: not the menu (Alt+A opens "Archivo", the first
+// Escape closes it, the second reaches the window), not an editor with an
+// edit in it. The record is left as it was.
+TEST_F(Keys, EscapeClosesNeitherTheMenuNorAnEditedSoilRecord) {
+  std::string menu = Start("suitemenu", "Sirvela 2");
+  Xdotool({"key", "alt+a"});
+  std::this_thread::sleep_for(milliseconds(300));
+  Xdotool({"key", "Escape"});
+  std::this_thread::sleep_for(milliseconds(300));
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(dialog_->Wait(2), -1) << "the menu ended";
+  EXPECT_TRUE(StillShown(menu));
+  dialog_.reset();
+
+  const std::string soil = "c:\\vnd\\sirv24\\franco1.sue";
+  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt",
+               "c:\\vnd\\sirv24\\maiz.cul\r\n" + soil + "\r\n");
+  const std::string record = CrLf({"VAND_SIRV1_SUE", "99.0", "   50.00", " 1.0",
+                                   "   0", " 1.3", "30.0", "20.0", " 0"});
+  drive_.Write(soil, record);
+  ui::Application::ResetForTest();
+  shell::soiledit::TForm1 form;
+  std::string w = Start("soiledit", "Datos del Suelo");
+  Click(w, form.EditDA);
+  Retype("1.5");
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(dialog_->Wait(2), -1) << "the editor ended";
+  EXPECT_TRUE(StillShown(w));
+  EXPECT_EQ(drive_.Read(soil), record);
+}
+
+// A batch window ignores Escape in its first seconds too: the run goes on
+// and writes its results.
+TEST_F(Keys, EscapeLeavesABatchRunGoing) {
+  ProcessResult made = RunProgram(
+      {kBin + "/make-sample-install", drive_.root(), "--max-per-state", "1"},
+      {});
+  ASSERT_EQ(made.status, 0) << made.output;
+  const std::string csv = "c:\\vnd\\sirv24\\Aguasca1.CSV";
+  drive_.Remove(csv);
+  std::string path = std::getenv("PATH");
+  ::setenv("PATH", drive_.root().c_str(), 1);  // no results page opened
+  Start("yeardata", "Export 1");
+  ::setenv("PATH", path.c_str(), 1);
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(dialog_->Wait(60), 0);
+  EXPECT_TRUE(drive_.Exists(csv));
+}
+
+// Enter presses the focused button and keeps the focus in an edit box.
+TEST_F(Keys, EnterPressesTheFocusedButton) {
+  const std::string conf = "c:\\vnd\\sirv24\\conf01.txt";
+  drive_.Write(conf, RunConfiguration("   2   8"));
+  std::string w = Start("runprefs", "Configurar Sirvela");
+  ASSERT_TRUE(WaitForTrace("focus EMesi"));
+  Xdotool({"key", "Return"});  // stays in the first month
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_EQ(Trace(), std::vector<std::string>{"focus EMesi"});
+  // Back from the first field to the last button: its leave saves.
+  Xdotool({"key", "shift+Tab"});
+  ASSERT_TRUE(WaitForTrace("focus BTerminar"));
+  ASSERT_TRUE(WaitForTrace("exit EMesi"));
+  std::this_thread::sleep_for(milliseconds(300));
+  drive_.Remove(conf);  // what is there next is the button's save
+  Xdotool({"key", "Return"});
+  EXPECT_EQ(dialog_->Wait(10), 0);
+  EXPECT_EQ(drive_.Read(conf), RunConfiguration("   2   8"));
+  dialog_.reset();
+
+  // cropedit opens with the focus on "Guardar": Enter saves a new record.
+  const std::string crop = "c:\\vnd\\sirv24\\trigo.cul";
+  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt",
+               crop + "\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
+  std::filesystem::remove(trace_);
+  Start("cropedit", "Datos del Cultivo");
+  ASSERT_TRUE(WaitForTrace("focus BGuardar"));
+  Xdotool({"key", "Return"});
+  for (int i = 0; i < 100 && !drive_.Exists(crop); ++i)
+    std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_TRUE(drive_.Exists(crop));
+  EXPECT_EQ(drive_.Read(crop).rfind("VAND_SIRV1_CUL\r\n", 0), 0u);
+}
+
+// After a leave check's boxes the focus is where the user was taking it;
+// going straight back to the field the boxes were about asks nothing, and
+// the corrected value is saved at its leave.
+TEST_F(Keys, FocusGoesOnAfterTheBoxesAndBackToCorrectTheField) {
+  const std::string conf = "c:\\vnd\\sirv24\\conf01.txt";
+  drive_.Write(conf, RunConfiguration("   2   8"));
+  std::string w = Start("runprefs", "Configurar Sirvela");
+  ASSERT_TRUE(WaitForTrace("focus EMesi"));
+  Xdotool({"key", "Tab"});
+  ASSERT_TRUE(WaitForTrace("focus EMesf"));
+  Retype("13");
+  Xdotool({"key", "Tab"});
+  std::vector<std::string> want = {"exit EMesi", "exit EMesf"};
+  AnswerBox(w, &want, "Error2. Valor fuera de rango");
+  AnswerBox(w, &want, "Algun error");
+  ASSERT_TRUE(WaitForTrace("focus Ecfal"));
+  std::this_thread::sleep_for(milliseconds(500));
+  Xdotool({"key", "shift+Tab"});
+  std::this_thread::sleep_for(milliseconds(500));
+  Retype("12");
+  Xdotool({"key", "Tab"});
+  want.push_back("exit EMesf");
+  EXPECT_EQ(ChecksAfter(want.size()), want);
+  EXPECT_EQ(drive_.Read(conf), RunConfiguration("   2  12"));
+  std::vector<std::string> focus;
+  for (const std::string& line : Trace())
+    if (line.rfind("focus ", 0) == 0) focus.push_back(line);
+  EXPECT_EQ(focus, (std::vector<std::string>{"focus EMesi", "focus EMesf",
+                                             "focus Ecfal", "focus EMesf",
+                                             "focus Ecfal"}));
+}
+
+// A results page with no program to open it: one box naming the page.
+TEST_F(Keys, APageWithNoOpenerGetsABoxNamingIt) {
+  drive_.Write("c:\\vnd\\sirv24\\SIRV2A.htm", "<html></html>\r\n");
+  std::string path = std::getenv("PATH");
+  ::setenv("PATH", drive_.root().c_str(), 1);  // no xdg-open there
+  std::string w = Start("suitemenu", "Sirvela 2");
+  ::setenv("PATH", path.c_str(), 1);
+  Xdotool({"key", "alt+r"});
+  std::this_thread::sleep_for(milliseconds(300));
+  Xdotool({"key", "p"});
+  std::vector<std::string> want = {
+      "box No se puede abrir c:\\vnd\\sirv24\\SIRV2A.htm: no hay un "
+      "programa para abrirlo (falta xdg-open)"};
+  EXPECT_EQ(ChecksAfter(1), want);
+  CloseBox(w);
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_EQ(Checks(), want);
+  EXPECT_EQ(dialog_->Wait(0), -1);
+}
+
+// setupwiz without its arguments: the error box stays until OK, then the
+// program ends.
+TEST_F(Keys, SetupWithoutArgumentsWaitsForTheBoxsOk) {
+  std::string box = Start("setupwiz", "Instalaci");
+  ASSERT_TRUE(WaitForTrace("box ERROR 01: El programa debe cerrar."));
+  EXPECT_EQ(dialog_->Wait(2), -1) << "the box went by itself";
+  EXPECT_TRUE(StillShown(box));
+  Xdotool({"key", "Return"});
+  EXPECT_EQ(dialog_->Wait(10), 1);
 }
 
 }  // namespace

@@ -133,13 +133,17 @@ std::string CropEditTitle() {
 }
 
 TForm1::TForm1() {
-  Width = 1130;
-  Height = 660;
+  // Within a 1024x768 screen with the window's frame: the general fields one
+  // under the other on the left, the development grid and the Kc choices on
+  // the right.
+  Width = 955;
+  Height = 668;
   Border = ui::BorderStyle::kToolWindow;
   BackColor = ui::clSkyBlue;
-  Label1.SetBounds(10, 8, 570, 22);
-  // The general fields: the label, the box, then the words after the box
-  // (a unit, or the label of a second box) and the second box.
+  Label1.SetBounds(10, 8, 405, 22);
+  // The general fields: the label, the box, then the word after the box
+  // (a unit, or the label of a second box on the same line) and that box.
+  constexpr int kBoxLeft = 285, kAfterLeft = 355;
   struct Field {
     ui::Label* label;
     const char* caption;
@@ -163,6 +167,7 @@ TForm1::TForm1() {
        "D\xED"
        "as"},
       {&LgRUPO, "Grupo de Adaptabilidad (1,2,3,4,) :   ", &EgRUPO, 1},
+      {nullptr, nullptr, nullptr, 0},  // the legume box
       {&LHi, "Indice de Cosecha    :", &EHi, 4},
       {&Lgddr, "Grados Dias Desarrollo Requeridas  :", &Egddr, 5},
       {&Lpptr, "Precipitacion en el ciclo Requerida  :", &Epptr, 5},
@@ -170,37 +175,49 @@ TForm1::TForm1() {
        "Unidades Fr\xED"
        "o Requeridas  :",
        &EUF, 5},
-      {&LUmbr, "Umbral Max.", &EUmbrMax, 4, &LUmbrMin, "Umbral Min.",
-       &EUmbrMin},
-      {&Ltop, "Temp. Optima  Max.", &Etopmax, 4, &LtopMin, "Temp. Optima Min.",
-       &Etopmin},
+      {&LUmbr, "Umbral Max.", &EUmbrMax, 4},
+      {&LUmbrMin, "Umbral Min.", &EUmbrMin, 4},
+      {&Ltop, "Temp. Optima  Max.", &Etopmax, 4},
+      {&LtopMin, "Temp. Optima Min.", &Etopmin, 4},
       {&LTb, "Temp. Base", &ETb, 4},
   };
   int y = 36;
   for (Field& f : fields) {
-    f.label->Caption = f.caption;
-    f.label->SetBounds(10, y + 2, 280, 22);
-    f.edit->SetBounds(295, y, f.max_length > 5 ? 285 : 64, 26);
-    f.edit->MaxLength = f.max_length;
-    if (f.after != nullptr) {
-      f.after->Caption = f.after_caption;
-      f.after->SetBounds(365, y + 2, 145, 22);
+    if (f.label == nullptr) {
+      CBLegum.Caption = "Leguminosa";
+      CBLegum.SetBounds(10, y, 150, 26);
+      y += 30;
+      continue;
     }
-    if (f.second != nullptr) {
-      f.second->SetBounds(515, y, 64, 26);
-      f.second->MaxLength = f.edit == &EMes ? 2 : f.max_length;
+    f.label->Caption = f.caption;
+    f.edit->MaxLength = f.max_length;
+    if (f.edit == &ECultivo) {  // the name takes the whole line
+      f.label->SetBounds(10, y + 2, 140, 22);
+      f.edit->SetBounds(155, y, 260, 26);
+    } else if (f.second != nullptr) {  // month and day
+      f.label->SetBounds(10, y + 2, 270, 22);
+      f.edit->SetBounds(kBoxLeft, y, 50, 26);
+      f.after->Caption = f.after_caption;
+      f.after->SetBounds(338, y + 2, 32, 22);
+      f.second->SetBounds(372, y, 43, 26);
+      f.second->MaxLength = 2;
+    } else {
+      f.label->SetBounds(10, y + 2, 270, 22);
+      f.edit->SetBounds(kBoxLeft, y, 64, 26);
+      if (f.after != nullptr) {
+        f.after->Caption = f.after_caption;
+        f.after->SetBounds(kAfterLeft, y + 2, 60, 22);
+      }
     }
     y += 30;
   }
-  CBLegum.Caption = "Leguminosa";
-  CBLegum.SetBounds(370, 186, 150, 26);
 
   // The development grid. Each box holds the widest value a record writes
   // with 2 decimals ("1800.00", "-10.00").
-  constexpr int kGridLeft = 590, kColumnLeft = 675, kColumnStep = 74;
+  constexpr int kGridLeft = 425, kColumnLeft = 505, kColumnStep = 74;
   constexpr int kBoxWidth = 70, kHeadTop = 36, kRowTop = 60;
   LDesarrollo.Caption = "Los siguientes datos se expresan en % de Des.";
-  LDesarrollo.SetBounds(kGridLeft, 8, 520, 22);
+  LDesarrollo.SetBounds(kGridLeft, 8, 510, 22);
   constexpr const char* kHeads[] = {"% de Des.", "Kc",    "P",  "IAF",
                                     "CTMAX",     "CTMIN", "GDD"};
   for (int k = 0; k < 7; ++k) {
@@ -242,16 +259,16 @@ TForm1::TForm1() {
   add_column(Egdd, "Egdd", true, 5);
 
   CBEstimarKc.Caption = "Estimar Valores de Kc";
-  CBEstimarKc.SetBounds(10, 430, 200, 26);
+  CBEstimarKc.SetBounds(kGridLeft, 396, 200, 26);
   RGKc2.Caption = "Metodos para estimar Kc";
   for (const char* name : cc::kKcMethodNames) RGKc2.Items.push_back(name);
-  RGKc2.SetBounds(10, 460, 230, 190);
+  RGKc2.SetBounds(kGridLeft, 426, 250, 190);
   RGKc1.Caption = "Opciones de la Curva Unica";
   for (const char* name : cc::kSingleCurveCropNames)
     RGKc1.Items.push_back(name);
-  RGKc1.SetBounds(250, 460, 230, 190);
+  RGKc1.SetBounds(kGridLeft + 260, 426, 250, 190);
   BGuardar.Caption = "&Guardar";
-  BGuardar.SetBounds(Width - 140, 610, 120, 30);
+  BGuardar.SetBounds(Width - 130, Height - 42, 120, 30);
 
   for (ui::Edit* e :
        {&EMes, &EDia, &ECiclo, &EProfRaiz, &EDiasProf, &EgRUPO, &EHi, &Egddr,

@@ -74,6 +74,21 @@ TEST_F(CropEditTest, EachHeadingStandsOverItsOwnColumn) {
   }
 }
 
+// The window with its frame (about 10 by 32 pixels more) fits a 1024x768
+// screen, and every control lies within the window.
+TEST_F(CropEditTest, FitsA1024x768Screen) {
+  TForm1* f = Open();
+  EXPECT_LE(f->Width + 10, 1024);
+  EXPECT_LE(f->Height + 32, 768);
+  for (const platform::ui::Control* c : f->controls()) {
+    SCOPED_TRACE(c->name());
+    EXPECT_GE(c->Left, 0);
+    EXPECT_GE(c->Top, 0);
+    EXPECT_LE(c->Left + c->Width, f->Width);
+    EXPECT_LE(c->Top + c->Height, f->Height);
+  }
+}
+
 TEST_F(CropEditTest, NewRecordSavedAtOnceHasGrassiKcAndTheResetValues) {
   TForm1* f = Open({"cropedit", "NUEVO"});
   EXPECT_EQ(f->record_path, "c:\\vnd\\sirv24\\cu0001.cul");

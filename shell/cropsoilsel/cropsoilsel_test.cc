@@ -108,6 +108,14 @@ TEST_F(CropSoilSelTest, ValidDoubleClickThenInvalidClickSavesTheDefault) {
             "c:\\vnd\\sirv24\\maiz.cul\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
 }
 
+TEST_F(CropSoilSelTest, ANewModeListsItsFilesWithNoneSelected) {
+  TForm1* f = Open();
+  Click(f, f->FileListBox1.Items.front());
+  f->BSuelo.OnClick();
+  EXPECT_EQ(f->FileListBox1.ItemIndex, -1);
+  EXPECT_EQ(f->FileListBox1.FileName(), "");
+}
+
 TEST_F(CropSoilSelTest, SoilModeTakesAValidSoilAndKeepsTheCrop) {
   TForm1* f = Open();
   Click(f, "cu0001.cul", true);

@@ -18,6 +18,7 @@ std::string DailyTipCaption() {
 
 TForm1::TForm1() {
   Border = ui::BorderStyle::kToolWindow;
+  WaitsForUser = true;  // its timers only bring a new view
   Position = ui::FormPosition::kScreenCenter;
   Width = 460;
   Height = 250;

@@ -98,6 +98,9 @@ void TForm1::FormCreate() {
   Timer1.SetInterval(600);
   Timer2.SetInterval(400);
   if (app.ParamCount() < 3) {
+    // The box waits for its OK: the end timer must not close it first.
+    Timer1.SetEnabled(false);
+    Timer2.SetEnabled(false);
     app.MessageBox("ERROR 01: El programa debe cerrar.", app.Title, ui::kMbOk);
     app.Halt(1);  // nothing was logged, so nothing is saved
   }

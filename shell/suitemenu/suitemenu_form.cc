@@ -118,6 +118,14 @@ std::string AsciiLower(std::string s) {
   return s;
 }
 
+// A page or link that did not open gets one box naming it, as the desktop
+// shell gives for a document it cannot open (with no display, the box is
+// one line on standard error). The batch programs' results pages stay
+// silent, as their runs end right after.
+void ShowOpenFailure(const std::string& failure) {
+  if (!failure.empty()) ui::Application::Instance().ShowMessage(failure);
+}
+
 }  // namespace
 
 TForm1::TForm1() {
@@ -161,13 +169,13 @@ TForm1::TForm1() {
           if (c->target2 != nullptr) launcher.WinExec(c->target2, c->mode);
           break;
         case Action::kOpen:
-          launcher.ShellOpen(c->target);
+          ShowOpenFailure(launcher.ShellOpen(c->target));
           break;
         case Action::kOpenLink: {
           const std::string& link =
               Links[static_cast<size_t>(c->target[0] - '1')];
-          if (!link.empty())
-            launcher.ShellOpen(link);  // an empty link opens nothing
+          if (!link.empty())  // an empty link opens nothing
+            ShowOpenFailure(launcher.ShellOpen(link));
           break;
         }
       }

@@ -237,6 +237,19 @@ TEST_F(SuiteMenu, ShortLinkFileGivesEmptyLinksThatOpenNothing) {
   EXPECT_EQ(Calls(), std::vector<std::string>{"open http://uno.example/v"});
 }
 
+// Headless, the box for a page that did not open is one line.
+TEST_F(SuiteMenu, APageThatDidNotOpenIsNamedOnStandardError) {
+  TForm1* form = Start();
+  launcher_.open_failure = "No se puede abrir c:\\vnd\\sirv24\\SIRV2A.htm: x";
+  ::testing::internal::CaptureStderr();
+  form->PoreEtados1.OnClick();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string line = launcher_.open_failure + "\n";
+  ASSERT_GE(err.size(), line.size()) << err;
+  EXPECT_EQ(err.substr(err.size() - line.size()), line);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST_F(SuiteMenu, MissingLinkFileGivesTheDefaults) {
   TForm1* form = Start();
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(form->Links[i], kDefaultLinks[i]);
