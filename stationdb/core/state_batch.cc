@@ -38,7 +38,8 @@ StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
   // one has written the state's CSV, page and station files, so that two runs
   // at once write each state in turn and never double a row. One lock per
   // state rather than per file, since the CSV, its page and its stations are
-  // one result; programs of other letters write other CSVs and never wait.
+  // one result; programs of other letters hold other CSVs and never wait
+  // for each other's states.
   TextFile csv;
   run.names = program.NamesOf(entry);
   run.page = program.PageOf(run.names);

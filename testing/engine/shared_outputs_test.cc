@@ -161,7 +161,7 @@ TEST_F(SharedOutputs, ReplacedStationsKeepWhatTheUserSetOnThem) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
   }
   // restoredata put the original back through the link.
-  EXPECT_EQ(ReadBytes(Host(kKept)), ReadBytes(Host("orig/" + kLinked)));
+  EXPECT_TRUE(ReadBytes(Host(kKept)) == ReadBytes(Host("orig/" + kLinked)));
 
   // A read-only station: the run stops there, naming it, and changes nothing
   // of it (the same refusal as Windows gives).
@@ -176,7 +176,7 @@ TEST_F(SharedOutputs, ReplacedStationsKeepWhatTheUserSetOnThem) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("CIMORELO.CLI: access denied"), std::string::npos)
         << run.output;
-    EXPECT_EQ(ReadBytes(Host(kReadOnly)), before);
+    EXPECT_TRUE(ReadBytes(Host(kReadOnly)) == before) << "written";
     ASSERT_EQ(::chmod(Host(kReadOnly).c_str(), 0644), 0);
   }
 }
