@@ -100,7 +100,10 @@ Outcome RunProgram(const std::vector<std::string>& argv,
 class SharedOutputs : public ::testing::Test {
  protected:
   SharedOutputs() {
-    EXPECT_EQ(RunProgram({"make-sample-install", drive_.root()}, drive_.root())
+    // Four states of up to 60 stations: runs long enough to overlap.
+    EXPECT_EQ(RunProgram({"make-sample-install", drive_.root(), "--states",
+                          "1,9,15,30", "--max-per-state", "60"},
+                         drive_.root())
                   .status,
               0);
   }
