@@ -47,13 +47,13 @@ scratch folder that stands for what lies outside the drive):
     list: nothing outside the drive may change. Until the path mapping stops
     ".." at the drive's root, this class reports what it finds; leave it out
     with --classes.
-Files damaged (a kept file neither old nor new) and files written outside
-the drive are their own figures.
+Files damaged (a kept file neither old nor new), files written outside the
+drive and stations read from outside it are their own figures.
 
 Usage: testing/mutation_run.py [--runs N] [--fault-runs N] [--classes LIST]
          [--bin DIR] [--jobs J] [--seed S] [--timeout SECONDS] [--keep DIR]
 The default (900 runs, 40 of each fault class, 2 jobs, build-asan/bin)
-takes about five minutes on two cores. The exit
+takes about four minutes on two cores. The exit
 status is 1 when any figure but the runs is not zero. Not part of ctest.
 """
 
@@ -393,8 +393,11 @@ def read_tree(root):
         for name in names:
             path = os.path.join(folder, name)
             if os.path.isfile(path) and not os.path.islink(path):
-                with open(path, "rb") as f:
-                    files[os.path.relpath(path, root)] = f.read()
+                try:
+                    with open(path, "rb") as f:
+                        files[os.path.relpath(path, root)] = f.read()
+                except FileNotFoundError:
+                    pass  # a temporary of a save still running
     return files
 
 
@@ -625,7 +628,7 @@ def fault_run(cls, i, seed, ctx):
         if choice == "list" and rc == 0 and not findings and \
                 same_as_baseline(program, {}, (os.path.relpath(lst, drive),
                                                "outside")):
-            findings.append("outside: a station outside the drive read")
+            findings.append("read outside: a station outside the drive")
     if findings and ctx_keep[0]:
         shutil.copytree(top, os.path.join(
             ctx_keep[0], "fault-%05d-%s" % (i, cls)), symlinks=True)
@@ -785,14 +788,16 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     counts = {"crash": 0, "sanitizer": 0, "hang": 0, "silent": 0,
-              "damaged": 0, "outside": 0}
+              "damaged": 0, "outside": 0, "read_outside": 0}
     for plan, mutation, expect, rc, findings, first in results:
         for f in findings:
             key = ("crash" if f.startswith("crash") else
                    "sanitizer" if f.startswith("sanitizer") else
                    "hang" if f == "hang" else
                    "damaged" if f.startswith("damaged") else
-                   "outside" if f.startswith("outside") else "silent")
+                   "outside" if f.startswith("outside") else
+                   "read_outside" if f.startswith("read outside") else
+                   "silent")
             counts[key] += 1
             print("%-12s %-12s %-40s %-22s status %-4s %s | %s" %
                   (plan[1], plan[2], plan[3], mutation, rc, f, first))
@@ -803,6 +808,7 @@ def main():
     print("silent failures: %d" % counts["silent"])
     print("files damaged: %d" % counts["damaged"])
     print("files written outside the drive: %d" % counts["outside"])
+    print("stations read from outside the drive: %d" % counts["read_outside"])
     print("temporaries left by kill -9 (not counted): %d" % killed_temporaries)
     return 1 if any(counts.values()) else 0
 
