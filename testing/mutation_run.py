@@ -343,6 +343,18 @@ def run_program(binary, drive, timeout, file_limit=None):
     return finish(start_program(binary, drive, file_limit), timeout)
 
 
+def run_findings(rc, output, hung):
+    """A hang, a death by a signal and a sanitizer report of a run."""
+    findings = []
+    if hung:
+        findings.append("hang")
+    elif rc is not None and rc < 0:
+        findings.append("crash (signal %d)" % -rc)
+    if SANITIZER.search(output):
+        findings.append("sanitizer report")
+    return findings
+
+
 def snapshot(base, drive, damaged=None):
     """Files the run created or changed, date and time text blanked. The
     damaged input (relative path, bytes) counts only when the run rewrote
@@ -441,12 +453,7 @@ def fault_run(cls, i, seed, ctx):
     binary = lambda name: os.path.join(bindir, name)
 
     def check(rc, output, hung):
-        if hung:
-            findings.append("hang")
-        elif rc is not None and rc < 0:
-            findings.append("crash (signal %d)" % -rc)
-        if SANITIZER.search(output):
-            findings.append("sanitizer report")
+        findings.extend(run_findings(rc, output, hung))
 
     def same_as_baseline(prog, before, skip=()):
         outputs = {k: v for k, v in snapshot(base, drive).items()
@@ -726,13 +733,7 @@ def main():
                     damaged = (rel, f.read())
             rc, output, hung = run_program(os.path.join(bindir, program),
                                            drive, args.timeout)
-            findings = []
-            if hung:
-                findings.append("hang")
-            elif rc is not None and rc < 0:
-                findings.append("crash (signal %d)" % -rc)
-            if SANITIZER.search(output):
-                findings.append("sanitizer report")
+            findings = run_findings(rc, output, hung)
             if not findings:
                 outputs = snapshot(base, drive, damaged)
                 quiet = not output.strip()
