@@ -141,6 +141,23 @@ TEST_F(SharedOutputs, RunsOfTheSameProgramAtOnceWriteWhatOneRunWrites) {
   }
 }
 
+// derivecols beside restoredata: both rewrite the stations cc1.txt lists, so
+// one waits for the other; neither fails, and no temporary is left.
+TEST_F(SharedOutputs, DeriveColsBesideRestoreDataBothEnd) {
+  for (const auto& e : fs::directory_iterator(Host("AGUASCAL")))
+    if (e.path().extension() == ".CLI")
+      std::ofstream(e.path(), std::ios::app) << "x";
+  int fds[2];
+  pid_t pids[2] = {Start({"derivecols"}, drive_.root(), -1, &fds[0]),
+                   Start({"restoredata"}, drive_.root(), -1, &fds[1])};
+  for (int i = 0; i < 2; ++i) {
+    Outcome run = Finish(pids[i], fds[i]);
+    EXPECT_EQ(run.status, 0) << run.output;
+  }
+  for (const auto& [name, bytes] : Tree(drive_.root()))
+    EXPECT_FALSE(name.ends_with("~")) << name << " left behind";
+}
+
 // derivecols and restoredata replace stations: a station's mode and link
 // stay, a read-only station is refused and left as it was.
 TEST_F(SharedOutputs, ReplacedStationsKeepWhatTheUserSetOnThem) {
