@@ -19,12 +19,13 @@ namespace sirvela::platform {
 namespace {
 
 // The file that a host path finally names: links are followed one by one, so
-// that a link to a file not there yet gives the path that file takes.
-// False, with errno set, for a loop or an unreadable link.
-bool FollowLinks(std::string* host) {
+// that a link to a file not there yet gives the path that file takes. *st is
+// that file's stat and *exists whether there is one. False, with errno set,
+// for a loop or an unreadable link.
+bool FollowLinks(std::string* host, struct stat* st, bool* exists) {
   for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(host->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    *exists = ::lstat(host->c_str(), st) == 0;
+    if (!*exists || !S_ISLNK(st->st_mode)) return true;
     char target[PATH_MAX];
     ssize_t n = ::readlink(host->c_str(), target, sizeof target);
     if (n < 0) return false;
@@ -83,9 +84,9 @@ void LockExclusive(int fd) {
 void ReplaceFile(const std::string& path, std::string_view bytes,
                  Durability durability) {
   std::string host = HostPathToReplace(path);
-  if (!FollowLinks(&host)) Fail(path, "cannot write", errno);
   struct stat old;
-  const bool exists = ::stat(host.c_str(), &old) == 0;
+  bool exists;
+  if (!FollowLinks(&host, &old, &exists)) Fail(path, "cannot write", errno);
   if (exists) {
     if (S_ISDIR(old.st_mode)) ThrowIoError(path, "is a folder, not a file");
     if (!S_ISREG(old.st_mode)) ThrowIoError(path, "is not a regular file");
