@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/io_error.h"
+#include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::cropclim {
@@ -25,11 +26,9 @@ bool ReadChoiceFile(CropSoilChoice* choice, bool needs_soil_path) {
 }
 
 void WriteChoiceFile(const CropSoilChoice& choice) {
-  stationdb::TextFile f;
-  f.Rewrite(kChoiceFilePath);
-  f.WriteLn(choice.crop_path);
-  f.WriteLn(choice.soil_path);
-  f.Close();
+  platform::ReplaceFile(kChoiceFilePath,
+                        choice.crop_path + "\r\n" + choice.soil_path + "\r\n",
+                        platform::Durability::kSynced);
 }
 
 }  // namespace sirvela::cropclim

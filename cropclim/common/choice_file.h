@@ -23,7 +23,8 @@ struct CropSoilChoice {
 // or, `needs_soil_path`, before line 2 (else a missing line 2 leaves
 // soil_path empty).
 bool ReadChoiceFile(CropSoilChoice* choice, bool needs_soil_path = true);
-// Creates or replaces the file with the two lines. Throws platform::IoError.
+// Creates the file, or replaces it whole (platform::ReplaceFile), with the
+// two lines. Throws platform::IoError.
 void WriteChoiceFile(const CropSoilChoice& choice);
 
 }  // namespace sirvela::cropclim

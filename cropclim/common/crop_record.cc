@@ -1,6 +1,7 @@
 #include "cropclim/common/crop_record.h"
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::cropclim {
@@ -129,10 +130,8 @@ std::string CropRecordText(const CropRecord& r) {
 }
 
 void WriteCropRecord(const std::string& path, const CropRecord& record) {
-  TextFile f;
-  f.Rewrite(path);
-  f.Write(CropRecordText(record));
-  f.Close();
+  platform::ReplaceFile(path, CropRecordText(record),
+                        platform::Durability::kSynced);
 }
 
 std::string FirstFreeRecordPath(const std::string& prefix,

@@ -90,7 +90,8 @@ CropRecord ReadCropRecord(const std::string& path,
 
 // The 26 lines of a record, each ended by CR LF.
 std::string CropRecordText(const CropRecord& record);
-// Creates or replaces the record file. Throws platform::IoError.
+// Creates the record file or replaces it whole (platform::ReplaceFile).
+// Throws platform::IoError.
 void WriteCropRecord(const std::string& path, const CropRecord& record);
 
 // "c:\vnd\sirv24\" + prefix + the first free number 0001..9999 + extension; the

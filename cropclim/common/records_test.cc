@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "cropclim/common/choice_file.h"
 #include "cropclim/common/crop_record.h"
 #include "cropclim/common/soil_record.h"
 #include "platform/io_error.h"
+#include "stationdb/climate/est_settings.h"
+#include "stationdb/core/run_config.h"
+#include "testing/file_limit.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::cropclim {
@@ -305,6 +311,55 @@ TEST(ChoiceFile, ReadWriteAndMissingLines) {
       EXPECT_NE(std::string(e.what()).find("conf1b.txt"), std::string::npos);
     }
     EXPECT_EQ(choice.crop_path, "keep");
+  }
+}
+
+// Every save of a file the editors keep is all or nothing: one cut off by a
+// full disk (here a file-size limit) leaves the old file byte for byte, with
+// no temporary beside it, and the error names the file.
+TEST(UserFileSaves, ACutOffSaveLeavesTheOldFile) {
+  namespace sd = stationdb;
+  struct Case {
+    const char* path;
+    std::function<void()> save;
+  } cases[] = {
+      {sd::kRunConfigPath,
+       [] { sd::WriteRunConfiguration(sd::RunConfiguration{}); }},
+      {kChoiceFilePath,
+       [] {
+         WriteChoiceFile({kDefaultCropRecordPath, kDefaultSoilRecordPath});
+       }},
+      {sd::kEstimationSettingsPath,
+       [] {
+         sd::WriteEstimationSettings(sd::kEstimationSettingsPath,
+                                     sd::EstimationSettings{});
+       }},
+      {kDefaultCropRecordPath,
+       [] { WriteCropRecord(kDefaultCropRecordPath, WideRecord()); }},
+      {kDefaultSoilRecordPath,
+       [] { WriteSoilRecord(kDefaultSoilRecordPath, NewSoilRecord()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TempDrive drive;
+    const std::string old = CrLf({"the user's file", "as it was saved"});
+    drive.Write(c.path, old);
+    for (long long limit : {0, 8}) {
+      std::string error;
+      testing::WithFileSizeLimit(limit, [&] {
+        try {
+          c.save();
+        } catch (const platform::IoError& e) {
+          error = e.what();
+        }
+      });
+      EXPECT_EQ(error, std::string(c.path) + ": write failed: File too large");
+      EXPECT_EQ(drive.Read(c.path), old);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
+                                  drive.Host("c:\\vnd\\sirv24")),
+                              {}),
+                1);
+    }
   }
 }
 

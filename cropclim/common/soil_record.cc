@@ -1,6 +1,7 @@
 #include "cropclim/common/soil_record.h"
 
 #include "cropclim/common/crop_record.h"
+#include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::cropclim {
@@ -70,10 +71,8 @@ std::string SoilRecordText(const SoilRecord& r) {
 }
 
 void WriteSoilRecord(const std::string& path, const SoilRecord& record) {
-  TextFile f;
-  f.Rewrite(path);
-  f.Write(SoilRecordText(record));
-  f.Close();
+  platform::ReplaceFile(path, SoilRecordText(record),
+                        platform::Durability::kSynced);
 }
 
 std::string NewSoilRecordPath() { return FirstFreeRecordPath("su", ".sue"); }

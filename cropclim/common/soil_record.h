@@ -62,7 +62,8 @@ SoilRecord ReadSoilRecord(const std::string& path,
 
 // The nine lines of a record, each ended by CR LF.
 std::string SoilRecordText(const SoilRecord& record);
-// Creates or replaces the record file. Throws platform::IoError.
+// Creates the record file or replaces it whole (platform::ReplaceFile).
+// Throws platform::IoError.
 void WriteSoilRecord(const std::string& path, const SoilRecord& record);
 
 // The name of a new soil record ("c:\vnd\sirv24\su0001.sue", ...; 9999 at

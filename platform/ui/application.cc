@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,10 @@ Application& Application::Instance() {
 }
 
 Application& Application::Instance(int argc, char** argv) {
+  // A file-size limit (ulimit -f) then fails the write that passes it, which
+  // is reported with the file's name like a full disk, instead of ending the
+  // program with no word and its temporary files left behind.
+  ::signal(SIGXFSZ, SIG_IGN);
   Application& app = Instance();
   app.args_.clear();
   for (int i = 0; i < argc; ++i) app.args_.push_back(FromSystemText(argv[i]));

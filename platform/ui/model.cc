@@ -1,12 +1,14 @@
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/files.h"
 #include "platform/io_error.h"
+#include "platform/replace_file.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui.h"
 #include "platform/winpath.h"
@@ -61,8 +63,11 @@ std::string Lines::Text() const {
 }
 
 void Lines::SaveToFile(const std::string& path) const {
-  int fd = OpenFileForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) ThrowIoError(path, "cannot create file");
+  // Locked as the suite's other outputs (two runs at once take turns).
+  int fd = OpenLockedForWriting(path, false);
+  if (fd < 0)
+    ThrowIoError(path,
+                 std::string("cannot create file: ") + std::strerror(errno));
   // Line by line through a buffer of 64 KiB, each line with its CR LF: a run
   // log of many thousand lines is not copied into one string first, nor
   // handed over a line at a time.
@@ -81,8 +86,10 @@ void Lines::SaveToFile(const std::string& path) const {
     chunk += "\r\n";
   }
   if (ok) ok = WriteAll(fd, chunk.data(), chunk.size(), &written);
-  ok = ::close(fd) == 0 && ok;
-  if (!ok) ThrowIoError(path, "write failed");
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0)
+    ThrowIoError(path, std::string("write failed: ") + std::strerror(err));
 }
 
 void Lines::LoadFromFile(const std::string& path) {

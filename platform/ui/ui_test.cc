@@ -7,6 +7,7 @@
 #include "platform/io_error.h"
 #include "platform/ui/application.h"
 #include "platform/ui/backends.h"
+#include "testing/file_limit.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::platform::ui {
@@ -84,6 +85,13 @@ TEST(Lines, ALongLogSavesWholeAndTakesItsOwnLines) {
   expected += std::string(70000, 'z') + "\r\n";
   lines.SaveToFile("c:\\log.txt");
   EXPECT_EQ(drive.Read("c:\\log.txt"), expected);
+  // A log that cannot be written says why.
+  try {
+    testing::WithFileSizeLimit(1000, [&] { lines.SaveToFile("c:\\log.txt"); });
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "c:\\log.txt: write failed: File too large");
+  }
 
   const Lines copy = lines;
   lines.Set(0, lines.View(39999));  // longer, from further on

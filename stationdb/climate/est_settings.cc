@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
@@ -58,16 +59,14 @@ bool ReadEstimationSettings(const std::string& path,
 
 void WriteEstimationSettings(const std::string& path,
                              const EstimationSettings& s) {
-  TextFile f;
-  f.Rewrite(path);
-  f.WriteLn(IntText(s.pe_method, 1));
-  f.WriteLn(IntText(s.rg_method, 1));
-  f.WriteLn(IntText(s.eto_method, 1));
-  f.WriteLn(IntText(s.reddy_location, 1));
-  f.WriteLn(RealText(s.pan_factor, 2, 2));
-  f.WriteLn(RealText(s.coef_a, 2, 2));
-  f.WriteLn(RealText(s.coef_b, 2, 2));
-  f.Close();
+  std::string text;
+  for (const std::string& line :
+       {IntText(s.pe_method, 1), IntText(s.rg_method, 1),
+        IntText(s.eto_method, 1), IntText(s.reddy_location, 1),
+        RealText(s.pan_factor, 2, 2), RealText(s.coef_a, 2, 2),
+        RealText(s.coef_b, 2, 2)})
+    text.append(line).append("\r\n");
+  platform::ReplaceFile(path, text, platform::Durability::kSynced);
 }
 
 double CheckedPanFactor(double value) {

@@ -75,8 +75,8 @@ struct EstimationSettings {
 // does not hold a number throws platform::IoError.
 bool ReadEstimationSettings(const std::string& path,
                             EstimationSettings* settings);
-// Creates or empties the file and writes the seven lines (methods :1, reals
-// :2:2). Throws platform::IoError.
+// Creates the file, or replaces it whole (platform::ReplaceFile), with the
+// seven lines (methods :1, reals :2:2). Throws platform::IoError.
 void WriteEstimationSettings(const std::string& path,
                              const EstimationSettings& settings);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "platform/winpath.h"
 #include "stationdb/core/text.h"
 
@@ -238,10 +239,8 @@ std::string RunConfigurationText(const RunConfiguration& c) {
 
 void WriteRunConfiguration(const RunConfiguration& config,
                            const std::string& path) {
-  TextFile f;
-  f.Rewrite(path);
-  f.Write(RunConfigurationText(config));
-  f.Close();
+  platform::ReplaceFile(path, RunConfigurationText(config),
+                        platform::Durability::kSynced);
 }
 
 }  // namespace sirvela::stationdb

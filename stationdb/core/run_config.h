@@ -78,8 +78,8 @@ struct RunConfiguration {
 RunConfiguration ReadRunConfiguration(const std::string& path = kRunConfigPath);
 // The 12 lines, each ended by CR LF.
 std::string RunConfigurationText(const RunConfiguration& config);
-// Writes the file (Windows path, conf01.txt by default). Throws
-// platform::IoError.
+// Replaces the file whole (Windows path, conf01.txt by default; see
+// platform::ReplaceFile). Throws platform::IoError.
 void WriteRunConfiguration(const RunConfiguration& config,
                            const std::string& path = kRunConfigPath);
 

@@ -32,8 +32,14 @@ void StateRun::AppendCsv(const std::string& text) const {
 
 StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
   StateRun run;
-  // Opened to append (other writers of the state CSV append too) and written
-  // through at every call; flushed and closed on every way out.
+  // Written through at every call; closed on every way out. It stays open,
+  // and so locked (TextFile::Rewrite), from its creation until the state's
+  // page is complete: a second run of the same program waits there until this
+  // one has written the state's CSV, page and station files, so that two runs
+  // at once write each state in turn and never double a row. One lock per
+  // state rather than per file, since the CSV, its page and its stations are
+  // one result; programs of other letters hold other CSVs and never wait
+  // for each other's states.
   TextFile csv;
   run.names = program.NamesOf(entry);
   run.page = program.PageOf(run.names);
@@ -45,12 +51,10 @@ StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
         report.ListOpened(run);
         // Created (or emptied) so that it holds only this run's rows.
         csv.Rewrite(names.csv);
+        csv.SetUnbuffered(true);
         csv.Write(program.CsvHeader());
-        csv.Close();
         report.CsvCreated(run);
         WriteResultPageHead(names.page, run.page, names.page_state);
-        csv.Append(names.csv);
-        csv.SetUnbuffered(true);
         run.csv_file = &csv;
       },
       [&](const std::string& station_path) {
@@ -70,9 +74,9 @@ StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
   std::string legend = program.CsvLegend();
   if (!legend.empty()) run.AppendCsv(legend);
   run.csv_file = nullptr;
-  csv.Close();
   AppendCsvToPage(names.page, names.csv);
   WriteResultPageFooter(names.page, run.page, names.link, run.flags);
+  csv.Close();
   return run;
 }
 

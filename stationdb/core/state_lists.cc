@@ -1,6 +1,7 @@
 #include "stationdb/core/state_lists.h"
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
@@ -48,6 +49,10 @@ ListStatus WalkStateList(const std::string& list_path, bool check_magic,
 }
 
 void WalkRestoreList(const std::function<void(const std::string&, int)>& step) {
+  // Its walkers rewrite the stations it lists: a second run (derivecols
+  // beside restoredata, or either twice) waits for the first, rather than
+  // reading a station the other is replacing.
+  platform::FileLock lock(kRestoreListPath);
   TextFile list;
   list.Reset(kRestoreListPath);
   int count = 0;

@@ -1,7 +1,5 @@
 #include "stationdb/core/text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +13,7 @@
 #include <cstring>
 
 #include "platform/io_error.h"
-#include "platform/winpath.h"
+#include "platform/replace_file.h"
 
 namespace sirvela::stationdb {
 
@@ -390,8 +388,7 @@ TextFile::~TextFile() {
 
 void TextFile::OpenForWrite(const std::string& path, bool append) {
   Close();
-  int flags = O_WRONLY | (append ? O_APPEND : (O_CREAT | O_TRUNC));
-  int fd = platform::OpenFileForWriting(path, flags);
+  int fd = platform::OpenLockedForWriting(path, append);
   if (fd < 0)
     ThrowIoError(
         path, std::string("cannot open for writing: ") + std::strerror(errno));
@@ -761,21 +758,7 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
-  std::string host = platform::HostPathToReplace(path);
-  std::string tmp = host + ".tmp~";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0)
-    ThrowIoError(path, std::string("cannot write: ") + std::strerror(errno));
-  off_t written = 0;
-  int err = 0;
-  if (!platform::WriteAll(fd, bytes.data(), bytes.size(), &written))
-    err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(tmp.c_str(), host.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(tmp.c_str());
-    ThrowIoError(path, std::string("write failed: ") + std::strerror(err));
-  }
+  platform::ReplaceFile(path, bytes);
 }
 
 }  // namespace sirvela::stationdb

@@ -104,7 +104,10 @@ class TextFile : public platform::Flushable {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();
 
-  // Creates or empties the file and opens it for writing.
+  // Creates or empties the file and opens it for writing. Both ways hold the
+  // file's lock until Close (platform::OpenLockedForWriting): a writer of the
+  // same file in another run waits, and the file is emptied only then. A file
+  // the user keeps is saved whole with ReplaceFileBytes instead.
   void Rewrite(const std::string& path);
   // Opens an existing file for writing at its end.
   void Append(const std::string& path);
@@ -227,8 +230,8 @@ class TextFile : public platform::Flushable {
 
 // Reads a whole file's bytes; throws platform::IoError when it cannot.
 std::string ReadFileBytes(const std::string& path);
-// Writes bytes to a file through a temporary file in the same folder renamed
-// over it, so a failure leaves the old file whole. Throws platform::IoError.
+// Replaces a file whole with `bytes` (platform::ReplaceFile): a failure
+// leaves the old file as it was. Throws platform::IoError.
 void ReplaceFileBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace sirvela::stationdb

@@ -1,0 +1,151 @@
+#include "platform/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "platform/files.h"
+#include "platform/io_error.h"
+#include "platform/winpath.h"
+
+namespace sirvela::platform {
+namespace {
+
+// The file that a host path finally names: links are followed one by one, so
+// that a link to a file not there yet gives the path that file takes. *st is
+// that file's stat and *exists whether there is one. False, with errno set,
+// for a loop or an unreadable link.
+bool FollowLinks(std::string* host, struct stat* st, bool* exists) {
+  for (int hops = 0; hops < 40; ++hops) {
+    *exists = ::lstat(host->c_str(), st) == 0;
+    if (!*exists || !S_ISLNK(st->st_mode)) return true;
+    char target[PATH_MAX];
+    ssize_t n = ::readlink(host->c_str(), target, sizeof target);
+    if (n < 0) return false;
+    if (n == static_cast<ssize_t>(sizeof target)) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::string next(target, static_cast<size_t>(n));
+    if (next.front() != '/') {
+      size_t slash = host->rfind('/');
+      if (slash != std::string::npos) next.insert(0, *host, 0, slash + 1);
+    }
+    *host = std::move(next);
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// A name no other writer picks, in the folder of `host`: hidden, and kept
+// short enough for the longest file names.
+std::string TemporaryName(const std::string& host) {
+  static std::mt19937_64 random{std::random_device{}() ^
+                                static_cast<std::uint64_t>(::getpid())};
+  size_t slash = host.rfind('/');
+  size_t base = slash == std::string::npos ? 0 : slash + 1;
+  char tag[24];
+  std::snprintf(tag, sizeof tag, ".%012llx~",
+                static_cast<unsigned long long>(random() >> 16));
+  return host.substr(0, base) + "." + host.substr(base, 200) + tag;
+}
+
+// Creates the temporary exclusively (never opening what is there, nor through
+// a link); a name taken meanwhile is drawn again.
+int CreateTemporary(const std::string& host, mode_t mode, std::string* tmp) {
+  for (int tries = 0; tries < 16; ++tries) {
+    *tmp = TemporaryName(host);
+    int fd = ::open(tmp->c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Waits for the file's lock; only a signal interrupts the wait.
+void LockExclusive(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+[[noreturn]] void Fail(const std::string& path, const char* what, int err) {
+  ThrowIoError(path, std::string(what) + ": " + std::strerror(err));
+}
+
+}  // namespace
+
+void ReplaceFile(const std::string& path, std::string_view bytes,
+                 Durability durability) {
+  std::string host = HostPathToReplace(path);
+  struct stat old;
+  bool exists;
+  if (!FollowLinks(&host, &old, &exists)) Fail(path, "cannot write", errno);
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) ThrowIoError(path, "is a folder, not a file");
+    if (!S_ISREG(old.st_mode)) ThrowIoError(path, "is not a regular file");
+    // Renaming needs only the folder's permission: the file's own is checked
+    // here. A file without any write bit is read-only as Windows marks it,
+    // also for root, whom access() never refuses.
+    if ((old.st_mode & 0222) == 0 || ::access(host.c_str(), W_OK) != 0)
+      ThrowIoError(path, "access denied: the file is read-only");
+  }
+  std::string tmp;
+  // A new file gets what the umask leaves; a replacement starts private and
+  // is given the old file's bits below.
+  int fd = CreateTemporary(host, exists ? 0600 : 0666, &tmp);
+  if (fd < 0) Fail(path, "cannot write", errno);
+  int err = 0;
+  if (exists) {
+    // The owner only root may keep; the group, the owner may set to any of
+    // theirs. Neither failing is an error: the file is the user's new one.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+      (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    // After the owner: a change of owner clears the set-id bits.
+    if (::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  }
+  off_t written = 0;
+  if (err == 0 && !WriteAll(fd, bytes.data(), bytes.size(), &written))
+    err = errno;
+  if (err == 0 && durability == Durability::kSynced && ::fsync(fd) != 0)
+    err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(tmp.c_str(), host.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(tmp.c_str());
+    Fail(path, "write failed", err);
+  }
+}
+
+int OpenLockedForWriting(const std::string& path, bool append) {
+  int fd = OpenFileForWriting(path, O_WRONLY | (append ? O_APPEND : O_CREAT));
+  if (fd < 0) return -1;
+  LockExclusive(fd);
+  // A pipe or a device cannot be cut (EINVAL) and holds nothing to keep.
+  if (!append && ::ftruncate(fd, 0) != 0 && errno != EINVAL) {
+    int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+FileLock::FileLock(const std::string& path) {
+  std::string error;
+  fd_ = OpenFileForReading(path, &error);
+  if (fd_ >= 0) LockExclusive(fd_);
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace sirvela::platform
