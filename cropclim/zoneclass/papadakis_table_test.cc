@@ -120,6 +120,53 @@ TEST(PapadakisTable, RegimeCodes) {
   }
 }
 
+// The humidity formula of the dry regimes, where only the count of dry months
+// (R at most 50) decides it: 9 to 11 dry months name the wettest letter, all
+// 12 give a fixed text per code. Wet months have R 60 ("i"), dry months R 40
+// ("s"); the wettest month is the last wet one.
+TEST(PapadakisTable, DryYearHumidityFormulas) {
+  struct Case {
+    const char* what;
+    Months ppt;
+    double awi;
+    int dry_months;  // the last ones of the year
+    const char* code;
+    const char* formula;
+  } cases[] = {
+      {"winter-rain desert, 12 dry", Seasons(30, 10, 10, 10), 10, 12, "de",
+       "sdd"},
+      {"mediterranean under E25, 12 dry", Seasons(100, 100, 10, 50), 299, 12,
+       "Me", "sdd"},
+      {"mediterranean at E25, 12 dry", Seasons(100, 100, 10, 50), 300, 12,
+       "me", "sdd"},
+      {"summer-rain desert, 12 dry", Seasons(10, 10, 30, 10), 10, 12, "do",
+       "dds"},
+      {"even desert, 12 dry", Flat(15), 10, 12, "di", "ddd"},
+      {"absolute desert, 12 dry", Flat(9), 10, 12, "da", "dd"},
+      {"winter-rain desert, 11 dry", Seasons(30, 10, 10, 10), 10, 11, "de",
+       "i1d"},
+      {"even desert, 9 dry", Flat(15), 10, 9, "di", "i3d"},
+      {"absolute desert, 10 dry", Flat(9), 10, 10, "da", "i2d"},
+      {"summer-rain desert, 9 dry", Seasons(10, 10, 30, 10), 10, 9, "do",
+       "i3s"},
+      {"even desert, 8 dry: no rule", Flat(15), 10, 8, "di", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PapadakisRecord r = Record(c.ppt, c.awi);
+    for (int m = 12 - c.dry_months; m < 12; ++m) {
+      r.moisture_ratio[m] = 40;
+      r.humidity_letter[m] = "s";
+    }
+    for (int m = 0; m < 12 - c.dry_months; ++m) r.humidity_letter[m] = "i";
+    // April decides "me" when AWI equals E25.
+    if (std::string(c.code) == "me") r.humidity_letter[3] = "a";
+    ClassifyPapadakis(r);
+    EXPECT_EQ(r.regime_code, c.code);
+    EXPECT_EQ(r.humidity_formula, c.formula);
+  }
+}
+
 TEST(PapadakisTable, ClimateGroups) {
   struct Case {
     const char* what;
