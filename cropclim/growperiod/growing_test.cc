@@ -227,6 +227,8 @@ TEST(GrowingRowSteps, ChillCells) {
       {"850 required", -1, 850, " 299.7,     0,1436.1,     1,"},
       {"exactly the Da Mota units", -1, DaMotaWinterChillUnits(tmed),
        " 299.7,     1,1436.1,     1,"},
+      {"exactly the Weinberger units", -1, WeinbergerChillUnits(tmed),
+       " 299.7,     0,1436.1,     1,"},
       {"more than Weinberger's", -1, 1500, " 299.7,     0,1436.1,     0,"},
       {"March missing: not used", 2, 850, " 299.7,     0,1436.1,     1,"},
       {"November missing", 10, 850, "     *,     *,     *,     *,"},
