@@ -434,8 +434,8 @@ TEST(PapadakisSteps, DriestAndWettestMonths) {
   EXPECT_EQ(r.wet_letter, "d");
 }
 
-// Rules 1 to 10 of the humidity formula; the dry-year rules are pinned
-// through the whole classification above.
+// The humidity formula by regime code, month counts and letters; the formulas
+// of the dry years are pinned through the whole classification above.
 TEST(PapadakisSteps, HumidityFormula) {
   struct Case {
     const char* what;
