@@ -68,8 +68,7 @@ TEST(PapadakisTable, RegimeCodes) {
       {"Pann equal to ETPann is not humid", Flat(100), 301, 60, "h", "", ""},
       {"AWI equal to E25 is not humid", Flat(110), 300, 60, "h", "", ""},
       // Desert: Pann < E22; da at rA <= 0.09, de winter-wet, do summer-wet.
-      {"absolute desert, rA exactly 0.09", Flat(9), 10, 60, "h", "Desert",
-       "da"},
+      {"absolute desert, rA exactly 0.09", Flat(9), 10, 60, "h", "Desert", "da"},
       {"rA just over 0.09", Flat(9.01), 10, 60, "h", "Desert", "di"},
       {"desert, even rain", Flat(15), 10, 60, "h", "Desert", "di"},
       {"Pann just under E22", Flat(21.99), 10, 60, "h", "Desert", "di"},
@@ -82,12 +81,8 @@ TEST(PapadakisTable, RegimeCodes) {
       {"half the winter ratio over the spring rain",
        Seasons(200, 0.3, 200, 100), 301, 60, "h", "Semiar", "si"},
       {"spring rain equal to half the winter ratio",
-       {200, 200, 0.5, 0.5, 0, 200, 200, 200, 100, 100, 100, 200},
-       301,
-       60,
-       "h",
-       "Humed",
-       "HU"},
+       {200, 200, 0.5, 0.5, 0, 200, 200, 200, 100, 100, 100, 200}, 301, 60, "h",
+       "Humed", "HU"},
       // Medit: PW > PJ and rS > rJ; AWI against E25 decides the case.
       {"mediterranean, AWI over E25", Seasons(100, 100, 10, 50), 301, 60, "h",
        "Medit", "ME"},
@@ -176,10 +171,10 @@ TEST(PapadakisTable, ClimateGroups) {
   struct Case {
     const char* what;
     const char* tn;
-    double tw;       // greatest monthly tmax
-    double ac;       // absolute minimum of the coldest month
-    const char* lc;  // thermal letter of the coldest month
-    const char* lw;  // thermal letter of the warmest month
+    double tw;          // greatest monthly tmax
+    double ac;          // absolute minimum of the coldest month
+    const char* lc;     // thermal letter of the coldest month
+    const char* lw;     // thermal letter of the warmest month
     Months ppt;
     int group;
     const char* name;
@@ -265,9 +260,9 @@ TEST(PapadakisTable, ThermalNumberThresholds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(
-        ThermalNumber(c.t2, c.t4, c.t6, c.xmax, c.f2, c.f7, c.annual_tmin),
-        c.tn);
+    EXPECT_EQ(ThermalNumber(c.t2, c.t4, c.t6, c.xmax, c.f2, c.f7,
+                            c.annual_tmin),
+              c.tn);
   }
 }
 
