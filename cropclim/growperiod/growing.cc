@@ -1,6 +1,7 @@
 #include "cropclim/growperiod/growing.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "stationdb/climate/calendar.h"
 #include "stationdb/core/station_file.h"
@@ -8,15 +9,12 @@
 
 namespace sirvela::cropclim::growperiod {
 
-using stationdb::IntText;
 using stationdb::IsMissing;
 using stationdb::kDaysInMonth;
 using stationdb::kDaysInYear;
 using stationdb::kMissing99;
 using stationdb::kMissing9999;
 using stationdb::PadRight;
-using stationdb::PadText;
-using stationdb::RealText;
 
 double FrostFreePeriod(double x) {
   return 31.0214 * x + 1.7713 - 0.6361 * x * x;  // days, x in C
@@ -145,125 +143,168 @@ std::string GrowingPeriodHeader() {
          "itf\r\n";
 }
 
+RowCells::RowCells(std::string* out, std::string_view marker)
+    : out_(out), marker_(marker) {}
+
+void RowCells::Markers(int count) {
+  for (int i = 0; i < count; ++i) {
+    stationdb::AppendPadText(out_, marker_, 6);
+    *out_ += ',';
+  }
+}
+
+void RowCells::Real(double value, int decimals) {
+  // A computed value that is not finite (extreme inputs) is the marker.
+  stationdb::AppendRealText(out_, value, 6, decimals, marker_);
+  *out_ += ',';
+}
+
+void RowCells::Integer(long long value) {
+  stationdb::AppendIntText(out_, value, 6);
+  *out_ += ',';
+}
+
+void RowCells::Flag(bool met) { Integer(met ? 1 : 0); }
+
+namespace {
+
+bool AnyMissing(const MonthlySeries& series, double code) {
+  for (double v : series) {
+    if (IsMissing(v, code)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void FrostCells(double annual_tmin, double annual_tmed, RowCells& cells) {
+  if (IsMissing(annual_tmin, kMissing99) &&
+      IsMissing(annual_tmed, kMissing99)) {
+    cells.Markers(3);
+    return;
+  }
+  if (IsMissing(annual_tmin, kMissing99))
+    annual_tmin = 1.1688 * annual_tmed - 10.8686;
+  const double plh = FrostFreePeriod(annual_tmin);
+  cells.Real(plh, 0);
+  cells.Real(FirstFrostDay(plh), 0);
+  cells.Real(LastFrostDay(plh), 0);
+}
+
+void ChillCells(const MonthlySeries& tmed, double required_chill_units,
+                RowCells& cells) {
+  // November to February.
+  for (int m : {10, 11, 0, 1}) {
+    if (IsMissing(tmed[m], kMissing99)) {
+      cells.Markers(4);
+      return;
+    }
+  }
+  const double damota = DaMotaWinterChillUnits(tmed);
+  const double weinberger = WeinbergerChillUnits(tmed);
+  cells.Real(damota, 1);
+  cells.Flag(damota >= required_chill_units);
+  cells.Real(weinberger, 1);
+  cells.Flag(weinberger >= required_chill_units);
+}
+
+void TemperatureSeasonCells(const MonthlySeries& tmed, double lower_threshold,
+                            RowCells& cells) {
+  if (AnyMissing(tmed, kMissing99)) {
+    cells.Markers(2);
+    return;
+  }
+  int start = 0, end = 0;
+  FrostFreeSeason(tmed, lower_threshold, start, end);
+  cells.Integer(start);
+  cells.Integer(end);
+}
+
+void MoistureCells(double annual_ppt, RowCells& cells) {
+  if (IsMissing(annual_ppt, kMissing9999)) {
+    cells.Markers(2);
+    return;
+  }
+  const double pc_h2 = MoistureGrowingPeriod(annual_ppt);
+  cells.Real(pc_h2, 0);
+  cells.Real(ComputeR1(pc_h2), 1);
+}
+
+void CyclePrecipitationCells(const CropCycle& cycle, const MonthlySeries& ppt,
+                             double required_precipitation, RowCells& cells) {
+  if (AnyMissing(ppt, kMissing9999) || !cycle.valid) {
+    cells.Markers(3);
+    return;
+  }
+  const double pptci = CyclePrecipitation(cycle, ppt);
+  cells.Real(pptci, 1);
+  cells.Real(required_precipitation, 1);
+  cells.Flag(pptci >= required_precipitation);
+}
+
+void CycleDegreeDayCells(const CropCycle& cycle, const MonthlySeries& tmed,
+                         double base_temperature, double required_degree_days,
+                         RowCells& cells) {
+  if (AnyMissing(tmed, kMissing99) || !cycle.valid) {
+    cells.Markers(3);
+    return;
+  }
+  const double gddci = CycleDegreeDays(cycle, base_temperature, tmed);
+  cells.Real(gddci, 1);
+  cells.Real(required_degree_days, 1);
+  cells.Flag(gddci >= required_degree_days);
+}
+
+void TemperatureIndexCells(const CropCycle& cycle, const CropRecord& crop,
+                           const MonthlySeries& tmax, const MonthlySeries& tmin,
+                           RowCells& cells) {
+  if (AnyMissing(tmax, kMissing99) || AnyMissing(tmin, kMissing99) ||
+      !cycle.valid) {
+    cells.Markers(4);
+    return;
+  }
+  MonthlySeries it;
+  for (int m = 0; m < 12; ++m)
+    it[m] = RateTemperature(crop.ctmax, crop.ctmin, tmax[m], tmin[m]).it;
+  const IndexWindow w = BestIndexWindow(cycle, it);
+  cells.Real(10 * CycleWeightedMean(cycle, crop.cycle_length, it), 1);
+  cells.Real(10 * w.best, 1);
+  // With every monthly index 0 no window is best: the months are markers.
+  if (w.found) {
+    cells.Integer(w.first_month);
+    cells.Integer(w.last_month);
+  } else {
+    cells.Markers(2);
+  }
+}
+
 std::string WriteGrowingPeriodRow(const StationMonths& station,
                                   const CropRecord& crop,
                                   const std::string& marker) {
   const stationdb::StationRecord& r = station.record;
   MonthlySeries tmax, tmed, tmin, ppt;
-  bool tmed_missing = false, ppt_missing = false, tmax_tmin_missing = false;
   for (int m = 1; m <= 12; ++m) {
     tmax[m - 1] = r.real[stationdb::kTmax][m];
     tmed[m - 1] = r.real[stationdb::kTmed][m];
     tmin[m - 1] = r.real[stationdb::kTmin][m];
     ppt[m - 1] = r.real[stationdb::kPpt][m];
-    tmed_missing |= IsMissing(tmed[m - 1], kMissing99);
-    ppt_missing |= IsMissing(ppt[m - 1], kMissing9999);
-    tmax_tmin_missing |= IsMissing(tmax[m - 1], kMissing99) ||
-                         IsMissing(tmin[m - 1], kMissing99);
   }
+  const CropCycle cycle = MakeCropCycle(crop.sowing_day, crop.cycle_length);
   // The cells go straight into the row.
   std::string out;
   out.reserve(256);
-  auto markers = [&out, &marker](int count) {
-    for (int i = 0; i < count; ++i) {
-      stationdb::AppendPadText(&out, marker, 6);
-      out += ',';
-    }
-  };
-  // A computed value that is not finite (extreme inputs) is the marker.
-  auto real = [&out, &marker](double v, int decimals) {
-    stationdb::AppendRealText(&out, v, 6, decimals, marker);
-    out += ',';
-  };
-  auto integer = [&out](long long v) {
-    stationdb::AppendIntText(&out, v, 6);
-    out += ',';
-  };
-  auto flag = [&integer](bool met) { integer(met ? 1 : 0); };
-  const CropCycle cycle = MakeCropCycle(crop.sowing_day, crop.cycle_length);
-
   stationdb::AppendQuotedCell(&out, station.name);
   stationdb::AppendQuotedCell(&out, crop.name);
-  // Frost.
-  double annual_tmin = r.real[stationdb::kTmin][stationdb::kAnnual];
-  const double annual_tmed = r.real[stationdb::kTmed][stationdb::kAnnual];
-  if (IsMissing(annual_tmin, kMissing99) &&
-      IsMissing(annual_tmed, kMissing99)) {
-    markers(3);
-  } else {
-    if (IsMissing(annual_tmin, kMissing99))
-      annual_tmin = 1.1688 * annual_tmed - 10.8686;
-    double plh = FrostFreePeriod(annual_tmin);
-    real(plh, 0);
-    real(FirstFrostDay(plh), 0);
-    real(LastFrostDay(plh), 0);
-  }
-  // Winter chill.
-  if (IsMissing(tmed[10], kMissing99) || IsMissing(tmed[11], kMissing99) ||
-      IsMissing(tmed[0], kMissing99) || IsMissing(tmed[1], kMissing99)) {
-    markers(4);
-  } else {
-    double damota = DaMotaWinterChillUnits(tmed);
-    double weinberger = WeinbergerChillUnits(tmed);
-    real(damota, 1);
-    flag(damota >= crop.required_chill_units);
-    real(weinberger, 1);
-    flag(weinberger >= crop.required_chill_units);
-  }
-  // Growing season by temperature.
-  if (tmed_missing) {
-    markers(2);
-  } else {
-    int start = 0, end = 0;
-    FrostFreeSeason(tmed, crop.lower_threshold, start, end);
-    integer(start);
-    integer(end);
-  }
-  // Moisture.
-  const double annual_ppt = r.real[stationdb::kPpt][stationdb::kAnnual];
-  if (IsMissing(annual_ppt, kMissing9999)) {
-    markers(2);
-  } else {
-    double pc_h2 = MoistureGrowingPeriod(annual_ppt);
-    real(pc_h2, 0);
-    real(ComputeR1(pc_h2), 1);
-  }
-  // Precipitation over the cycle.
-  if (ppt_missing || !cycle.valid) {
-    markers(3);
-  } else {
-    double pptci = CyclePrecipitation(cycle, ppt);
-    real(pptci, 1);
-    real(crop.required_precipitation, 1);
-    flag(pptci >= crop.required_precipitation);
-  }
-  // Degree days over the cycle.
-  if (tmed_missing || !cycle.valid) {
-    markers(3);
-  } else {
-    double gddci = CycleDegreeDays(cycle, crop.base_temperature, tmed);
-    real(gddci, 1);
-    real(crop.required_degree_days, 1);
-    flag(gddci >= crop.required_degree_days);
-  }
-  // Temperature index over the cycle and its best window.
-  if (tmax_tmin_missing || !cycle.valid) {
-    markers(4);
-  } else {
-    MonthlySeries it;
-    for (int m = 0; m < 12; ++m)
-      it[m] = RateTemperature(crop.ctmax, crop.ctmin, tmax[m], tmin[m]).it;
-    IndexWindow w = BestIndexWindow(cycle, it);
-    real(10 * CycleWeightedMean(cycle, crop.cycle_length, it), 1);
-    real(10 * w.best, 1);
-    // With every monthly index 0 no window is best: the months are markers.
-    if (w.found) {
-      integer(w.first_month);
-      integer(w.last_month);
-    } else {
-      markers(2);
-    }
-  }
+  RowCells cells(&out, marker);
+  FrostCells(r.real[stationdb::kTmin][stationdb::kAnnual],
+             r.real[stationdb::kTmed][stationdb::kAnnual], cells);
+  ChillCells(tmed, crop.required_chill_units, cells);
+  TemperatureSeasonCells(tmed, crop.lower_threshold, cells);
+  MoistureCells(r.real[stationdb::kPpt][stationdb::kAnnual], cells);
+  CyclePrecipitationCells(cycle, ppt, crop.required_precipitation, cells);
+  CycleDegreeDayCells(cycle, tmed, crop.base_temperature,
+                      crop.required_degree_days, cells);
+  TemperatureIndexCells(cycle, crop, tmax, tmin, cells);
   out += "   \r\n";
   return out;
 }

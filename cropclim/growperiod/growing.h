@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cropclim/common/calendar.h"
 #include "cropclim/common/crop_record.h"
@@ -62,6 +63,45 @@ struct IndexWindow {
 };
 IndexWindow BestIndexWindow(const CropCycle& cycle,
                             const MonthlySeries& values);
+
+// The cells of a growperiod row: each value right-aligned in width 6 and
+// followed by a comma; a group that lacks an input is all markers.
+class RowCells {
+ public:
+  RowCells(std::string* out, std::string_view marker);
+  void Markers(int count);
+  void Real(double value, int decimals);  // a value that is not finite: marker
+  void Integer(long long value);
+  void Flag(bool met);  // 1 or 0
+
+ private:
+  std::string* out_;
+  std::string_view marker_;
+};
+
+// The column groups of the row, in its order. A missing value is 99 for a
+// temperature and 9999 for a precipitation.
+// plh, ph, uh; a missing annual tmin is estimated from the annual tmed.
+void FrostCells(double annual_tmin, double annual_tmed, RowCells& cells);
+// Da Mota and Weinberger chill units, each with its flag against the need.
+void ChillCells(const MonthlySeries& tmed, double required_chill_units,
+                RowCells& cells);
+// djit, djft: the season with tmed above the crop's lower threshold.
+void TemperatureSeasonCells(const MonthlySeries& tmed, double lower_threshold,
+                            RowCells& cells);
+// pc_h2, R1 from the annual precipitation.
+void MoistureCells(double annual_ppt, RowCells& cells);
+// Pptci, Pptr and its flag; markers for a cycle that is not valid.
+void CyclePrecipitationCells(const CropCycle& cycle, const MonthlySeries& ppt,
+                             double required_precipitation, RowCells& cells);
+// Gddci, Gddr and its flag; markers for a cycle that is not valid.
+void CycleDegreeDayCells(const CropCycle& cycle, const MonthlySeries& tmed,
+                         double base_temperature, double required_degree_days,
+                         RowCells& cells);
+// Itci, Itmax, iti, itf from the crop's temperature ratings.
+void TemperatureIndexCells(const CropCycle& cycle, const CropRecord& crop,
+                           const MonthlySeries& tmax, const MonthlySeries& tmin,
+                           RowCells& cells);
 
 // growperiod's state CSV: header line, the row of a station, the legend.
 // The row takes these series of the station's month and annual lines.

@@ -184,5 +184,173 @@ TEST(GrowingLegend, HeaderAndPaddedLines) {
   EXPECT_EQ(legend.substr(21 * 84), "22,=,itf" + std::string(74, ' ') + "\r\n");
 }
 
+// One column group written alone, with "*" as the missing-value marker.
+template <typename Step>
+std::string Cells(Step step) {
+  std::string out;
+  RowCells cells(&out, "*");
+  step(cells);
+  return out;
+}
+
+TEST(GrowingRowSteps, FrostCells) {
+  struct Case {
+    double annual_tmin, annual_tmed;
+    const char* want;
+  } cases[] = {
+      {10, 24, "   248,   317,    69,"},
+      {10, 99, "   248,   317,    69,"},  // tmed is only the fallback
+      // 1.1688 x 20 - 10.8686 = 12.5074: plh 290.26, ph 338.19, uh 47.63.
+      {99, 20, "   290,   338,    48,"},
+      {99, 99, "     *,     *,     *,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.annual_tmin << " " << c.annual_tmed);
+    EXPECT_EQ(Cells([&](RowCells& cells) {
+                FrostCells(c.annual_tmin, c.annual_tmed, cells);
+              }),
+              c.want);
+  }
+}
+
+TEST(GrowingRowSteps, ChillCells) {
+  // November 8, December 6, January 5, February 7: Da Mota 485.1 - 28.52 x
+  // 6.5 = 299.72, Weinberger 2124.85 - 125.23 x 5.5 = 1436.085.
+  MonthlySeries tmed = Same(15);
+  tmed[10] = 8, tmed[11] = 6, tmed[0] = 5, tmed[1] = 7;
+  struct Case {
+    const char* what;
+    int missing_month;  // 0-based; -1 for none
+    double required;
+    const char* want;
+  } cases[] = {
+      {"850 required", -1, 850, " 299.7,     0,1436.1,     1,"},
+      {"exactly the Da Mota units", -1, DaMotaWinterChillUnits(tmed),
+       " 299.7,     1,1436.1,     1,"},
+      {"exactly the Weinberger units", -1, WeinbergerChillUnits(tmed),
+       " 299.7,     0,1436.1,     1,"},
+      {"more than Weinberger's", -1, 1500, " 299.7,     0,1436.1,     0,"},
+      {"March missing: not used", 2, 850, " 299.7,     0,1436.1,     1,"},
+      {"November missing", 10, 850, "     *,     *,     *,     *,"},
+      {"December missing", 11, 850, "     *,     *,     *,     *,"},
+      {"January missing", 0, 850, "     *,     *,     *,     *,"},
+      {"February missing", 1, 850, "     *,     *,     *,     *,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MonthlySeries t = tmed;
+    if (c.missing_month >= 0) t[c.missing_month] = 99;
+    EXPECT_EQ(Cells([&](RowCells& cells) { ChillCells(t, c.required, cells); }),
+              c.want);
+  }
+}
+
+TEST(GrowingRowSteps, SeasonAndMoistureCells) {
+  // Threshold 10: March 8, April 12, October 11, November 9 give the season
+  // from 75 + 30 / 4 x 2 = 90 to 289 + 30 / 2 = 304.
+  MonthlySeries tmed = {5, 6, 8, 12, 15, 18, 20, 20, 16, 11, 9, 6};
+  EXPECT_EQ(
+      Cells([&](RowCells& cells) { TemperatureSeasonCells(tmed, 10, cells); }),
+      "    90,   304,");
+  EXPECT_EQ(Cells([&](RowCells& cells) {
+              TemperatureSeasonCells(Same(20), 6, cells);
+            }),
+            "     1,   365,");
+  tmed[6] = 99;  // a month that stays above the threshold still counts
+  EXPECT_EQ(
+      Cells([&](RowCells& cells) { TemperatureSeasonCells(tmed, 10, cells); }),
+      "     *,     *,");
+  EXPECT_EQ(Cells([](RowCells& cells) { MoistureCells(800, cells); }),
+            "   136, 137.9,");
+  EXPECT_EQ(Cells([](RowCells& cells) { MoistureCells(9999, cells); }),
+            "     *,     *,");
+}
+
+TEST(GrowingRowSteps, CycleSumCells) {
+  const CropCycle spring = MakeCropCycle(80, 150);  // 21 March to 17 August
+  const CropCycle invalid = MakeCropCycle(0, 150);
+  // 2 mm a day in every month: 300 mm over the 150 days, exactly.
+  MonthlySeries two_a_day;
+  for (int m = 0; m < 12; ++m) two_a_day[m] = 2.0 * kDaysInMonth[m];
+  MonthlySeries december_missing = Same(60);
+  december_missing[11] = 9999;  // outside the cycle, still missing data
+  struct Case {
+    const char* what;
+    std::string got, want;
+  } cases[] = {
+      {"precipitation short of the need", Cells([&](RowCells& c) {
+         CyclePrecipitationCells(spring, Same(60), 300, c);
+       }),
+       " 294.2, 300.0,     0,"},
+      {"precipitation exactly the need", Cells([&](RowCells& c) {
+         CyclePrecipitationCells(spring, two_a_day, 300, c);
+       }),
+       " 300.0, 300.0,     1,"},
+      {"precipitation missing in a month", Cells([&](RowCells& c) {
+         CyclePrecipitationCells(spring, december_missing, 300, c);
+       }),
+       "     *,     *,     *,"},
+      {"precipitation, no valid cycle", Cells([&](RowCells& c) {
+         CyclePrecipitationCells(invalid, Same(60), 300, c);
+       }),
+       "     *,     *,     *,"},
+      // (20 - 10) x 150 days.
+      {"degree days exactly the need", Cells([&](RowCells& c) {
+         CycleDegreeDayCells(spring, Same(20), 10, 1500, c);
+       }),
+       "1500.0,1500.0,     1,"},
+      {"degree days short of the need", Cells([&](RowCells& c) {
+         CycleDegreeDayCells(spring, Same(20), 10, 1500.1, c);
+       }),
+       "1500.0,1500.1,     0,"},
+      {"degree days, tmed missing", Cells([&](RowCells& c) {
+         MonthlySeries t = Same(20);
+         t[0] = 99;
+         CycleDegreeDayCells(spring, t, 10, 1000, c);
+       }),
+       "     *,     *,     *,"},
+      {"degree days, no valid cycle", Cells([&](RowCells& c) {
+         CycleDegreeDayCells(invalid, Same(20), 10, 1000, c);
+       }),
+       "     *,     *,     *,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.got, c.want);
+  }
+}
+
+TEST(GrowingRowSteps, TemperatureIndexCells) {
+  const CropCycle spring = MakeCropCycle(80, 150);
+  CropRecord crop = NewCropRecord();
+  crop.cycle_length = 150;
+  // tmax 30 and tmin 18 rate 10 for this crop in every month: the indices are
+  // 100 and the best six-month window starts in January.
+  EXPECT_EQ(Cells([&](RowCells& c) {
+              TemperatureIndexCells(spring, crop, Same(30), Same(18), c);
+            }),
+            " 100.0, 100.0,     1,     6,");
+  struct Case {
+    const char* what;
+    int tmax_missing, tmin_missing;  // 0-based month, -1 for none
+    bool valid_cycle;
+  } markers[] = {
+      {"tmax missing in December", 11, -1, true},
+      {"tmin missing in January", -1, 0, true},
+      {"no valid cycle", -1, -1, false},
+  };
+  for (const Case& c : markers) {
+    SCOPED_TRACE(c.what);
+    MonthlySeries tmax = Same(30), tmin = Same(18);
+    if (c.tmax_missing >= 0) tmax[c.tmax_missing] = 99;
+    if (c.tmin_missing >= 0) tmin[c.tmin_missing] = 99;
+    const CropCycle cycle = c.valid_cycle ? spring : MakeCropCycle(0, 150);
+    EXPECT_EQ(Cells([&](RowCells& cells) {
+                TemperatureIndexCells(cycle, crop, tmax, tmin, cells);
+              }),
+              "     *,     *,     *,     *,");
+  }
+}
+
 }  // namespace
 }  // namespace sirvela::cropclim::growperiod

@@ -110,14 +110,20 @@ bool BuildIrrigPoints(const std::vector<MonthEntry>& e, int a, int b,
   return sowing && harvest;
 }
 
-void RunIrrigationBalance(const CropRecord& crop, double available_water,
-                          double initial_fraction,
-                          std::vector<IrrigPoint>* points) {
+bool HasMissingData(const std::vector<IrrigPoint>& points) {
+  for (const auto& p : points) {
+    if (sd::IsMissing(p.pe, sd::kMissing9999) ||
+        sd::IsMissing(p.eto, sd::kMissing9999))
+      return true;
+  }
+  return false;
+}
+
+void AssignIrrigCoefficients(const CropRecord& crop,
+                             std::vector<IrrigPoint>* points) {
   std::vector<IrrigPoint>& pt = *points;
   const size_t n = pt.size();
-  const int a = crop.sowing_day;
-  const double capacity = available_water * crop.max_root_depth;  // HA x D, mm
-  std::array<int, 12> marks = CycleMarks(a, crop.cycle_length);
+  std::array<int, 12> marks = CycleMarks(crop.sowing_day, crop.cycle_length);
   pt[0].kc = crop.kc[0];
   pt[0].p = crop.p[0];
   pt[n - 1].kc = crop.kc[10];
@@ -127,23 +133,35 @@ void RunIrrigationBalance(const CropRecord& crop, double available_water,
     pt[j].kc = InterpolateOnMarks(marks, crop.kc, pt[j].day, &v_kc);
     pt[j].p = InterpolateOnMarks(marks, crop.p, pt[j].day, &v_p);
   }
+}
+
+void IrrigWaterBalance(double capacity, double initial_fraction,
+                       std::vector<IrrigPoint>* points) {
+  std::vector<IrrigPoint>& pt = *points;
+  // The first point is the store at sowing, never capped.
   pt[0].wf = capacity * initial_fraction;
-  for (size_t j = 1; j < n; ++j) {
+  for (size_t j = 1; j < pt.size(); ++j) {
     pt[j].wf = pt[j - 1].wf + pt[j].pe - pt[j].eto * pt[j].kc;
     if (pt[j].wf > capacity) pt[j].wf = capacity;
   }
+}
+
+void ThresholdsAndRefillTargets(double capacity, int sowing_day,
+                                int days_to_max_root_depth,
+                                std::vector<IrrigPoint>* points) {
+  std::vector<IrrigPoint>& pt = *points;
   // A real: a record edited by hand may hold any 32-bit day count.
   const double full_roots =
-      static_cast<double>(a) + crop.days_to_max_root_depth;
-  for (size_t j = 0; j < n; ++j) {
-    pt[j].th = capacity * (1 - pt[j].p);
-    pt[j].cap = capacity;
+      static_cast<double>(sowing_day) + days_to_max_root_depth;
+  for (auto& p : pt) {
+    p.th = capacity * (1 - p.p);
+    p.cap = capacity;
   }
   pt[0].th = 0;
   pt[0].cap = 0;
-  for (size_t j = 1; j < n; ++j) {
+  for (size_t j = 1; j < pt.size(); ++j) {
     if (pt[j].day < full_roots)
-      pt[j].cap = LinearInterpolate({static_cast<double>(a), 0},
+      pt[j].cap = LinearInterpolate({static_cast<double>(sowing_day), 0},
                                     {full_roots, capacity}, pt[j].day);
   }
 }
@@ -218,82 +236,57 @@ std::string IrrigLegend(const IrrigFlags& flags) {
   return FlagLegendLines(kLegendOrder, kLegendTexts, flags.data());
 }
 
-IrrigStationResult IrrigationCalendar(const BalanceStation& station,
-                                      const CropRecord& crop,
-                                      const SoilRecord& soil,
-                                      const std::string& soil_path,
-                                      const IrrigFlags& flags) {
-  IrrigStationResult r;
-  std::vector<MonthEntry> entries =
-      CycleEntries(station.months, crop.sowing_day, crop.cycle_length);
-  std::vector<IrrigPoint> pt;
-  bool defined =
-      BuildIrrigPoints(entries, crop.sowing_day, crop.cycle_length, &pt);
-  bool missing = !defined;
-  for (const auto& p : pt)
-    missing = missing || sd::IsMissing(p.pe, sd::kMissing9999) ||
-              sd::IsMissing(p.eto, sd::kMissing9999);
-  if (missing) {
-    // Missing data, and cycles without a sowing or harvest point among the
-    // entries, give the missing-data lines and no rows.
-    r.log = {kMissingLog1, kMissingLog2};
-    return r;
-  }
-  // The soil record keeps the initial moisture as a percentage of HA; the
-  // balance starts from that share of HA x D.
-  RunIrrigationBalance(crop, soil.available_water,
-                       soil.initial_moisture / 100.0, &pt);
-  const std::string crop_name = CropNameCell(crop.name);
-  for (const auto& p : pt) {
-    std::string row;
+std::string IrrigRows(const std::vector<IrrigPoint>& points,
+                      const std::string& station_name,
+                      const std::string& crop_name,
+                      const std::string& soil_path, const IrrigFlags& flags) {
+  std::string rows;
+  for (const auto& p : points) {
     for (int f : kColumnOrder) {
       if (!sd::FlagSet(flags[f])) continue;
       switch (f) {
         case 1:
-          row += "\"" + station.name + "\",";
+          rows += "\"" + station_name + "\",";
           break;
         case 2:
-          row += "\"" + crop_name + "\",";
+          rows += "\"" + crop_name + "\",";
           break;
         case 3:
-          row += soil_path;
+          rows += soil_path;
           break;
         case 4:
-          row += sd::IntText(p.day > 365 ? p.day - 365 : p.day, 6) + ",";
+          rows += sd::IntText(p.day > 365 ? p.day - 365 : p.day, 6) + ",";
           break;
         case 5:
-          row += sd::RealText(p.pe, 8, 2) + ",";
+          rows += sd::RealText(p.pe, 8, 2) + ",";
           break;
         case 6:
-          row += sd::RealText(p.eto, 8, 2) + ",";
+          rows += sd::RealText(p.eto, 8, 2) + ",";
           break;
         case 7:
-          row += sd::RealText(p.kc, 6, 2) + ",";
+          rows += sd::RealText(p.kc, 6, 2) + ",";
           break;
         case 8:
-          row += sd::RealText(p.p, 6, 2) + ",";
+          rows += sd::RealText(p.p, 6, 2) + ",";
           break;
         case 9:
-          row += sd::RealText(p.wf, 10, 2) + ",";
+          rows += sd::RealText(p.wf, 10, 2) + ",";
           break;
         case 10:
-          row += sd::RealText(p.th, 10, 2) + ",";
+          rows += sd::RealText(p.th, 10, 2) + ",";
           break;
         case 11:
-          row += sd::RealText(p.cap, 10, 2) + ",";
+          rows += sd::RealText(p.cap, 10, 2) + ",";
           break;
       }
     }
-    r.csv += row + "\r\n";
+    rows += "\r\n";
   }
-  std::vector<double> x, w, t, c;
-  for (const auto& p : pt) {
-    x.push_back(p.day);
-    w.push_back(p.wf);
-    t.push_back(p.th);
-    c.push_back(p.cap);
-  }
-  std::vector<Irrigation> events = FindIrrigations(x, w, t, c);
+  return rows;
+}
+
+bool CalendarLines(const std::vector<Irrigation>& events, bool listed,
+                   std::string* out) {
   // An event is dated by the integer part of its day, less 365 past the year
   // end, so its day must lie in 1 to 730. Extreme records (a sowing day of 0
   // or below, values near the limits) can put an event outside the calendar
@@ -303,15 +296,13 @@ IrrigStationResult IrrigationCalendar(const BalanceStation& station,
     return e.day >= 1 && e.day < 731;
   });
   if (events.empty() || !dated) {
-    r.csv +=
+    *out +=
         "Con los datos de Clima, Suelo y Cultivo\r\n"
         "No  se  requiere de  riego o faltan \r\n"
         "datos para calcular. Revise sus datos.\r\n";
-    r.log = {kMissingLog1, kMissingLog2};
-    return r;
+    return false;
   }
-  r.csv += "Calendario de riego\r\n   mes,   dia,      Lamina\r\n";
-  const bool listed = sd::FlagSet(flags[12]);
+  *out += "Calendario de riego\r\n   mes,   dia,      Lamina\r\n";
   double total = 0;
   for (const auto& e : events) {
     int day = static_cast<int>(e.day);
@@ -319,12 +310,50 @@ IrrigStationResult IrrigationCalendar(const BalanceStation& station,
     std::uint8_t month = 0, dom = 0;
     DayOfYearToMonthDay(day, month, dom);
     if (listed)
-      r.csv += sd::IntText(month, 6) + "," + sd::IntText(dom, 6) + "," +
-               sd::RealText(e.depth, 12, 2) + ",\r\n";
+      *out += sd::IntText(month, 6) + "," + sd::IntText(dom, 6) + "," +
+              sd::RealText(e.depth, 12, 2) + ",\r\n";
     total += e.depth;
   }
   if (listed)
-    r.csv += " Total,      ,      " + sd::RealText(total, 5, 2) + ",\r\n";
+    *out += " Total,      ,      " + sd::RealText(total, 5, 2) + ",\r\n";
+  return true;
+}
+
+IrrigStationResult IrrigationCalendar(const BalanceStation& station,
+                                      const CropRecord& crop,
+                                      const SoilRecord& soil,
+                                      const std::string& soil_path,
+                                      const IrrigFlags& flags) {
+  IrrigStationResult r;
+  std::vector<MonthEntry> entries =
+      CycleEntries(station.months, crop.sowing_day, crop.cycle_length);
+  std::vector<IrrigPoint> pt;
+  // Missing data, and cycles without a sowing or harvest point among the
+  // entries, give the missing-data lines and no rows.
+  if (!BuildIrrigPoints(entries, crop.sowing_day, crop.cycle_length, &pt) ||
+      HasMissingData(pt)) {
+    r.log = {kMissingLog1, kMissingLog2};
+    return r;
+  }
+  const double capacity = soil.available_water * crop.max_root_depth;  // mm
+  AssignIrrigCoefficients(crop, &pt);
+  // The soil record keeps the initial moisture as a percentage of HA; the
+  // balance starts from that share of HA x D.
+  IrrigWaterBalance(capacity, soil.initial_moisture / 100.0, &pt);
+  ThresholdsAndRefillTargets(capacity, crop.sowing_day,
+                             crop.days_to_max_root_depth, &pt);
+  r.csv =
+      IrrigRows(pt, station.name, CropNameCell(crop.name), soil_path, flags);
+  std::vector<double> x, w, t, c;
+  for (const auto& p : pt) {
+    x.push_back(p.day);
+    w.push_back(p.wf);
+    t.push_back(p.th);
+    c.push_back(p.cap);
+  }
+  if (!CalendarLines(FindIrrigations(x, w, t, c), sd::FlagSet(flags[12]),
+                     &r.csv))
+    r.log = {kMissingLog1, kMissingLog2};
   return r;
 }
 

@@ -27,11 +27,21 @@ struct IrrigPoint {
 bool BuildIrrigPoints(const std::vector<MonthEntry>& entries, int sowing_day,
                       int cycle_length, std::vector<IrrigPoint>* points);
 
-// Crop coefficients, balance, thresholds and refill targets of the points.
-// `initial_fraction` is the share of HA x D held at sowing.
-void RunIrrigationBalance(const CropRecord& crop, double available_water,
-                          double initial_fraction,
-                          std::vector<IrrigPoint>* points);
+// True when a point's Pe or ETo holds the missing value 9999.
+bool HasMissingData(const std::vector<IrrigPoint>& points);
+// Kc and P of the points: the first and last take the values at 0 % and 100 %
+// of development, the others are interpolated between the cycle marks.
+void AssignIrrigCoefficients(const CropRecord& crop,
+                             std::vector<IrrigPoint>* points);
+// WF of the points for a root zone of `capacity` mm (HA x D) holding
+// `initial_fraction` of it at sowing; every later point is capped at capacity.
+void IrrigWaterBalance(double capacity, double initial_fraction,
+                       std::vector<IrrigPoint>* points);
+// TH = HA x D x (1 - P) and the refill target CAP, which grows from 0 at
+// sowing to HA x D when the roots reach their maximum depth; both 0 at sowing.
+void ThresholdsAndRefillTargets(double capacity, int sowing_day,
+                                int days_to_max_root_depth,
+                                std::vector<IrrigPoint>* points);
 
 // Where the line through a1, a2 meets the line through b1, b2; false when
 // either is vertical or they are parallel.
@@ -57,6 +67,17 @@ using IrrigFlags = std::array<int, 13>;  // index 1..12
 // The state CSV's header line and legend.
 std::string IrrigHeader(const IrrigFlags& flags);
 std::string IrrigLegend(const IrrigFlags& flags);
+
+// One row per point with the cells of the selected flags.
+std::string IrrigRows(const std::vector<IrrigPoint>& points,
+                      const std::string& station_name,
+                      const std::string& crop_name,
+                      const std::string& soil_path, const IrrigFlags& flags);
+// Appends the calendar of the events to *out, their lines only when `listed`
+// (flag 12); false, with the lines of a calendar that cannot be made, when
+// there is no event or one cannot be dated.
+bool CalendarLines(const std::vector<Irrigation>& events, bool listed,
+                   std::string* out);
 
 // Everything irrigcal writes for one station, and the lines it logs.
 struct IrrigStationResult {

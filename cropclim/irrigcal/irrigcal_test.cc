@@ -305,5 +305,148 @@ TEST(IrrigCalProgram, HeadlessRun) {
             std::string::npos);
 }
 
+std::vector<IrrigPoint> PointsOn(std::vector<int> days) {
+  std::vector<IrrigPoint> pt;
+  for (int d : days) {
+    IrrigPoint p;
+    p.day = d;
+    pt.push_back(p);
+  }
+  return pt;
+}
+
+TEST(IrrigSteps, CoefficientsBetweenTheCycleMarks) {
+  // A = 150, B = 120: marks every 12 days from 150 to 270; Kc 0.4 + 0.07 k
+  // and P 0.3 + 0.02 k at mark k + 1.
+  CropRecord crop = TestCrop();
+  for (int k = 0; k <= 10; ++k) crop.p[k] = 0.3 + 0.02 * k;
+  auto pt = PointsOn({150, 166, 196, 228, 258, 270});
+  AssignIrrigCoefficients(crop, &pt);
+  struct Want {
+    double kc, p;
+  } want[] = {
+      {0.4, 0.3},                                      // sowing: Kc[0], P[0]
+      {0.47 + 0.07 * 4 / 12, 0.32 + 0.02 * 4 / 12},    // 162..174
+      {0.61 + 0.07 * 10 / 12, 0.36 + 0.02 * 10 / 12},  // 186..198
+      {0.82 + 0.07 * 6 / 12, 0.42 + 0.02 * 6 / 12},    // 222..234
+      {1.03, 0.48},                                    // on mark 10
+      {1.1, 0.5},                                      // harvest: Kc[10], P[10]
+  };
+  for (size_t j = 0; j < pt.size(); ++j) {
+    SCOPED_TRACE(pt[j].day);
+    EXPECT_NEAR(pt[j].kc, want[j].kc, 1e-12);
+    EXPECT_NEAR(pt[j].p, want[j].p, 1e-12);
+  }
+}
+
+TEST(IrrigSteps, WaterBalanceThresholdsAndRefill) {
+  struct Case {
+    const char* what;
+    double fraction;
+    std::vector<double> want;
+  } cases[] = {
+      // 50, + 80 - 100 x 0.5, + 100 - 50 x 1 capped at 100, + 0 - 120 x 0.5.
+      {"half full", 0.5, {50, 80, 100, 40}},
+      {"the sowing store is not capped", 1.5, {150, 100, 100, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto pt = PointsOn({150, 166, 196, 228});
+    pt[1].pe = 80, pt[1].eto = 100, pt[1].kc = 0.5;
+    pt[2].pe = 100, pt[2].eto = 50, pt[2].kc = 1;
+    pt[3].pe = 0, pt[3].eto = 120, pt[3].kc = 0.5;
+    IrrigWaterBalance(100, c.fraction, &pt);
+    for (size_t j = 0; j < pt.size(); ++j)
+      EXPECT_DOUBLE_EQ(pt[j].wf, c.want[j]);
+  }
+
+  // HA x D = 150, roots full 60 days after sowing on day 150 (day 210).
+  auto pt = PointsOn({150, 166, 196, 210, 228});
+  for (auto& p : pt) p.p = 0.5;
+  pt[0].p = 0.3;
+  pt[4].p = 0.2;
+  ThresholdsAndRefillTargets(150, 150, 60, &pt);
+  const double th[] = {0, 75, 75, 75, 120};
+  const double cap[] = {0, 150 * 16 / 60.0, 150 * 46 / 60.0, 150, 150};
+  for (size_t j = 0; j < pt.size(); ++j) {
+    SCOPED_TRACE(pt[j].day);
+    EXPECT_DOUBLE_EQ(pt[j].th, th[j]);
+    EXPECT_DOUBLE_EQ(pt[j].cap, cap[j]);
+  }
+}
+
+TEST(IrrigSteps, RowsInFlagOrder) {
+  auto pt = PointsOn({400, 365});
+  pt[0].pe = 12.5, pt[0].eto = 150, pt[0].kc = 0.85, pt[0].p = 0.5;
+  pt[0].wf = 80, pt[0].th = 75, pt[0].cap = 150;
+  IrrigFlags all{};
+  all.fill(1);
+  IrrigFlags day_and_soil{};
+  day_and_soil[3] = day_and_soil[4] = 1;
+  struct Case {
+    const char* what;
+    IrrigFlags flags;
+    const char* want;
+  } cases[] = {
+      {"every flag", all,
+       "\"EST\",\"MAIZ\",    35,   12.50,  150.00,  0.85,  0.50,     80.00,"
+       "     75.00,    150.00,c:\\s.sue\r\n"
+       "\"EST\",\"MAIZ\",   365,    0.00,    0.00,  0.00,  0.00,      0.00,"
+       "      0.00,      0.00,c:\\s.sue\r\n"},
+      {"day and soil: the path comes last, with no comma", day_and_soil,
+       "    35,c:\\s.sue\r\n   365,c:\\s.sue\r\n"},
+      {"no flag", IrrigFlags{}, "\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(IrrigRows(pt, "EST", "MAIZ", "c:\\s.sue", c.flags), c.want);
+  }
+}
+
+TEST(IrrigSteps, CalendarLines) {
+  const std::string head =
+      "Calendario de riego\r\n   mes,   dia,      Lamina\r\n";
+  const std::string cannot =
+      "Con los datos de Clima, Suelo y Cultivo\r\nNo  se  requiere de  riego "
+      "o faltan \r\ndatos para calcular. Revise sus datos.\r\n";
+  struct Case {
+    const char* what;
+    std::vector<Irrigation> events;
+    bool listed;
+    bool dated;
+    std::string want;
+  } cases[] = {
+      // Day 130 is 10 May, 400 - 365 = 35 is 4 February, 730 - 365 is 31
+      // December.
+      {"three events",
+       {{130.7, 40}, {400.2, 12.5}, {730.9, 7.25}},
+       true,
+       true,
+       head + "     5,    10,       40.00,\r\n"
+              "     2,     4,       12.50,\r\n"
+              "    12,    31,        7.25,\r\n"
+              " Total,      ,      59.75,\r\n"},
+      {"the last day of the year",
+       {{365.5, 10}},
+       true,
+       true,
+       head + "    12,    31,       10.00,\r\n Total,      ,      10.00,\r\n"},
+      {"flag 12 off", {{130.7, 40}}, false, true, head},
+      {"no event", {}, true, false, cannot},
+      {"an event past the second year",
+       {{130, 40}, {731, 5}},
+       true,
+       false,
+       cannot},
+      {"an event before the first day", {{0.9, 5}}, true, false, cannot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = "rows\r\n";
+    EXPECT_EQ(CalendarLines(c.events, c.listed, &out), c.dated);
+    EXPECT_EQ(out, "rows\r\n" + c.want);
+  }
+}
+
 }  // namespace
 }  // namespace sirvela::cropclim::irrigcal

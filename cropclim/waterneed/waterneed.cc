@@ -1,6 +1,7 @@
 #include "cropclim/waterneed/waterneed.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "stationdb/core/run_config.h"
 #include "stationdb/core/text.h"
@@ -133,16 +134,39 @@ void AssignNeedKc(const CropRecord& crop, std::vector<NeedPoint>* points) {
   pt[n - 1].kc = crop.kc[10];
 }
 
-void RunNeedBalance(double capacity, double f, std::vector<NeedPoint>* points) {
-  std::vector<NeedPoint>& pt = *points;
-  const size_t n = pt.size();
+bool HasMissingData(const std::vector<NeedPoint>& points) {
+  for (const auto& p : points) {
+    if (sd::IsMissing(p.pe, sd::kMissing9999) ||
+        sd::IsMissing(p.eto, sd::kMissing9999))
+      return true;
+  }
+  return false;
+}
+
+double InitialFraction(const SoilRecord& soil,
+                       const std::vector<MonthEntry>& entries, int sowing_day,
+                       double capacity) {
+  // 999 asks for an estimate; otherwise the record holds a percentage of HA,
+  // the share of HA x D held at sowing.
+  return soil.initial_moisture == 999
+             ? EstimatedInitialFraction(entries, sowing_day, capacity)
+             : soil.initial_moisture / 100.0;
+}
+
+double NeedAndBalance(std::vector<NeedPoint>* points) {
   double snh = 0;
-  for (auto& p : pt) {
+  for (auto& p : *points) {
     p.nh = p.kc * p.eto;
     p.bh = p.pe - p.nh;
     p.exc = p.def = 0;
     snh += p.nh;
   }
+  return snh;
+}
+
+void ReserveAndIndex(double capacity, double f, double snh,
+                     std::vector<NeedPoint>* points) {
+  std::vector<NeedPoint>& pt = *points;
   // With no need at all no deficit can be weighed against it.
   auto deficit_points = [snh](double def) {
     return snh > 0 ? def / snh * 100 : 0.0;
@@ -162,7 +186,7 @@ void RunNeedBalance(double capacity, double f, std::vector<NeedPoint>* points) {
   } else {
     first.isnh = first.def > 0 ? 100 - deficit_points(first.def) : 100;
   }
-  for (size_t j = 1; j < n; ++j) {
+  for (size_t j = 1; j < pt.size(); ++j) {
     NeedPoint& p = pt[j];
     p.rs = pt[j - 1].rs + p.bh;
     if (p.rs > capacity) {
@@ -184,6 +208,11 @@ void RunNeedBalance(double capacity, double f, std::vector<NeedPoint>* points) {
   }
 }
 
+void RunNeedBalance(double capacity, double f, std::vector<NeedPoint>* points) {
+  const double snh = NeedAndBalance(points);
+  ReserveAndIndex(capacity, f, snh, points);
+}
+
 std::string NeedHeader(const NeedFlags& flags) {
   return FlagHeaderLine(kHeaderOrder, kHeaderCells, flags.data());
 }
@@ -192,38 +221,12 @@ std::string NeedLegend(const NeedFlags& flags) {
   return FlagLegendLines(kHeaderOrder, kLegendTexts, flags.data());
 }
 
-NeedStationResult WaterNeedIndex(const BalanceStation& station,
-                                 const CropRecord& crop, const SoilRecord& soil,
-                                 const std::string& soil_path,
-                                 const NeedFlags& flags) {
-  NeedStationResult r;
-  std::vector<MonthEntry> entries =
-      CycleEntries(station.months, crop.sowing_day, crop.cycle_length);
-  std::vector<NeedPoint> pt;
-  bool missing =
-      !BuildNeedPoints(entries, crop.sowing_day, crop.cycle_length, &pt);
-  for (const auto& p : pt)
-    missing = missing || sd::IsMissing(p.pe, sd::kMissing9999) ||
-              sd::IsMissing(p.eto, sd::kMissing9999);
-  if (missing) {
-    // Missing data, and cycles without defined points, give the missing-data
-    // lines and no rows.
-    r.log = {kMissingLog1, kMissingLog2};
-    return r;
-  }
-  const double depth = std::min(crop.max_root_depth, soil.depth);
-  const double capacity = soil.available_water * depth;  // HA x D, mm
-  // 999 asks for an estimate; otherwise the record holds a percentage of HA,
-  // the share of HA x D held at sowing.
-  const double f =
-      soil.initial_moisture == 999
-          ? EstimatedInitialFraction(entries, crop.sowing_day, capacity)
-          : soil.initial_moisture / 100.0;
-  AssignNeedKc(crop, &pt);
-  RunNeedBalance(capacity, f, &pt);
-  const std::string crop_name = CropNameCell(crop.name);
+std::string NeedRows(const std::vector<NeedPoint>& points,
+                     const std::string& station_name,
+                     const std::string& crop_name, const std::string& soil_path,
+                     const NeedFlags& flags) {
   // Every cell goes straight into the station's rows.
-  std::string& out = r.csv;
+  std::string out;
   auto quoted = [&out](std::string_view text) {
     sd::AppendQuotedCell(&out, text);
   };
@@ -231,13 +234,13 @@ NeedStationResult WaterNeedIndex(const BalanceStation& station,
     sd::AppendRealText(&out, value, width, 2);
     out += ',';
   };
-  for (size_t j = 0; j < pt.size(); ++j) {
-    const NeedPoint& p = pt[j];
+  for (size_t j = 0; j < points.size(); ++j) {
+    const NeedPoint& p = points[j];
     for (int c : kColumnOrder) {
       if (!sd::FlagSet(flags[c])) continue;
       switch (c) {
         case 1:
-          quoted(station.name);
+          quoted(station_name);
           break;
         case 2:
           quoted(crop_name);
@@ -278,10 +281,34 @@ NeedStationResult WaterNeedIndex(const BalanceStation& station,
           break;
       }
     }
-    if (j + 1 == pt.size() && sd::FlagSet(flags[14]))
+    if (j + 1 == points.size() && sd::FlagSet(flags[14]))
       sd::AppendRealText(&out, p.isnh, 8, 2);
     out += "\r\n";
   }
+  return out;
+}
+
+NeedStationResult WaterNeedIndex(const BalanceStation& station,
+                                 const CropRecord& crop, const SoilRecord& soil,
+                                 const std::string& soil_path,
+                                 const NeedFlags& flags) {
+  NeedStationResult r;
+  std::vector<MonthEntry> entries =
+      CycleEntries(station.months, crop.sowing_day, crop.cycle_length);
+  std::vector<NeedPoint> pt;
+  // Missing data, and cycles without defined points, give the missing-data
+  // lines and no rows.
+  if (!BuildNeedPoints(entries, crop.sowing_day, crop.cycle_length, &pt) ||
+      HasMissingData(pt)) {
+    r.log = {kMissingLog1, kMissingLog2};
+    return r;
+  }
+  const double depth = std::min(crop.max_root_depth, soil.depth);
+  const double capacity = soil.available_water * depth;  // HA x D, mm
+  const double f = InitialFraction(soil, entries, crop.sowing_day, capacity);
+  AssignNeedKc(crop, &pt);
+  RunNeedBalance(capacity, f, &pt);
+  r.csv = NeedRows(pt, station.name, CropNameCell(crop.name), soil_path, flags);
   return r;
 }
 

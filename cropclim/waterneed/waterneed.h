@@ -34,10 +34,25 @@ bool BuildNeedPoints(const std::vector<MonthEntry>& entries, int sowing_day,
 double EstimatedInitialFraction(const std::vector<MonthEntry>& entries,
                                 int sowing_day, double capacity);
 
+// True when a point's Pe or ETo holds the missing value 9999.
+bool HasMissingData(const std::vector<NeedPoint>& points);
+// The share of HA x D held at sowing: estimated from the entries when the soil
+// record's initial moisture is 999, else that percentage of HA.
+double InitialFraction(const SoilRecord& soil,
+                       const std::vector<MonthEntry>& entries, int sowing_day,
+                       double capacity);
+
 // KC of the points: interpolated between the cycle marks, Kc[10] at the last.
 void AssignNeedKc(const CropRecord& crop, std::vector<NeedPoint>* points);
-// NH, BH, RS, EXC, DEF and ISNH of the points (KC set), for a root zone of
-// `capacity` mm (HA x D) holding `initial_fraction` of it at sowing.
+// NH = KC x ETo and BH = Pe - NH of the points (EXC and DEF cleared);
+// returns the season's total need SNH.
+double NeedAndBalance(std::vector<NeedPoint>* points);
+// RS, EXC, DEF and ISNH of the points for a root zone of `capacity` mm holding
+// `initial_fraction` of it at sowing. The index loses 3 points for an excess
+// above the whole capacity and a deficit's share of `snh` in percent.
+void ReserveAndIndex(double capacity, double initial_fraction, double snh,
+                     std::vector<NeedPoint>* points);
+// Both of the above: NH, BH, RS, EXC, DEF and ISNH of the points (KC set).
 void RunNeedBalance(double capacity, double initial_fraction,
                     std::vector<NeedPoint>* points);
 
@@ -45,6 +60,13 @@ using NeedFlags = std::array<int, 15>;  // index 1..14
 
 std::string NeedHeader(const NeedFlags& flags);
 std::string NeedLegend(const NeedFlags& flags);
+
+// One row per point with the cells of the selected flags; the last row adds
+// ISNHT when flag 14 is selected.
+std::string NeedRows(const std::vector<NeedPoint>& points,
+                     const std::string& station_name,
+                     const std::string& crop_name, const std::string& soil_path,
+                     const NeedFlags& flags);
 
 struct NeedStationResult {
   std::string csv;

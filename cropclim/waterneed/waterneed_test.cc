@@ -224,5 +224,123 @@ TEST(WaterNeedProgram, HeadlessRun) {
   EXPECT_NE(log.find("Proceso terminado \r\n"), std::string::npos) << log;
 }
 
+TEST(NeedSteps, InitialFraction) {
+  // BH = 40 - 0.3 x 120 = 4 a month from January to June: 24 of 100.
+  std::vector<MonthEntry> e;
+  for (int m = 0; m < 12; ++m)
+    e.push_back({kComputedMidMonthDay[m], 40.0, 120.0, kDaysInMonth[m]});
+  struct Case {
+    double initial_moisture, want;
+  } cases[] = {{999, 0.24}, {50, 0.5}, {0, 0}, {100, 1}, {998, 9.98}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.initial_moisture);
+    SoilRecord soil;
+    soil.initial_moisture = c.initial_moisture;
+    EXPECT_DOUBLE_EQ(InitialFraction(soil, e, 166, 100), c.want);
+  }
+}
+
+TEST(NeedSteps, NeedAndBalance) {
+  auto pt = Points({10, 50, 0}, {0.5, 1.0, 0.25});
+  pt[1].exc = 5;  // left over from an earlier balance
+  pt[2].def = 7;
+  EXPECT_DOUBLE_EQ(NeedAndBalance(&pt), 50 + 100 + 25);
+  const double nh[] = {50, 100, 25}, bh[] = {-40, -50, -25};
+  for (size_t j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_DOUBLE_EQ(pt[j].nh, nh[j]);
+    EXPECT_DOUBLE_EQ(pt[j].bh, bh[j]);
+    EXPECT_EQ(pt[j].exc, 0);
+    EXPECT_EQ(pt[j].def, 0);
+  }
+}
+
+// The reserve of a root zone of 100 mm from the balances BH of the points.
+TEST(NeedSteps, ReserveAndIndex) {
+  struct Case {
+    const char* what;
+    double fraction, snh;
+    std::vector<double> bh;
+    std::vector<double> rs, exc, def, isnh;
+  } cases[] = {
+      {"a deficit at sowing", 0.5, 200, {-60}, {0}, {0}, {10}, {95}},
+      {"an excess of exactly the capacity",
+       1,
+       200,
+       {100},
+       {100},
+       {100},
+       {0},
+       {100}},
+      {"an excess over the capacity at sowing",
+       1,
+       200,
+       {100.5},
+       {100},
+       {100.5},
+       {0},
+       {97}},
+      {"a later excess, then a deficit",
+       0.5,
+       100,
+       {0, 250, -150},
+       {50, 100, 0},
+       {0, 200, 0},
+       {0, 0, 50},
+       {100, 97, 47}},
+      {"no need to weigh a deficit against",
+       0,
+       0,
+       {-10},
+       {0},
+       {0},
+       {10},
+       {100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<NeedPoint> pt(c.bh.size());
+    for (size_t j = 0; j < pt.size(); ++j) pt[j].bh = c.bh[j];
+    ReserveAndIndex(100, c.fraction, c.snh, &pt);
+    for (size_t j = 0; j < pt.size(); ++j) {
+      SCOPED_TRACE(j);
+      EXPECT_DOUBLE_EQ(pt[j].rs, c.rs[j]);
+      EXPECT_DOUBLE_EQ(pt[j].exc, c.exc[j]);
+      EXPECT_DOUBLE_EQ(pt[j].def, c.def[j]);
+      EXPECT_DOUBLE_EQ(pt[j].isnh, c.isnh[j]);
+    }
+  }
+}
+
+TEST(NeedSteps, RowsInFlagOrder) {
+  std::vector<NeedPoint> pt(2);
+  pt[0] = {400, 12.5, 150, 0.85, 127.5, -115, 0, 0, 15, 92.5};
+  pt[1] = {365, 0, 0, 0, 0, 0, 0, 0, 0, 80};
+  NeedFlags all{};
+  all.fill(1);
+  NeedFlags no_total = all;
+  no_total[14] = 0;
+  struct Case {
+    const char* what;
+    NeedFlags flags;
+    const char* want;
+  } cases[] = {
+      {"every flag", all,
+       "\"EST\",\"FRIJOL\",    35,  12.50, 150.00,   0.85,  127.50, -115.00,"
+       "    0.00,    0.00,   15.00,   92.50,\"c:\\s.sue\",\r\n"
+       "\"EST\",\"FRIJOL\",   365,   0.00,   0.00,   0.00,    0.00,    0.00,"
+       "    0.00,    0.00,    0.00,   80.00,\"c:\\s.sue\",   80.00\r\n"},
+      {"no total", no_total,
+       "\"EST\",\"FRIJOL\",    35,  12.50, 150.00,   0.85,  127.50, -115.00,"
+       "    0.00,    0.00,   15.00,   92.50,\"c:\\s.sue\",\r\n"
+       "\"EST\",\"FRIJOL\",   365,   0.00,   0.00,   0.00,    0.00,    0.00,"
+       "    0.00,    0.00,    0.00,   80.00,\"c:\\s.sue\",\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NeedRows(pt, "EST", "FRIJOL", "c:\\s.sue", c.flags), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace sirvela::cropclim::waterneed

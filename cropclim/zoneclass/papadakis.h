@@ -103,6 +103,68 @@ std::string HumidityLetter(double r, double q);
 // sign (0 for 0 / 0), as if the demand were vanishingly small.
 double SafeRatio(double num, double den);
 
+// The steps of the annual classification, in the order ClassifyPapadakis runs
+// them. Rules that run in order replace the value they build, so the last one
+// that holds wins.
+
+// Month counts over the moisture ratio R, the rain ratio Q and the summer
+// heat: M50 and D50 months with R above 50 and at most 50, M75 with
+// 50 < R <= 75, M100 with 75 < R <= 100, MP with R above 100 and Q below 100,
+// MH with Q at least 100 and R below 200; H29 and H33 months with tmin above
+// 20 and tmax at most 29, and in (29, 33.5].
+struct MonthCounts {
+  int m50 = 0, d50 = 0, m75 = 0, m100 = 0, mp = 0, mh = 0, h29 = 0, h33 = 0;
+};
+MonthCounts CountMonths(const PapadakisRecord& record);
+
+// Annual and seasonal sums, mm: winter December to February, spring March to
+// May, summer June to August; the ratios are rain over ETP.
+struct SeasonSums {
+  double etp_annual = 0, e25 = 0, e22 = 0, e44 = 0;
+  double pw = 0, ps = 0, pj = 0, ew = 0, es = 0, ej = 0;
+  double rw = 0, rs = 0, rj = 0, hes = 0, ra = 0;
+};
+SeasonSums SumSeasons(const MonthlySeries& ppt, const MonthlySeries& etp,
+                      double annual_ppt);
+
+// The humidity regime word ("Monzon", "Humed", "Desert", "Semiar", "Medit" or
+// empty) from the sums, the annual ppt and the available water index.
+std::string HumidityRegimeWord(const SeasonSums& sums, double annual_ppt,
+                               double available_water);
+// The regime code the word gives; April's humidity letter settles "me".
+std::string HumidityRegimeCode(const std::string& word,
+                               const MonthCounts& counts,
+                               const SeasonSums& sums, double annual_ppt,
+                               double available_water,
+                               const std::string& april_letter);
+// The driest and wettest months by R (the rainiest or driest by ppt when no
+// ratio is in range) and their humidity letters.
+void DriestAndWettestMonths(PapadakisRecord& record);
+// The humidity formula from the regime code, the counts and the letters of
+// the driest (dl) and wettest (wl) months.
+std::string HumidityFormula(const std::string& code, const MonthCounts& counts,
+                            const std::string& dl, const std::string& wl,
+                            bool wettest_is_warmer);
+// TN + Lc + Lw with the warmest month in January to June, else Lc + TN + Lw.
+std::string ThermalFormula(const std::string& thermal_number,
+                           const std::string& lc, const std::string& lw,
+                           int warmest_month);
+
+// What the climate group and subclimate rules look at.
+struct ClassInputs {
+  std::string tn, lc, lw;  // thermal number; coldest and warmest month letters
+  double tw = 0;           // tmax of the warmest month
+  double ac = 0;           // absolute minimum estimate of the coldest month
+  std::string word, code;  // humidity regime
+  MonthCounts counts;
+  SeasonSums sums;
+  double pann = 0, awi = 0, lowest_tmine = 0, t6 = 0;
+};
+// 1, 2, 3, 4 or 6; 0 when no group rule holds.
+int ClimateGroup(const ClassInputs& in);
+// The subclimate code (1.1 to 6.9) by the rules of `group`; 0 when none holds.
+double SubclimateCode(int group, const ClassInputs& in);
+
 // The annual classification from the monthly quantities: regime, formulas,
 // climate group and subclimate with their names. Every output is set afresh.
 void ClassifyPapadakis(PapadakisRecord& record);

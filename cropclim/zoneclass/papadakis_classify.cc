@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@ namespace {
 // set.
 bool OneOf(const std::string& letter, std::string_view set) {
   return letter.size() == 1 && set.find(letter[0]) != std::string_view::npos;
+}
+
+bool CodeIs(const std::string& code,
+            std::initializer_list<std::string_view> codes) {
+  for (std::string_view c : codes) {
+    if (code == c) return true;
+  }
+  return false;
 }
 
 constexpr std::string_view kPtoZ = "PQRSTUVWXYZ";
@@ -33,90 +42,198 @@ const char* GroupName(int group) {
   }
 }
 
+// The subclimate rules of each group, in tenths of the code; 0 when none
+// holds. Within a group the last rule that holds wins.
+
+int TropicalTenths(const ClassInputs& in) {
+  const MonthCounts& n = in.counts;
+  const std::string &tn = in.tn, &lc = in.lc, &code = in.code;
+  const bool humed = in.word == "Humed";
+  const double e25 = in.sums.e25, e44 = in.sums.e44;
+  int sub = 0;
+  if (tn == "9" && n.m50 >= 9 && (humed || CodeIs(code, {"ME", "MO", "Mo"}))) {
+    sub = 11;
+  }
+  if (tn == "8" && n.m50 >= 9 && (humed || CodeIs(code, {"ME", "MO"}))) {
+    sub = 12;
+  }
+  if (CodeIs(code, {"ME", "MO", "Mo"}) && n.d50 >= 3 && in.pann >= e44 &&
+      (n.h29 >= 1 || n.h33 >= 1)) {
+    sub = 13;
+  }
+  if (CodeIs(code, {"ME", "MO", "Mo", "mo"}) && n.d50 >= 3 && in.pann >= e44 &&
+      in.tw >= 33.5) {
+    sub = 14;
+  }
+  if (in.pann <= e44) sub = 15;
+  if (lc == "P" || (lc == "Q" && tn == "7") || tn == "6" || tn == "5") {
+    sub = 16;
+  }
+  if (in.awi > e25 && in.tw < 33.5) sub = 17;
+  if (in.awi < e25 && in.tw < 33.5 && n.h29 == 0 && n.h33 == 0) sub = 18;
+  if (OneOf(lc, "RT") && in.tw > 33.5) sub = 19;
+  return sub;
+}
+
+int TierraFriaTenths(const ClassInputs& in) {
+  const std::string &tn = in.tn, &lc = in.lc;
+  int sub = 0;
+  if (tn == "6" || tn == "7") sub = 23;
+  if (tn == "4" || tn == "5" || in.lowest_tmine <= -10) sub = 24;
+  if (lc == "m" && tn == "8") sub = 21;
+  if (lc == "L" && tn == "8") sub = 22;
+  return sub;
+}
+
+int DesertTenths(const ClassInputs& in) {
+  const std::string &tn = in.tn, &lc = in.lc;
+  const double tw = in.tw;
+  int sub = 0;
+  if (tw >= 33.5 && OneOf(lc, kPtoZ)) sub = 31;
+  if (tw >= 33.5 && OneOf(lc, "fFGHIJKLmnoMNO")) sub = 32;
+  if (tw < 33.5 && OneOf(lc, kPtoY)) sub = 33;
+  if (tw < 33.5 && OneOf(lc, "fFGHIJKLmno")) sub = 34;
+  if (tw < 33.5 && OneOf(lc, "eEfGHIJKLmnoMNO")) sub = 35;
+  if (lc == "F" || (tw < 15 && tn == "8") || lc == "e" ||
+      (tw < 5 && tn == "6") || tn == "7" || lc == "A" ||
+      (lc == "B" && tn == "4")) {
+    sub = 37;
+  }
+  if (lc == "f" || (lc == "F" && (tn == "6" || tn == "7") && in.t6 > 25)) {
+    sub = 38;
+  }
+  if (OneOf(lc, "DeEf") || (lc == "F" && tn == "3") || tn == "4") sub = 39;
+  return sub;
+}
+
+int SubtropicalTenths(const ClassInputs& in) {
+  const std::string &lc = in.lc, &lw = in.lw, &word = in.word, &code = in.code;
+  const int m50 = in.counts.m50;
+  const bool monsoon_dry_spring = word == "Monzon" && in.sums.ps <= in.sums.hes;
+  int sub = 0;
+  // The maritime subtropical climate: a humid regime (the regime word
+  // "Humed" comes with the codes HU and Hu only) with mild summers.
+  if (in.tw < 29 && OneOf(lc, "GHIJKL") && word == "Humed" && m50 >= 10) {
+    sub = 47;
+  }
+  if (OneOf(lc, "mnoMN") || (lc == "O" && code == "Mo")) sub = 46;
+  if (OneOf(lc, "fFGHIJK") || (lc == "L" && code == "Mo")) sub = 45;
+  if (OneOf(lc, "mnoMN")) sub = 44;
+  if (OneOf(lc, "mnoMN") || (lc == "O" && monsoon_dry_spring && m50 <= 9)) {
+    sub = 43;
+  }
+  if (m50 <= 9 && OneOf(lc, "fFGHIJKL") && monsoon_dry_spring) sub = 42;
+  if (code == "MO") sub = 41;
+  if (m50 >= 10 && OneOf(lc, "JKL") && OneOf(lw, "UVWXYZ") && code == "HU") {
+    sub = 41;
+  }
+  return sub;
+}
+
+int MediterraneanTenths(const ClassInputs& in) {
+  const std::string &tn = in.tn, &lc = in.lc, &lw = in.lw;
+  int sub = 0;
+  if (OneOf(lc, "GHIJK") || (lc == "L" && tn == "8")) sub = 61;
+  if (lc == "f" || (lc == "F" && lw == "W") || (lw == "Z" && tn == "8")) {
+    sub = 61;
+  }
+  if (OneOf(lc, "GHIJK") || (lc == "L" && tn == "6") || tn == "7") sub = 62;
+  if (lc == "E" || (lc == "f" && tn == "5")) sub = 63;
+  if (OneOf(lc, kPtoY)) sub = 64;
+  if (lc == "E" || (lc == "f" && tn == "6") || tn == "7") sub = 65;
+  if (OneOf(lc, "BCDe") || (lc == "E" && tn == "3") || tn == "4") sub = 66;
+  if (OneOf(lc, "Ef") || (lc == "F" && tn == "8")) sub = 67;
+  if ((lc == "e" && tn == "6") || tn == "7") sub = 67;
+  if (OneOf(lc, "GHIJK")) sub = 68;
+  if (lc == "f" || (lc == "F" && lw == "W") || lw == "Z") sub = 68;
+  if (OneOf(lc, "Ef")) sub = 69;
+  if (lc == "e" && tn == "6") sub = 69;
+  return sub;
+}
+
 }  // namespace
 
-void ClassifyPapadakis(PapadakisRecord& r) {
-  // 1. Month counts.
-  int m50 = 0, d50 = 0, m75 = 0, m100 = 0, mp = 0, mh = 0, h29 = 0, h33 = 0;
+MonthCounts CountMonths(const PapadakisRecord& r) {
+  MonthCounts n;
   for (int m = 0; m < 12; ++m) {
     const double rr = r.moisture_ratio[m], q = r.rain_ratio[m];
     if (rr > 50)
-      ++m50;
+      ++n.m50;
     else
-      ++d50;
-    if (rr > 50 && rr <= 75) ++m75;
-    if (rr > 75 && rr <= 100) ++m100;
-    if (rr > 100 && q < 100) ++mp;
-    if (q >= 100 && rr < 200) ++mh;
-    if (r.tmax[m] <= 29 && r.tmin[m] > 20) ++h29;
-    if (r.tmax[m] > 29 && r.tmax[m] <= 33.5 && r.tmin[m] > 20) ++h33;
+      ++n.d50;
+    if (rr > 50 && rr <= 75) ++n.m75;
+    if (rr > 75 && rr <= 100) ++n.m100;
+    if (rr > 100 && q < 100) ++n.mp;
+    if (q >= 100 && rr < 200) ++n.mh;
+    if (r.tmax[m] <= 29 && r.tmin[m] > 20) ++n.h29;
+    if (r.tmax[m] > 29 && r.tmax[m] <= 33.5 && r.tmin[m] > 20) ++n.h33;
   }
+  return n;
+}
 
-  // 2. Seasonal and annual sums (mm) and ratios.
-  double etp_ann = 0;
-  for (double e : r.etp) etp_ann += e;
-  r.etp_annual = etp_ann;
-  const double e25 = 0.25 * etp_ann, e22 = 0.22 * etp_ann, e44 = 0.44 * etp_ann;
-  auto season = [](const MonthlySeries& s, int a, int b, int c) {
-    return s[a] + s[b] + s[c];
+SeasonSums SumSeasons(const MonthlySeries& ppt, const MonthlySeries& etp,
+                      double annual_ppt) {
+  SeasonSums s;
+  for (double e : etp) s.etp_annual += e;
+  s.e25 = 0.25 * s.etp_annual;
+  s.e22 = 0.22 * s.etp_annual;
+  s.e44 = 0.44 * s.etp_annual;
+  // Winter is December, January and February.
+  auto season = [](const MonthlySeries& v, int a, int b, int c) {
+    return v[a] + v[b] + v[c];
   };
-  const double pw = season(r.ppt, 11, 0, 1), ps = season(r.ppt, 2, 3, 4),
-               pj = season(r.ppt, 5, 6, 7);
-  const double ew = season(r.etp, 11, 0, 1), es = season(r.etp, 2, 3, 4),
-               ej = season(r.etp, 5, 6, 7);
-  const double rj = SafeRatio(pj, ej), rw = SafeRatio(pw, ew),
-               rs = SafeRatio(ps, es);
-  const double hes = 0.5 * es;
-  const double ra = SafeRatio(r.annual_ppt, etp_ann);
-  const double pann = r.annual_ppt, awi = r.available_water;
+  s.pw = season(ppt, 11, 0, 1);
+  s.ps = season(ppt, 2, 3, 4);
+  s.pj = season(ppt, 5, 6, 7);
+  s.ew = season(etp, 11, 0, 1);
+  s.es = season(etp, 2, 3, 4);
+  s.ej = season(etp, 5, 6, 7);
+  s.rj = SafeRatio(s.pj, s.ej);
+  s.rw = SafeRatio(s.pw, s.ew);
+  s.rs = SafeRatio(s.ps, s.es);
+  s.hes = 0.5 * s.es;
+  s.ra = SafeRatio(annual_ppt, s.etp_annual);
+  return s;
+}
 
-  // 3. Humidity regime word: the last test that holds.
-  std::string& word = r.regime_word;
-  word.clear();
-  if (rj > rs) word = "Monzon";
-  if (rj > rw) word = "Monzon";
-  if (pann > etp_ann && awi > e25) word = "Humed";
-  if (pann < e22) word = "Desert";
-  if (rw / 2 > ps) word = "Semiar";
-  if (pw > pj && rs > rj) word = "Medit";
+std::string HumidityRegimeWord(const SeasonSums& s, double pann, double awi) {
+  std::string word;
+  if (s.rj > s.rs) word = "Monzon";
+  if (s.rj > s.rw) word = "Monzon";
+  if (pann > s.etp_annual && awi > s.e25) word = "Humed";
+  if (pann < s.e22) word = "Desert";
+  // Half the winter ratio against the spring rain in mm, as the rule stands.
+  if (s.rw / 2 > s.ps) word = "Semiar";
+  if (s.pw > s.pj && s.rs > s.rj) word = "Medit";
+  return word;
+}
 
-  // 4. Humidity regime code.
-  std::string& code = r.regime_code;
-  code.clear();
-  if (word == "Semiar") {
-    code = "si";
-  } else if (word == "Humed") {
-    code = m50 == 12 ? "HU" : "Hu";
-  } else if (word == "Medit") {
-    if (awi > e25) {
-      code = "ME";
-    } else if (awi < e25) {
-      code = "Me";
-    } else if (OneOf(r.humidity_letter[3], "as")) {
-      code = "me";
-    }
-  } else if (word == "Monzon") {
-    if (awi > e25) {
-      code = "MO";
-    } else if (awi < e25 && pann > e44) {
-      code = "Mo";
-    } else if (pann < e44) {
-      code = "mo";
-    }
-  } else if (word == "Desert") {
-    // The absolute desert: an annual humidity index of 0.09 or less.
-    if (ra <= 0.09) {
-      code = "da";
-    } else if (pw > pj) {
-      code = "de";
-    } else if (rj > rs && rj > rw) {
-      code = "do";
-    } else {
-      code = "di";
-    }
+std::string HumidityRegimeCode(const std::string& word, const MonthCounts& n,
+                               const SeasonSums& s, double pann, double awi,
+                               const std::string& april_letter) {
+  if (word == "Semiar") return "si";
+  if (word == "Humed") return n.m50 == 12 ? "HU" : "Hu";
+  if (word == "Medit") {
+    if (awi > s.e25) return "ME";
+    if (awi < s.e25) return "Me";
+    return OneOf(april_letter, "as") ? "me" : "";
   }
+  if (word == "Monzon") {
+    if (awi > s.e25) return "MO";
+    if (awi < s.e25 && pann > s.e44) return "Mo";
+    return pann < s.e44 ? "mo" : "";
+  }
+  if (word == "Desert") {
+    // The absolute desert: an annual humidity index of 0.09 or less.
+    if (s.ra <= 0.09) return "da";
+    if (s.pw > s.pj) return "de";
+    if (s.rj > s.rs && s.rj > s.rw) return "do";
+    return "di";
+  }
+  return "";
+}
 
-  // 5. Driest and wettest months by the moisture ratio.
+void DriestAndWettestMonths(PapadakisRecord& r) {
   double unused = 0;
   MinOfMonths(r.moisture_ratio, unused, r.driest_month);
   if (r.driest_month == 0) MinOfMonths(r.ppt, unused, r.driest_month);
@@ -124,168 +241,118 @@ void ClassifyPapadakis(PapadakisRecord& r) {
   if (r.wettest_month == 0) MaxOfMonths(r.ppt, unused, r.wettest_month);
   r.dry_letter = r.driest_month ? r.humidity_letter[r.driest_month - 1] : "";
   r.wet_letter = r.wettest_month ? r.humidity_letter[r.wettest_month - 1] : "";
-  const std::string& dl = r.dry_letter;
-  const std::string& wl = r.wet_letter;
-  const std::string n50 = std::to_string(m50), n50d = std::to_string(d50),
-                    n75 = std::to_string(m75), n100 = std::to_string(m100),
-                    np = std::to_string(mp), nh = std::to_string(mh);
-  auto code_is = [&](std::initializer_list<std::string_view> codes) {
-    for (std::string_view c : codes) {
-      if (code == c) return true;
-    }
-    return false;
-  };
+}
 
-  // 6. Humidity formula: the last rule that holds.
-  std::string& hf = r.humidity_formula;
-  hf.clear();
-  if (code_is({"MO", "ME", "HU", "Hu", "Mo", "Me"})) {
-    double wet_tmax = r.wettest_month ? r.tmax[r.wettest_month - 1] : 0;
-    double dry_tmax = r.driest_month ? r.tmax[r.driest_month - 1] : 0;
-    hf = wet_tmax > dry_tmax ? dl + n50 + wl : wl + n50 + dl;
+std::string HumidityFormula(const std::string& code, const MonthCounts& n,
+                            const std::string& dl, const std::string& wl,
+                            bool wettest_is_warmer) {
+  const std::string n50 = std::to_string(n.m50);
+  std::string hf;
+  if (CodeIs(code, {"MO", "ME", "HU", "Hu", "Mo", "Me"})) {
+    hf = wettest_is_warmer ? dl + n50 + wl : wl + n50 + dl;
   }
   if (code == "si") hf = n50 + dl + wl;
-  if (code_is({"Mo", "Me"}) && wl == "w") hf = dl + n50 + "v";
-  if (code_is({"mo", "me", "si"}) && dl == "a") hf = wl + n50 + "d";
-  if (code_is({"mo", "me", "si"}) && dl == "s") hf = wl + n50 + "t";
-  if (m50 > 9 && mh > 0) hf = wl + dl + nh;
-  if (m50 > 9 && mp > 0) hf = wl + dl + np;
-  if (m50 > 9 && m100 > 0) hf = wl + dl + n100;
-  if (m50 > 9 && m75 > 0) hf = wl + dl + n75;
-  if (m50 > 9 && d50 > 0) hf = wl + dl + n50d;
-  if (d50 >= 9 && d50 <= 11) {
-    if (code_is({"de", "di", "da"})) hf = wl + n50 + "d";
+  if (CodeIs(code, {"Mo", "Me"}) && wl == "w") hf = dl + n50 + "v";
+  if (CodeIs(code, {"mo", "me", "si"}) && dl == "a") hf = wl + n50 + "d";
+  if (CodeIs(code, {"mo", "me", "si"}) && dl == "s") hf = wl + n50 + "t";
+  if (n.m50 > 9 && n.mh > 0) hf = wl + dl + std::to_string(n.mh);
+  if (n.m50 > 9 && n.mp > 0) hf = wl + dl + std::to_string(n.mp);
+  if (n.m50 > 9 && n.m100 > 0) hf = wl + dl + std::to_string(n.m100);
+  if (n.m50 > 9 && n.m75 > 0) hf = wl + dl + std::to_string(n.m75);
+  if (n.m50 > 9 && n.d50 > 0) hf = wl + dl + std::to_string(n.d50);
+  if (n.d50 >= 9 && n.d50 <= 11) {
+    if (CodeIs(code, {"de", "di", "da"})) hf = wl + n50 + "d";
     if (code == "do") hf = wl + n50 + "s";
   }
-  if (d50 == 12) {
-    if (code_is({"Me", "me", "de"})) hf = "sdd";
+  if (n.d50 == 12) {
+    if (CodeIs(code, {"Me", "me", "de"})) hf = "sdd";
     if (code == "do") hf = "dds";
     if (code == "di") hf = "ddd";
     if (code == "da") hf = "dd";
   }
+  return hf;
+}
 
-  // 7, 8. Thermal and climatic formulas.
-  const std::string& tn = r.thermal_number;
-  const std::string lc =
-      r.coldest_month ? r.thermal_letter[r.coldest_month - 1] : "";
-  const std::string lw =
-      r.warmest_month ? r.thermal_letter[r.warmest_month - 1] : "";
-  r.thermal_formula = r.warmest_month >= 1 && r.warmest_month <= 6
-                          ? tn + lc + lw
-                          : lc + tn + lw;
-  r.climatic_formula = r.thermal_formula + hf;
+std::string ThermalFormula(const std::string& tn, const std::string& lc,
+                           const std::string& lw, int warmest_month) {
+  return warmest_month >= 1 && warmest_month <= 6 ? tn + lc + lw : lc + tn + lw;
+}
 
-  // 9. Climate group: the last rule that holds; 0 when none does.
-  const double tw = r.warmest_tmax;
-  const double ac = r.coldest_month ? r.abs_min[r.coldest_month - 1] : 0;
+int ClimateGroup(const ClassInputs& in) {
+  const std::string &tn = in.tn, &lc = in.lc, &lw = in.lw;
+  const double ac = in.ac;
   int group = 0;
   if (tn == "9") group = 1;
-  if ((tn == "8" || tn == "7") && tw > 29) group = 1;
+  if ((tn == "8" || tn == "7") && in.tw > 29) group = 1;
   if (ac < 7) group = 2;
   if (tn == "8" && ac > -2.5 && ac < 7) group = 4;
   if (tn == "8" && OneOf(lc, "GHIJKLMNOmno")) group = 4;
   if (tn == "8" && OneOf(lc, "fF") && OneOf(lw, "WZ")) group = 4;
-  if (word == "Desert" && pann <= e22) group = 3;
-  if (pw > pj && rs > rj) group = 6;
-  r.climate_group = group;
-  r.group_name = GroupName(group);
+  if (in.word == "Desert" && in.pann <= in.sums.e22) group = 3;
+  if (in.sums.pw > in.sums.pj && in.sums.rs > in.sums.rj) group = 6;
+  return group;
+}
 
-  // 10. Subclimate code in tenths, by group; the last rule that holds wins.
-  int sub = 0;
-  const bool humed = word == "Humed";
+double SubclimateCode(int group, const ClassInputs& in) {
+  int tenths = 0;
   switch (group) {
     case 1:
-      if (tn == "9" && m50 >= 9 && (humed || code_is({"ME", "MO", "Mo"}))) {
-        sub = 11;
-      }
-      if (tn == "8" && m50 >= 9 && (humed || code_is({"ME", "MO"}))) sub = 12;
-      if (code_is({"ME", "MO", "Mo"}) && d50 >= 3 && pann >= e44 &&
-          (h29 >= 1 || h33 >= 1)) {
-        sub = 13;
-      }
-      if (code_is({"ME", "MO", "Mo", "mo"}) && d50 >= 3 && pann >= e44 &&
-          tw >= 33.5) {
-        sub = 14;
-      }
-      if (pann <= e44) sub = 15;
-      if (lc == "P" || (lc == "Q" && tn == "7") || tn == "6" || tn == "5") {
-        sub = 16;
-      }
-      if (awi > e25 && tw < 33.5) sub = 17;
-      if (awi < e25 && tw < 33.5 && h29 == 0 && h33 == 0) sub = 18;
-      if (OneOf(lc, "RT") && tw > 33.5) sub = 19;
+      tenths = TropicalTenths(in);
       break;
     case 2:
-      if (tn == "6" || tn == "7") sub = 23;
-      if (tn == "4" || tn == "5" || r.lowest_tmine <= -10) sub = 24;
-      if (lc == "m" && tn == "8") sub = 21;
-      if (lc == "L" && tn == "8") sub = 22;
+      tenths = TierraFriaTenths(in);
       break;
     case 3:
-      if (tw >= 33.5 && OneOf(lc, kPtoZ)) sub = 31;
-      if (tw >= 33.5 && OneOf(lc, "fFGHIJKLmnoMNO")) sub = 32;
-      if (tw < 33.5 && OneOf(lc, kPtoY)) sub = 33;
-      if (tw < 33.5 && OneOf(lc, "fFGHIJKLmno")) sub = 34;
-      if (tw < 33.5 && OneOf(lc, "eEfGHIJKLmnoMNO")) sub = 35;
-      if (lc == "F" || (tw < 15 && tn == "8") || lc == "e" ||
-          (tw < 5 && tn == "6") || tn == "7" || lc == "A" ||
-          (lc == "B" && tn == "4")) {
-        sub = 37;
-      }
-      if (lc == "f" ||
-          (lc == "F" && (tn == "6" || tn == "7") && r.warmest6 > 25)) {
-        sub = 38;
-      }
-      if (OneOf(lc, "DeEf") || (lc == "F" && tn == "3") || tn == "4") {
-        sub = 39;
-      }
+      tenths = DesertTenths(in);
       break;
     case 4:
-      // The maritime subtropical climate: a humid regime (the regime word
-      // "Humed" comes with the codes HU and Hu only) with mild summers.
-      if (tw < 29 && OneOf(lc, "GHIJKL") && humed && m50 >= 10) sub = 47;
-      if (OneOf(lc, "mnoMN") || (lc == "O" && code == "Mo")) sub = 46;
-      if (OneOf(lc, "fFGHIJK") || (lc == "L" && code == "Mo")) sub = 45;
-      if (OneOf(lc, "mnoMN")) sub = 44;
-      if (OneOf(lc, "mnoMN") ||
-          (lc == "O" && word == "Monzon" && ps <= hes && m50 <= 9)) {
-        sub = 43;
-      }
-      if (m50 <= 9 && OneOf(lc, "fFGHIJKL") && word == "Monzon" && ps <= hes) {
-        sub = 42;
-      }
-      if (code == "MO") sub = 41;
-      if (m50 >= 10 && OneOf(lc, "JKL") && OneOf(lw, "UVWXYZ") &&
-          code == "HU") {
-        sub = 41;
-      }
+      tenths = SubtropicalTenths(in);
       break;
     case 6:
-      if (OneOf(lc, "GHIJK") || (lc == "L" && tn == "8")) sub = 61;
-      if (lc == "f" || (lc == "F" && lw == "W") || (lw == "Z" && tn == "8")) {
-        sub = 61;
-      }
-      if (OneOf(lc, "GHIJK") || (lc == "L" && tn == "6") || tn == "7") {
-        sub = 62;
-      }
-      if (lc == "E" || (lc == "f" && tn == "5")) sub = 63;
-      if (OneOf(lc, kPtoY)) sub = 64;
-      if (lc == "E" || (lc == "f" && tn == "6") || tn == "7") sub = 65;
-      if (OneOf(lc, "BCDe") || (lc == "E" && tn == "3") || tn == "4") {
-        sub = 66;
-      }
-      if (OneOf(lc, "Ef") || (lc == "F" && tn == "8")) sub = 67;
-      if ((lc == "e" && tn == "6") || tn == "7") sub = 67;
-      if (OneOf(lc, "GHIJK")) sub = 68;
-      if (lc == "f" || (lc == "F" && lw == "W") || lw == "Z") sub = 68;
-      if (OneOf(lc, "Ef")) sub = 69;
-      if (lc == "e" && tn == "6") sub = 69;
+      tenths = MediterraneanTenths(in);
       break;
     default:
       break;
   }
-  r.subclimate_code = sub / 10.0;
-  r.subclimate_name = sub ? SubclimateName(r.subclimate_code) : "";
+  return tenths / 10.0;
+}
+
+void ClassifyPapadakis(PapadakisRecord& r) {
+  const MonthCounts counts = CountMonths(r);
+  const SeasonSums sums = SumSeasons(r.ppt, r.etp, r.annual_ppt);
+  r.etp_annual = sums.etp_annual;
+  const double pann = r.annual_ppt, awi = r.available_water;
+  r.regime_word = HumidityRegimeWord(sums, pann, awi);
+  r.regime_code = HumidityRegimeCode(r.regime_word, counts, sums, pann, awi,
+                                     r.humidity_letter[3]);
+  DriestAndWettestMonths(r);
+  const double wet_tmax = r.wettest_month ? r.tmax[r.wettest_month - 1] : 0;
+  const double dry_tmax = r.driest_month ? r.tmax[r.driest_month - 1] : 0;
+  r.humidity_formula = HumidityFormula(r.regime_code, counts, r.dry_letter,
+                                       r.wet_letter, wet_tmax > dry_tmax);
+
+  ClassInputs in;
+  in.tn = r.thermal_number;
+  in.lc = r.coldest_month ? r.thermal_letter[r.coldest_month - 1] : "";
+  in.lw = r.warmest_month ? r.thermal_letter[r.warmest_month - 1] : "";
+  in.tw = r.warmest_tmax;
+  in.ac = r.coldest_month ? r.abs_min[r.coldest_month - 1] : 0;
+  in.word = r.regime_word;
+  in.code = r.regime_code;
+  in.counts = counts;
+  in.sums = sums;
+  in.pann = pann;
+  in.awi = awi;
+  in.lowest_tmine = r.lowest_tmine;
+  in.t6 = r.warmest6;
+
+  r.thermal_formula = ThermalFormula(in.tn, in.lc, in.lw, r.warmest_month);
+  r.climatic_formula = r.thermal_formula + r.humidity_formula;
+  r.climate_group = ClimateGroup(in);
+  r.group_name = GroupName(r.climate_group);
+  r.subclimate_code = SubclimateCode(r.climate_group, in);
+  r.subclimate_name =
+      r.subclimate_code != 0 ? SubclimateName(r.subclimate_code) : "";
 }
 
 }  // namespace sirvela::cropclim::zoneclass
