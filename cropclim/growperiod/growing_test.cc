@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "stationdb/climate/calendar.h"
 #include "stationdb/core/text.h"
 #include "testing/station_kit.h"
 
 namespace sirvela::cropclim::growperiod {
 namespace {
 
+using stationdb::kDaysInMonth;
 using stationdb::RealText;
 
 MonthlySeries Same(double v) {
