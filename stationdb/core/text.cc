@@ -761,7 +761,7 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
-  std::string host = platform::HostPathToReplace(path);
+  std::string host = platform::HostPath(path);
   std::string tmp = host + ".tmp~";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0)
@@ -776,6 +776,7 @@ void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
     ::unlink(tmp.c_str());
     ThrowIoError(path, std::string("write failed: ") + std::strerror(err));
   }
+  platform::NotePathChange(host, true);
 }
 
 }  // namespace sirvela::stationdb
