@@ -38,30 +38,23 @@ struct ViewHash {
 // The entries of each folder read so far, by case-folded suite name. A folder
 // is read once per process; after that only this process's own creates,
 // renames and deletes change what it holds (NotePathChange). A name that
-// another process makes meanwhile is missing here until the next run, but
-// HostPath tries every name as written before asking here, so it is found
-// under its exact spelling at once.
+// another process makes meanwhile is missing here until the next run; HostPath
+// then looks for it as written, so it is found under its exact spelling.
 class FolderCache {
  public:
-  // Whether the folder, already read, holds `host_name` spelt so (`name` is
-  // its suite text).
-  bool HasExact(std::string_view folder, std::string_view name,
-                std::string_view host_name) const {
-    auto f = folders_.find(folder);
-    if (f == folders_.end()) return false;
-    auto n = f->second.find(Folded(name));
-    return n != f->second.end() && std::find(n->second.begin(), n->second.end(),
-                                             host_name) != n->second.end();
-  }
-
-  // The host spelling of an entry of `folder` equal to `name` ignoring
-  // case, reading the folder the first time; nullptr when there is none.
-  const std::string* Find(std::string_view folder, std::string_view name) {
+  // How `name` (suite text; `host_name` as the system spells it) is spelt in
+  // `folder`, read the first time: `host_name` itself when the folder has
+  // it, else the spelling of an entry equal to it ignoring case; nullptr
+  // when the folder has neither or cannot be read.
+  const std::string* Find(std::string_view folder, std::string_view name,
+                          std::string_view host_name) {
     const Names* names = Listing(folder);
     if (names == nullptr) return nullptr;
     auto n = names->find(Folded(name));
-    return n == names->end() || n->second.empty() ? nullptr
-                                                  : &n->second.front();
+    if (n == names->end() || n->second.empty()) return nullptr;
+    for (const std::string& spelling : n->second)
+      if (spelling == host_name) return &spelling;
+    return &n->second.front();
   }
 
   void Note(const std::string& host_path, bool exists) {
@@ -233,8 +226,10 @@ std::string HostPath(const std::string& windows_path) {
   if (parts.empty() ||
       (out.size() < PATH_MAX && ::lstat(out.c_str(), &st) == 0))
     return out;
-  // Part by part, each tried as written first. The path grows in place, so
-  // resolving costs time linear in its length; nothing past PATH_MAX exists.
+  // Part by part. The path grows in place, so resolving costs time linear in
+  // its length; nothing past PATH_MAX exists. A name the folder did not have
+  // when it was read may have been made since by another program: it is
+  // looked for as written.
   out.resize(root.size());
   bool resolving = true;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -244,14 +239,14 @@ std::string HostPath(const std::string& windows_path) {
     const std::string_view folder(out.data(), folder_end);
     if (out.size() >= PATH_MAX) {
       resolving = false;
-    } else if (!Cache().HasExact(folder, parts[i], host_parts[i]) &&
-               ::lstat(out.c_str(), &st) != 0) {
-      if (const std::string* found = Cache().Find(folder, parts[i])) {
+    } else if (const std::string* found =
+                   Cache().Find(folder, parts[i], host_parts[i])) {
+      if (*found != host_parts[i]) {
         out.resize(folder_end);
         append(&out, *found);
-      } else {
-        resolving = false;  // the rest is new: it keeps its spelling
       }
+    } else if (::lstat(out.c_str(), &st) != 0) {
+      resolving = false;  // the rest is new: it keeps its spelling
     }
   }
   return out;
