@@ -49,10 +49,6 @@ const char* NotAFileReason(mode_t mode) {
   return "is not a regular file";
 }
 
-}  // namespace
-
-namespace {
-
 // OpenFileForReading, with the stat of what was opened.
 int OpenForReading(const std::string& path, std::string* error,
                    struct stat* st) {
