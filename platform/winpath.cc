@@ -211,44 +211,51 @@ std::string HostPath(const std::string& windows_path) {
       }
     }
   }
-  std::vector<std::string> host_parts;
-  host_parts.reserve(parts.size());
-  for (std::string_view part : parts) host_parts.push_back(ToSystemText(part));
-  auto append = [&root](std::string* out, const std::string& part) {
-    if (!out->empty() || !root.empty()) *out += '/';
-    *out += part;
-  };
-  std::string out = root;
-  for (const std::string& part : host_parts) append(&out, part);
-  if (out.empty()) return ".";
+  // The path as written, in system text; ends[i] is where part i ends in it.
+  const bool ascii = IsPlainAscii(windows_path) && IsPlainAscii(current);
+  std::string direct = root;
+  std::vector<size_t> ends;
+  ends.reserve(parts.size());
+  for (std::string_view part : parts) {
+    if (!direct.empty() || !root.empty()) direct += '/';
+    if (ascii) {
+      direct += part;
+    } else {
+      direct += ToSystemText(part);
+    }
+    ends.push_back(direct.size());
+  }
+  if (direct.empty()) return ".";
   // Mostly the path exists as written, which costs this one call.
   struct stat st;
   if (parts.empty() ||
-      (out.size() < PATH_MAX && ::lstat(out.c_str(), &st) == 0))
-    return out;
+      (direct.size() < PATH_MAX && ::lstat(direct.c_str(), &st) == 0))
+    return direct;
   // Part by part. The path grows in place, so resolving costs time linear in
   // its length; nothing past PATH_MAX exists. A name the folder did not have
   // when it was read may have been made since by another program: it is
-  // looked for as written.
-  out.resize(root.size());
-  bool resolving = true;
-  for (size_t i = 0; i < parts.size(); ++i) {
+  // looked for as written. From the first part that matches nothing, the
+  // rest keeps its spelling.
+  std::string out = root;
+  size_t i = 0;
+  for (; i < parts.size(); ++i) {
     const size_t folder_end = out.size();
-    append(&out, host_parts[i]);
-    if (!resolving) continue;
+    const size_t start = i == 0 ? root.size() : ends[i - 1];
+    out.append(direct, start, ends[i] - start);
+    const size_t name_at = out[folder_end] == '/' ? folder_end + 1 : folder_end;
     const std::string_view folder(out.data(), folder_end);
-    if (out.size() >= PATH_MAX) {
-      resolving = false;
-    } else if (const std::string* found =
-                   Cache().Find(folder, parts[i], host_parts[i])) {
-      if (*found != host_parts[i]) {
-        out.resize(folder_end);
-        append(&out, *found);
+    const std::string_view host_name = std::string_view(out).substr(name_at);
+    if (out.size() >= PATH_MAX) break;
+    if (const std::string* found = Cache().Find(folder, parts[i], host_name)) {
+      if (*found != host_name) {
+        out.resize(name_at);
+        out += *found;
       }
     } else if (::lstat(out.c_str(), &st) != 0) {
-      resolving = false;  // the rest is new: it keeps its spelling
+      break;
     }
   }
+  if (i < parts.size()) out.append(direct, ends[i]);
   return out;
 }
 

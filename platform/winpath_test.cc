@@ -220,7 +220,12 @@ TEST(WinPath, LongPathsResolveInLinearTime) {
           .count();
   EXPECT_EQ(host.substr(0, drive.root().size() + 16),
             drive.root() + "/vnd/sirv24/A/A/");
-  EXPECT_LT(seconds, 0.5);
+#ifdef __SANITIZE_ADDRESS__
+  constexpr double kBound = 3.0;  // unoptimised and instrumented
+#else
+  constexpr double kBound = 0.5;
+#endif
+  EXPECT_LT(seconds, kBound);
 }
 
 // File names are UTF-8 on the system and single bytes in the suite.
