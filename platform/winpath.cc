@@ -226,17 +226,17 @@ std::string HostPath(const std::string& windows_path) {
     ends.push_back(direct.size());
   }
   if (direct.empty()) return ".";
-  // Mostly the path exists as written, which costs this one call.
-  struct stat st;
-  if (parts.empty() ||
-      (direct.size() < PATH_MAX && ::lstat(direct.c_str(), &st) == 0))
-    return direct;
-  // Part by part. The path grows in place, so resolving costs time linear in
-  // its length; nothing past PATH_MAX exists. A name the folder did not have
-  // when it was read may have been made since by another program: it is
-  // looked for as written. From the first part that matches nothing, the
-  // rest keeps its spelling.
+  if (parts.empty()) return direct;
+  // Part by part, from the folders as they were read: a name is taken as
+  // written when its folder has it so, else in the case its folder has it.
+  // A name the folder did not have when it was read may have been made
+  // since by another program, so it is looked for as written; from the
+  // first part that matches nothing, the rest keeps its spelling. The path
+  // grows in place, so resolving costs time linear in its length; nothing
+  // past PATH_MAX exists.
   std::string out = root;
+  bool as_written = true;
+  struct stat st;
   size_t i = 0;
   for (; i < parts.size(); ++i) {
     const size_t folder_end = out.size();
@@ -250,12 +250,17 @@ std::string HostPath(const std::string& windows_path) {
       if (*found != host_name) {
         out.resize(name_at);
         out += *found;
+        as_written = false;
       }
     } else if (::lstat(out.c_str(), &st) != 0) {
       break;
     }
   }
   if (i < parts.size()) out.append(direct, ends[i]);
+  // The exact spelling wins: another program may have made it since.
+  if (!as_written && direct.size() < PATH_MAX &&
+      ::lstat(direct.c_str(), &st) == 0)
+    return direct;
   return out;
 }
 
