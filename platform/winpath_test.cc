@@ -83,18 +83,22 @@ TEST(WinPath, OwnChangesAreSeenInAnySpelling) {
   EXPECT_EQ(HostPath("c:\\D\\OTHER.TXT"), d + "Other.txt");
 }
 
-// The test binary itself, started with SIRVELA_PRINT_HOST_PATH set, prints
-// HostPath of it: a lookup by a process that has read no folder yet.
-TEST(WinPath, PrintHostPathForAnotherRun) {
-  const char* asked = std::getenv("SIRVELA_PRINT_HOST_PATH");
-  if (asked == nullptr) GTEST_SKIP() << "only run by the test below";
-  std::printf("host=[%s]\n", HostPath(asked).c_str());
-}
+// Started again with SIRVELA_PRINT_HOST_PATH set, the test binary prints
+// HostPath of it and ends before any test: a lookup by a process that has
+// read no folder yet.
+[[maybe_unused]] const bool kPrintsHostPath = [] {
+  if (const char* asked = std::getenv("SIRVELA_PRINT_HOST_PATH")) {
+    std::printf("host=[%s]\n", HostPath(asked).c_str());
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+  return false;
+}();
 
 std::string HostPathInAnotherRun(const std::string& drive,
                                  const std::string& windows_path) {
   auto r = testing::RunProgram(
-      {"/proc/self/exe", "--gtest_filter=WinPath.PrintHostPathForAnotherRun"},
+      {"/proc/self/exe"},
       {"SIRVELA_DRIVE_C=" + drive, "SIRVELA_PRINT_HOST_PATH=" + windows_path});
   size_t at = r.output.find("host=[");
   if (at == std::string::npos) return r.output;
