@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -50,111 +49,21 @@ const char* NotAFileReason(mode_t mode) {
   return "is not a regular file";
 }
 
-}  // namespace
-
-namespace {
-
-// The innermost KnownFile, or null.
-const KnownFile* known_files = nullptr;
-
-// The host path of `path` and its stat, following links: false (with *st
-// untouched) when there is nothing to stat. With kind_only set, a name that
-// the lookup's trusted listing knows as a regular file is answered with
-// st_mode alone (and *kind_only stays true); otherwise *kind_only becomes
-// false. That listing was brought up to date by the lookup's own inotify
-// read (a name is made again only after a removal or a rename, which that read
-// takes), and any event that adds or replaces the name leaves its type
-// unknown, so it says what a stat would; whoever opens the file still checks
-// what was opened (fstat; ReadWholeFile only when something was reported after
-// the lookup), so a name replaced after the lookup is refused or followed as
-// before. Links and unknown types are stat'ed. *listed_stamp is the listings'
-// quiet stamp as the listing answered (0 when it did not).
-// Where StatFile leaves the host path: a KnownFile's own, which is not copied,
-// or the lookup's, kept in `own`.
-struct HostPathRef {
-  std::string own;
-  const std::string* path = &own;
-};
-
-bool StatFile(const std::string& path, HostPathRef* host, struct stat* st,
-              bool* kind_only, std::uint64_t* listed_stamp = nullptr) {
-  bool kind_will_do = *kind_only;
-  *kind_only = false;
-  if (listed_stamp != nullptr) *listed_stamp = 0;
-  for (const KnownFile* k = known_files; k != nullptr; k = k->outer()) {
-    if (k->path() != path) continue;
-    host->path = &k->host();
-    if (k->kind_only() && !kind_will_do)
-      return ::stat(host->path->c_str(), st) == 0;
-    *kind_only = k->kind_only();
-    if (listed_stamp != nullptr && k->kind_only())
-      *listed_stamp = k->listed_stamp();
-    if (k->found()) *st = k->st();
-    return k->found();
-  }
-  HostLookup lookup = LookUpHostPath(path);
-  host->own = std::move(lookup.path);
-  host->path = &host->own;
-  if (lookup.stat_known && !S_ISLNK(lookup.st.st_mode)) {
-    *st = lookup.st;
-    return true;
-  }
-  if (kind_will_do && lookup.listed_type == DT_REG) {
-    *st = {};
-    st->st_mode = S_IFREG;
-    *kind_only = true;
-    if (listed_stamp != nullptr) *listed_stamp = ListingsQuietStamp();
-    return true;
-  }
-  return ::stat(host->path->c_str(), st) == 0;
-}
-
-// StatFile for callers that need only the kind of file.
-bool KindOfFile(const std::string& path, struct stat* st) {
-  HostPathRef host;
-  bool kind_only = true;
-  return StatFile(path, &host, st, &kind_only);
-}
-
-// OpenFileForReading, with the stat of what was opened. With `stat_later`
-// set, a name that a trusted listing gives as a regular file is opened
-// without following a link and without the stat (*stat_later stays true, and
-// *listed_stamp is the listings' quiet stamp as the listing answered): the
-// caller takes the stat after reading unless the stamp is still the same
-// (CheckReadKind). Otherwise *stat_later comes back false.
-int OpenForReading(const std::string& path, std::string* error, struct stat* st,
-                   bool* stat_later = nullptr,
-                   std::uint64_t* listed_stamp = nullptr) {
-  HostPathRef host_ref;
-  bool kind_only = true;
-  std::uint64_t stamp = 0;
+// OpenFileForReading, with the stat of what was opened.
+int OpenForReading(const std::string& path, std::string* error,
+                   struct stat* st) {
+  const std::string host = HostPath(path);
   // Looked at before opening, since opening a device can already act on it.
-  const bool stated = StatFile(path, &host_ref, st, &kind_only, &stamp);
-  const std::string& host = *host_ref.path;
-  if (stated) {
+  if (::stat(host.c_str(), st) == 0) {
     if (const char* why = NotAFileReason(st->st_mode)) {
       *error = why;
       return -1;
     }
   }
-  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  if (stat_later != nullptr && *stat_later) {
-    *stat_later = false;
-    if (stamp != 0) {
-      // A link put in its place since is refused here (ELOOP) and then
-      // opened the usual way below.
-      int fd = ::open(host.c_str(), kFlags | O_NOFOLLOW);
-      if (fd >= 0) {
-        *stat_later = true;
-        *listed_stamp = stamp;
-        return fd;
-      }
-    }
-  }
   // Should the name have become a pipe since, O_NONBLOCK keeps the open from
   // waiting for a writer; the kind is checked again on what was opened. On a
   // regular file O_NONBLOCK changes nothing.
-  int fd = ::open(host.c_str(), kFlags);
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *error = std::string("cannot open for reading: ") + std::strerror(errno);
     return -1;
@@ -167,14 +76,6 @@ int OpenForReading(const std::string& path, std::string* error, struct stat* st,
     return -1;
   }
   return fd;
-}
-
-// What is wrong with what `fd` (opened with its stat left for later) turned
-// out to be, or nullptr for a regular file.
-const char* CheckReadKind(int fd) {
-  struct stat st;
-  return ::fstat(fd, &st) != 0 ? "cannot be examined"
-                               : NotAFileReason(st.st_mode);
 }
 
 // Existing files are overwritten in place and then cut to the length written,
@@ -204,17 +105,6 @@ bool WriteAll(int fd, const char* data, size_t size, off_t* written) {
   return true;
 }
 
-KnownFile::KnownFile(const std::string& path) : path_(path) {
-  kind_only_ = true;
-  HostPathRef host;
-  found_ = StatFile(path, &host, &st_, &kind_only_, &listed_stamp_);
-  host_ = host.path == &host.own ? std::move(host.own) : *host.path;
-  outer_ = known_files;
-  known_files = this;
-}
-
-KnownFile::~KnownFile() { known_files = outer_; }
-
 int OpenFileForReading(const std::string& path, std::string* error) {
   struct stat st;
   return OpenForReading(path, error, &st);
@@ -223,12 +113,7 @@ int OpenFileForReading(const std::string& path, std::string* error) {
 bool ReadWholeFile(const std::string& path, std::string* data,
                    std::string* error, long long max_bytes) {
   struct stat st;
-  // A file that a trusted listing knows as regular is read without asking
-  // its size first; against a limit, then, by reading no more than one byte
-  // past it.
-  bool stat_later = true;
-  std::uint64_t stamp = 0;
-  int fd = OpenForReading(path, error, &st, &stat_later, &stamp);
+  int fd = OpenForReading(path, error, &st);
   if (fd < 0) {
     data->clear();
     return false;
@@ -239,24 +124,17 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     data->clear();
     return false;
   };
-  if (max_bytes >= 0 && !stat_later && st.st_size > max_bytes)
-    return fail("is too large");
+  if (max_bytes >= 0 && st.st_size > max_bytes) return fail("is too large");
   const size_t cap = max_bytes >= 0 ? static_cast<size_t>(max_bytes) + 2
                                     : static_cast<size_t>(-1);
   // Read straight into the string, sized from the fstat with one byte to
-  // spare (or to the room it already has when the size was not asked): a
-  // read that comes short of what was asked has reached the end of a regular
-  // file, so no second read is needed to see it. A file that grows meanwhile
-  // is read on in larger steps.
-  const long long size = stat_later ? 0 : static_cast<long long>(st.st_size);
-  // Unasked, the size is guessed from the file read before (files read one
-  // after another are mostly alike). The string is sized to it first; what it
-  // held before is read over, so only the room it lacks is filled.
-  thread_local size_t last_size = 8192;
+  // spare: a read that comes short of what was asked has reached the end of a
+  // regular file, so no second read is needed to see it. A file that grows
+  // meanwhile is read on in larger steps. What the string held before is
+  // read over, so only the room it lacks is filled.
+  const size_t size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
   size_t got = 0;
-  data->resize(
-      std::min(cap, stat_later ? last_size + last_size / 2 + 1
-                               : static_cast<size_t>(std::max(size, 0LL)) + 1));
+  data->resize(std::min(cap, size + 1));
   for (;;) {
     if (got == data->size()) {
       if (got >= cap) break;  // past the limit
@@ -265,27 +143,18 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     ssize_t n = ::read(fd, data->data() + got, data->size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      const int read_errno = errno;
-      if (const char* why = stat_later ? CheckReadKind(fd) : nullptr)
-        return fail(why);
-      *error = std::string("read failed: ") + std::strerror(read_errno);
+      *error = std::string("read failed: ") + std::strerror(errno);
       ::close(fd);
       data->resize(got);
       return false;
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
-    if (got < data->size() && static_cast<long long>(got) >= size) break;
+    if (got < data->size() && got >= size) break;
   }
   if (max_bytes >= 0 && got > static_cast<size_t>(max_bytes))
     return fail("is too large");
   data->resize(got);
-  last_size = std::max<size_t>(got, 4096);
-  // The listing said a regular file when the path was looked up; unless it
-  // is known that nothing was reported since, what was read is checked.
-  if (stat_later && ListingsQuietStamp() != stamp) {
-    if (const char* why = CheckReadKind(fd)) return fail(why);
-  }
   ::close(fd);
   return true;
 }
@@ -295,29 +164,14 @@ namespace {
 // OpenFileForWriting; *created says whether the file was made new by this
 // open (exclusively, so it holds nothing but what is written to it next).
 int OpenForWriting(const std::string& path, int flags, bool* created) {
-  *created = false;
-  HostLookup lookup = LookUpHostPath(path);
-  // A name that a trusted listing has not got is created exclusively: that
-  // can only make a new regular file (never open a pipe, a device or a
-  // link's target), so it needs no O_NONBLOCK to clear afterwards. Should the
-  // name have appeared since, EEXIST sends it the usual way.
-  if (lookup.listed_absent && (flags & O_CREAT)) {
-    int fd = ::open(lookup.path.c_str(), flags | O_EXCL | O_CLOEXEC, 0644);
-    *created = fd >= 0;
-    if (fd >= 0 || errno != EEXIST || (flags & O_EXCL)) return fd;
-  }
-  // The listings' quiet stamp as a trusted listing answered "regular file".
-  const std::uint64_t stamp =
-      lookup.listed_type == DT_REG ? ListingsQuietStamp() : 0;
-  int fd = ::open(lookup.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
-  // Writes themselves block as usual. On a regular file O_NONBLOCK changes
-  // nothing, so it stays on a name that the listing knew as one when nothing
-  // was reported since (a name replaced meanwhile is reported before the open
-  // returns); otherwise it is cleared, and as the status flags asked for are
-  // known, they are set without asking.
-  if (fd >= 0 && (stamp == 0 || ListingsQuietStamp() != stamp))
-    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const std::string host = HostPath(path);
+  int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   *created = fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL);
+  if (fd < 0) return -1;
+  // Writes themselves block as usual; the status flags asked for are known,
+  // so they are set without asking.
+  ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (flags & O_CREAT) NotePathChange(host, true);
   return fd;
 }
 
@@ -330,18 +184,16 @@ int OpenFileForWriting(const std::string& path, int flags) {
 
 bool FileExists(const std::string& path) {
   struct stat st;
-  return KindOfFile(path, &st) && !S_ISDIR(st.st_mode);
+  return StatPath(path, &st) && !S_ISDIR(st.st_mode);
 }
 
 bool StatPath(const std::string& path, struct stat* st) {
-  HostPathRef host;
-  bool kind_only = false;
-  return StatFile(path, &host, st, &kind_only);
+  return ::stat(HostPath(path).c_str(), st) == 0;
 }
 
 bool DirectoryExists(const std::string& path) {
   struct stat st;
-  return KindOfFile(path, &st) && S_ISDIR(st.st_mode);
+  return StatPath(path, &st) && S_ISDIR(st.st_mode);
 }
 
 bool CopyFile(const std::string& from, const std::string& to,
@@ -390,7 +242,10 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
 }
 
 bool CreateDir(const std::string& path) {
-  return ::mkdir(HostPath(path).c_str(), 0755) == 0;
+  const std::string host = HostPath(path);
+  if (::mkdir(host.c_str(), 0755) != 0) return false;
+  NotePathChange(host, true);
+  return true;
 }
 
 bool ForceDirectories(const std::string& path) {
@@ -403,18 +258,30 @@ bool ForceDirectories(const std::string& path) {
         if (!S_ISDIR(st.st_mode)) return false;
         continue;
       }
-      if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+      if (::mkdir(part.c_str(), 0755) == 0) {
+        NotePathChange(part, true);
+      } else if (errno != EEXIST) {
+        return false;
+      }
     }
   }
   return true;
 }
 
 bool DeleteFile(const std::string& path) {
-  return ::unlink(HostPath(path).c_str()) == 0;
+  const std::string host = HostPath(path);
+  if (::unlink(host.c_str()) != 0) return false;
+  NotePathChange(host, false);
+  return true;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  return ::rename(HostPath(from).c_str(), HostPath(to).c_str()) == 0;
+  const std::string host_from = HostPath(from);
+  const std::string host_to = HostPath(to);
+  if (::rename(host_from.c_str(), host_to.c_str()) != 0) return false;
+  NotePathChange(host_from, false);
+  NotePathChange(host_to, true);
+  return true;
 }
 
 std::string GetCurrentDir() {

@@ -3,14 +3,14 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sirvela::platform {
 
-// All paths are Windows paths, mapped by HostPath.
+// All paths are Windows paths, mapped by HostPath. Every file or folder
+// these calls create, rename or delete is told to HostPath's folder cache.
 
 // True when the path names an existing file: anything but a folder, as on
 // Windows. A named pipe or a device "exists", so the reader that opens it
@@ -18,7 +18,7 @@ namespace sirvela::platform {
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // stat(2) of what the path names, following links; false when there is
-// nothing. Costs no call beyond the path's lookup when that stat'ed it.
+// nothing.
 bool StatPath(const std::string& path, struct stat* st);
 
 // Opens an existing regular file for reading and never blocks: a folder, a
@@ -36,43 +36,6 @@ bool ReadWholeFile(const std::string& path, std::string* data,
 // O_APPEND) that never waits: a named pipe that nobody reads is an error
 // (ENXIO) rather than a stall. Returns the descriptor, or -1 with errno set.
 int OpenFileForWriting(const std::string& path, int flags);
-
-// A file looked up once (host path and stat) and kept while this object
-// lives: FileExists, DirectoryExists and OpenFileForReading, and so every
-// reader, given the same Windows path use what it found instead of looking
-// again. The batch engine keeps the station it hands to a program's step,
-// which checks that the station exists and then reads it. Nothing may
-// create, rename or delete the file while it is kept.
-class KnownFile {
- public:
-  explicit KnownFile(const std::string& path);
-  ~KnownFile();
-  KnownFile(const KnownFile&) = delete;
-  KnownFile& operator=(const KnownFile&) = delete;
-
-  const std::string& path() const { return path_; }
-  const std::string& host() const { return host_; }
-  // Whether stat found it (following links), and what it said; when
-  // kind_only(), a trusted folder listing said it is a regular file and st()
-  // holds that kind alone.
-  bool found() const { return found_; }
-  const struct stat& st() const { return st_; }
-  bool kind_only() const { return kind_only_; }
-  // When kind_only(), the listings' quiet stamp (ListingsQuietStamp) as the
-  // listing answered.
-  std::uint64_t listed_stamp() const { return listed_stamp_; }
-  // The one kept before this one, or null.
-  const KnownFile* outer() const { return outer_; }
-
- private:
-  std::string path_;
-  std::string host_;
-  bool found_ = false;
-  bool kind_only_ = false;
-  std::uint64_t listed_stamp_ = 0;
-  struct stat st_ {};
-  const KnownFile* outer_ = nullptr;
-};
 
 // Writes all of `size` bytes to `fd`; *written grows by what reached it.
 // False, with errno set, when the system takes no more.

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "testing/test_drive.h"
@@ -47,20 +46,18 @@ TEST(Files, OnlyRegularFilesAreRead) {
       {"to_sub", "is a folder, not a file", false},
       {"none", "cannot open for reading: No such file or directory", false},
   };
-  // The same answers by host path, by Windows path (as written, and in
-  // another case), and with the file kept by a KnownFile.
+  // The same answers by host path and by Windows path, as written and in
+  // another case.
   const char* previous_drive = std::getenv("SIRVELA_DRIVE_C");
   std::string kept_drive = previous_drive ? previous_drive : "";
   ::setenv("SIRVELA_DRIVE_C", folder, 1);
-  for (int way = 0; way < 4; ++way) {
+  for (int way = 0; way < 3; ++way) {
     for (const auto& c : cases) {
       std::string path = dir + "/" + c.name;
       if (way > 0) path = std::string("c:\\") + c.name;
-      if (way == 3)
+      if (way == 2)
         for (char& ch : path) ch = static_cast<char>(std::toupper(ch));
-      SCOPED_TRACE(path + (way >= 2 ? " kept" : ""));
-      std::optional<KnownFile> known;
-      if (way >= 2) known.emplace(path);
+      SCOPED_TRACE(path);
       EXPECT_EQ(FileExists(path), c.exists);
       EXPECT_EQ(DirectoryExists(path),
                 c.error != nullptr &&
@@ -134,10 +131,8 @@ std::string HostFileBytes(const std::string& path) {
   return data;
 }
 
-// A folder listing remembers which names are regular files, so that reading
-// one asks for no stat first. A name replaced after the listing was read
-// answers as it did before: through the listing's events when it is looked
-// up again, and through what was opened when a KnownFile kept the old kind.
+// A name replaced by something else after its folder was read answers for
+// what it is now.
 TEST(Files, ListedFileReplacedAfterTheListingWasRead) {
   testing::TempDrive drive;
   const std::string dir = drive.root();
@@ -182,9 +177,9 @@ TEST(Files, ListedFileReplacedAfterTheListingWasRead) {
        },
        nullptr, true},
   };
-  for (bool kept : {false, true}) {
-    // Every file is there before its folder is first listed.
-    std::string sub = dir + (kept ? "/kept" : "/looked_up");
+  {
+    // Every file is there before its folder is first read.
+    std::string sub = dir + "/looked_up";
     ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
     for (const auto& c : cases) WriteHostFile(sub + "/" + c.name, "a\r\n");
     for (const auto& c : cases) {
@@ -193,14 +188,10 @@ TEST(Files, ListedFileReplacedAfterTheListingWasRead) {
       for (char& ch : path) ch = ch == '/' ? '\\' : char(std::toupper(ch));
       path = "c:" + path;
       SCOPED_TRACE(path);
-      std::optional<KnownFile> known;
-      if (kept) known.emplace(path);
       ASSERT_EQ(HostFileBytes(path), "a\r\n");
       c.replace(host, sub);
-      if (!kept) {
-        EXPECT_EQ(FileExists(path), c.exists);
-        EXPECT_EQ(DirectoryExists(path), !c.exists);
-      }
+      EXPECT_EQ(FileExists(path), c.exists);
+      EXPECT_EQ(DirectoryExists(path), !c.exists);
       std::string data, error;
       EXPECT_EQ(ReadWholeFile(path, &data, &error), c.error == nullptr);
       EXPECT_EQ(c.error == nullptr ? data : error,
@@ -209,11 +200,10 @@ TEST(Files, ListedFileReplacedAfterTheListingWasRead) {
   }
 }
 
-// An output its folder's listing does not have is created exclusively; one
-// that another program made after the listing was read is written as before:
-// a file is overwritten and cut to length, a pipe nobody reads is refused.
-// A file the listing has is written over; made a pipe since, it is opened
-// for writes that wait as usual.
+// An output is opened for writes that wait as usual, whenever it appeared:
+// one that another program made after its folder was read is overwritten
+// and cut to length, and a pipe nobody reads is refused rather than waited
+// for.
 TEST(Files, OutputThatAppearsAfterTheListingWasRead) {
   testing::TempDrive drive;
   const std::string dir = drive.root();

@@ -84,7 +84,7 @@ void LockExclusive(int fd) {
 
 void ReplaceFile(const std::string& path, std::string_view bytes,
                  Durability durability) {
-  std::string host = HostPathToReplace(path);
+  std::string host = HostPath(path);
   struct stat old;
   bool exists;
   if (!FollowLinks(&host, &old, &exists)) Fail(path, "cannot write", errno);
@@ -122,6 +122,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
     ::unlink(tmp.c_str());
     Fail(path, "write failed", err);
   }
+  NotePathChange(host, true);
 }
 
 int OpenLockedForWriting(const std::string& path, bool append) {

@@ -1,15 +1,13 @@
 #include "platform/winpath.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdint>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,160 +48,188 @@ TEST(WinPath, ExactNameWinsOverCaseVariant) {
   EXPECT_EQ(HostPath("c:\\a\\File.txt"), drive.root() + "/a/File.txt");
 }
 
-// Names asked for as they are spelt on disk cost a stat each until the second
-// one found in a folder; the folder is then listed and answers with none,
-// and the listing follows what is done to the folder afterwards.
-TEST(WinPath, ExactNamesListTheirFolderAtTheSecond) {
-  testing::TempDrive drive;
-  // Folders of three files made by the system's calls: the lookups have seen
-  // nothing of them yet.
-  auto make_folder = [&drive](const char* name) {
-    const std::string folder = drive.root() + "/" + name;
-    EXPECT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    for (const char* file : {"a.cli", "b.cli", "c.cli"})
-      EXPECT_EQ(::close(::creat((folder + "/" + file).c_str(), 0644)), 0);
-    return folder;
-  };
-  const std::string folder = make_folder("d");
-  // The same name again in a row counts once.
-  EXPECT_TRUE(LookUpHostPath("c:\\d\\a.cli").stat_known);
-  EXPECT_TRUE(LookUpHostPath("c:\\d\\a.cli").stat_known);
-  EXPECT_TRUE(LookUpHostPath("c:\\d\\b.cli").stat_known);
-  HostLookup c = LookUpHostPath("c:\\d\\c.cli");
-  EXPECT_EQ(c.path, folder + "/c.cli");
-  EXPECT_FALSE(c.stat_known);
-  EXPECT_EQ(c.listed_type, DT_REG);
-  // Removed, and replaced by a folder, behind the listing's back.
-  ASSERT_EQ(::unlink((folder + "/a.cli").c_str()), 0);
-  ASSERT_EQ(::unlink((folder + "/c.cli").c_str()), 0);
-  ASSERT_EQ(::mkdir((folder + "/c.cli").c_str(), 0755), 0);
-  HostLookup a = LookUpHostPath("c:\\d\\a.cli");
-  EXPECT_EQ(a.path, folder + "/a.cli");
-  EXPECT_TRUE(a.listed_absent);
-  EXPECT_FALSE(FileExists("c:\\d\\a.cli"));
-  EXPECT_NE(LookUpHostPath("c:\\d\\c.cli").listed_type, DT_REG);
-  EXPECT_FALSE(FileExists("c:\\d\\c.cli"));
-  EXPECT_TRUE(DirectoryExists("c:\\d\\c.cli"));
-  EXPECT_TRUE(FileExists("c:\\d\\b.cli"));
-  // A folder whose files are replaced is not listed for them.
-  const std::string replaced = make_folder("e");
-  EXPECT_TRUE(LookUpHostPath("c:\\e\\a.cli").stat_known);
-  EXPECT_EQ(HostPathToReplace("c:\\e\\a.cli"), replaced + "/a.cli");
-  for (const char* name : {"a.cli", "b.cli", "c.cli"})
-    EXPECT_TRUE(LookUpHostPath(std::string("c:\\e\\") + name).stat_known)
-        << name;
-}
-
-TEST(WinPath, RememberedSpellingFollowsARename) {
-  testing::TempDrive drive;
-  drive.Write("c:\\vnd\\Mexico\\x01.cli", "data");
-  const std::string root = drive.root();
-  EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\X01.CLI"), root + "/vnd/Mexico/x01.cli");
-  ASSERT_EQ(std::rename((root + "/vnd/Mexico").c_str(),
-                        (root + "/vnd/mexicO").c_str()),
-            0);
-  EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\X01.CLI"), root + "/vnd/mexicO/x01.cli");
-  EXPECT_TRUE(FileExists("c:\\vnd\\MEXICO\\X01.CLI"));
-  // A folder spelt exactly as asked, made later, wins over the other case.
-  ASSERT_TRUE(ForceDirectories(root + "/vnd/MEXICO"));
-  std::FILE* f = std::fopen((root + "/vnd/MEXICO/X01.CLI").c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
-  EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\X01.CLI"), root + "/vnd/MEXICO/X01.CLI");
-  EXPECT_EQ(HostPath("c:\\VND\\MEXICO\\new.txt"), root + "/vnd/MEXICO/new.txt");
-}
-
-// Once a folder has been read, the names created, renamed and deleted in it
-// afterwards (by the suite or anyone else) are found in any case, and a name
-// gone is not found in its old spelling.
-TEST(WinPath, FolderChangesAfterALookupAreSeen) {
+// A folder is read once: its files are found in any spelling from then on,
+// and so is whatever this process creates, renames or deletes in it.
+TEST(WinPath, OwnChangesAreSeenInAnySpelling) {
   testing::TempDrive drive;
   drive.Write("c:\\d\\x01.cli", "data");
   const std::string d = drive.root() + "/d/";
-  auto touch = [](const std::string& p) {
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-  };
-  auto rename = [](const std::string& a, const std::string& b) {
-    ASSERT_EQ(std::rename(a.c_str(), b.c_str()), 0);
-  };
   // Not there yet: the folder is read and the name keeps its spelling.
   EXPECT_EQ(HostPath("c:\\d\\New.Txt"), d + "New.Txt");
-  touch(HostPath("c:\\d\\New.Txt"));
+  EXPECT_EQ(HostPath("c:\\D\\X01.CLI"), d + "x01.cli");
+  ASSERT_TRUE(WriteFileBytes("c:\\d\\New.Txt", "1"));
   EXPECT_EQ(HostPath("c:\\D\\NEW.TXT"), d + "New.Txt");
   EXPECT_TRUE(FileExists("c:\\d\\new.txt"));
   // Written through a temporary name and renamed into place.
-  touch(d + "Out.txt.tmp~");
-  rename(d + "Out.txt.tmp~", d + "Out.txt");
+  ASSERT_TRUE(WriteFileBytes("c:\\d\\Out.txt.tmp~", "2"));
+  ASSERT_TRUE(RenameFile("c:\\d\\Out.txt.tmp~", "c:\\d\\Out.txt"));
   EXPECT_EQ(HostPath("c:\\d\\OUT.TXT"), d + "Out.txt");
   EXPECT_FALSE(FileExists("c:\\d\\OUT.TXT.TMP~"));
-  // Renamed to another case, then deleted and created again in a third.
-  rename(d + "New.Txt", d + "NEW.txt");
+  // Renamed to another case, then deleted and made again in a third.
+  ASSERT_TRUE(RenameFile("c:\\d\\New.Txt", d + "NEW.txt"));
   EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "NEW.txt");
-  ASSERT_EQ(std::remove((d + "NEW.txt").c_str()), 0);
+  ASSERT_TRUE(DeleteFile("c:\\d\\new.txt"));
   EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "new.txt");
   EXPECT_FALSE(FileExists("c:\\d\\NEW.TXT"));
-  touch(d + "nEw.txt");
+  ASSERT_TRUE(CopyFile("c:\\d\\x01.cli", d + "nEw.txt", false));
   EXPECT_EQ(HostPath("c:\\d\\NEW.TXT"), d + "nEw.txt");
-  // The folder itself replaced by another of the same name.
-  rename(drive.root() + "/d", drive.root() + "/old");
+  // The folder itself renamed in another case, and another made in its
+  // place: what was read of the old one goes with it.
+  ASSERT_TRUE(RenameFile("c:\\d", drive.root() + "/Old"));
+  EXPECT_EQ(HostPath("c:\\OLD\\X01.CLI"), drive.root() + "/Old/x01.cli");
   ASSERT_TRUE(ForceDirectories("c:\\d"));
-  touch(d + "Other.txt");
-  EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "new.txt");
-  EXPECT_EQ(HostPath("c:\\d\\OTHER.TXT"), d + "Other.txt");
+  ASSERT_TRUE(WriteFileBytes("c:\\d\\Other.txt", "3"));
+  EXPECT_EQ(HostPath("c:\\D\\X01.CLI"), d + "X01.CLI");
+  EXPECT_EQ(HostPath("c:\\D\\OTHER.TXT"), d + "Other.txt");
 }
 
-// What was learnt about a folder asked for in another case gives way to
-// whatever later changes the answer: a folder or a link spelt as asked, or a
-// folder on the way renamed and another put in its place (by a folder or by
-// a link).
-TEST(WinPath, LaterFoldersAndLinksOnTheWayAreSeen) {
+// Started again with SIRVELA_PRINT_HOST_PATH set, the test binary prints
+// HostPath of it and ends before any test: a lookup by a process that has
+// read no folder yet.
+[[maybe_unused]] const bool kPrintsHostPath = [] {
+  if (const char* asked = std::getenv("SIRVELA_PRINT_HOST_PATH")) {
+    std::printf("host=[%s]\n", HostPath(asked).c_str());
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+  return false;
+}();
+
+std::string HostPathInAnotherRun(const std::string& drive,
+                                 const std::string& windows_path) {
+  auto r = testing::RunProgram(
+      {"/proc/self/exe"},
+      {"SIRVELA_DRIVE_C=" + drive, "SIRVELA_PRINT_HOST_PATH=" + windows_path});
+  size_t at = r.output.find("host=[");
+  if (at == std::string::npos) return r.output;
+  at += 6;
+  return r.output.substr(at, r.output.find("]\n", at) - at);
+}
+
+// A file another process makes during a run: found under its exact spelling
+// at once, and under any spelling at the next run.
+TEST(WinPath, AnotherProcessesFileIsFoundAsSpeltAtOnceAnyHowNextRun) {
+  testing::TempDrive drive;
+  drive.Write("c:\\vnd\\sirv24\\x01.cli", "data");
+  const std::string d = drive.root() + "/vnd/sirv24/";
+  EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\X01.CLI"), d + "x01.cli");
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::FILE* f = std::fopen((d + "Late.cli").c_str(), "wb");
+    ::_exit(f != nullptr && std::fclose(f) == 0 ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(HostPath("c:\\vnd\\sirv24\\Late.cli"), d + "Late.cli");
+  EXPECT_TRUE(FileExists("C:\\VND\\SIRV24\\Late.cli"));
+  EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\LATE.CLI"), d + "LATE.CLI");
+  EXPECT_EQ(HostPathInAnotherRun(drive.root(), "C:\\VND\\SIRV24\\LATE.CLI"),
+            d + "Late.cli");
+}
+
+// A folder on the way renamed and another made in its place changes the
+// answer at once; so does a path made to exist as asked, however it was
+// made.
+TEST(WinPath, FoldersOnTheWayFollowChanges) {
   testing::TempDrive drive;
   drive.Write("c:\\vnd\\sirv24\\mexico\\x01.cli", "data");
   const std::string root = drive.root();
-  auto make = [&](const std::string& host_file) {
-    ASSERT_TRUE(ForceDirectories(host_file.substr(0, host_file.rfind('/'))));
-    std::FILE* f = std::fopen(host_file.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-  };
-  auto link = [](const std::string& target, const std::string& at) {
-    ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0);
-  };
   EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
             root + "/vnd/sirv24/mexico/x01.cli");
-  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
-            root + "/vnd/sirv24/mexico/NEW.TXT");
-  // A folder on the way renamed, another made in its place.
-  ASSERT_EQ(
-      std::rename((root + "/vnd/sirv24").c_str(), (root + "/vnd/old").c_str()),
-      0);
-  make(root + "/vnd/sirv24/Mexico/New.txt");
+  ASSERT_TRUE(RenameFile("c:\\vnd\\sirv24", "c:\\vnd\\old"));
+  drive.Write("c:\\vnd\\sirv24\\Mexico\\New.txt", "");
   EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
             root + "/vnd/sirv24/Mexico/New.txt");
   EXPECT_FALSE(FileExists("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"));
-  // A link on the way pointed elsewhere.
-  ASSERT_EQ(
-      std::rename((root + "/vnd/sirv24").c_str(), (root + "/vnd/new").c_str()),
-      0);
-  link("old", root + "/vnd/sirv24");
-  EXPECT_TRUE(FileExists("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"));
-  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
-            root + "/vnd/sirv24/mexico/NEW.TXT");
-  ASSERT_EQ(std::remove((root + "/vnd/sirv24").c_str()), 0);
-  link("new", root + "/vnd/sirv24");
-  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
-            root + "/vnd/sirv24/Mexico/New.txt");
-  // A link spelt as asked wins, as a folder spelt so does.
-  make(root + "/other/SIRV24/MEXICO/X01.CLI");
-  link("other", root + "/VND");
+  EXPECT_TRUE(FileExists("c:\\VND\\OLD\\MEXICO\\X01.CLI"));
+  drive.Write("c:\\other\\SIRV24\\MEXICO\\X01.CLI", "");
+  ASSERT_EQ(::symlink("other", (root + "/VND").c_str()), 0);
   EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
             root + "/VND/SIRV24/MEXICO/X01.CLI");
-  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
-            root + "/VND/SIRV24/MEXICO/NEW.TXT");
   EXPECT_EQ(HostPath("c:\\vnd\\SIRV24\\MEXICO\\NEW.TXT"),
             root + "/vnd/sirv24/Mexico/New.txt");
+}
+
+// The path text follows the Windows rules before anything is looked up: ".."
+// stops at the drive's root, trailing blanks and dots of a component go. A
+// host path is taken as it stands.
+TEST(WinPath, WindowsPathRules) {
+  testing::TempDrive drive;
+  drive.Write("c:\\vnd\\sirv24\\aguascal\\samorelo.cli", "data");
+  const std::string root = drive.root();
+  const std::string station = root + "/vnd/sirv24/aguascal/samorelo.cli";
+  const struct {
+    const char* path;
+    std::string want;
+  } cases[] = {
+      {"c:\\..", root},
+      {"C:\\..\\..\\outside\\victim.txt", root + "/outside/victim.txt"},
+      {"c:\\vnd\\sirv24\\..\\..\\..\\outside", root + "/outside"},
+      {"c:\\vnd\\sirv24\\orig\\..\\..\\..\\outside", root + "/outside"},
+      {"c:\\vnd\\.\\SIRV24\\x\\..\\AGUASCAL\\SAMORELO.CLI", station},
+      {"c:..\\vnd", root + "/vnd"},
+      {"c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI   ", station},
+      {"c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI.", station},
+      {"c:\\vnd\\sirv24\\AGUASCAL. \\SAMORELO.CLI . .", station},
+      {"c:\\vnd\\...\\sirv24", root + "/vnd/sirv24"},
+      {"/host/../path. ", "/host/../path. "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(HostPath(c.path), c.want);
+  }
+}
+
+// A relative path keeps meaning the current folder, but one on the drive
+// climbs no higher than the drive's root.
+TEST(WinPath, RelativePathsFromTheCurrentFolder) {
+  testing::TempDrive drive;
+  drive.Write("c:\\vnd\\sirv24\\x.txt", "");
+  const std::string root = drive.root();
+  char saved[4096];
+  ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+  const struct {
+    std::string cwd;
+    const char* path;
+    std::string want;
+  } cases[] = {
+      {root + "/vnd/sirv24", "X.TXT", "x.txt"},
+      {root + "/vnd/sirv24", "..\\SIRV24\\X.TXT", root + "/vnd/sirv24/x.txt"},
+      {root + "/vnd/sirv24", "..\\..\\..\\..\\outside", root + "/outside"},
+      {root, "..", root},
+      {root + "/vnd", "a\\..\\b", "b"},
+      {"/tmp", "..\\x", "../x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cwd + " " + c.path);
+    ASSERT_EQ(::chdir(c.cwd.c_str()), 0);
+    EXPECT_EQ(HostPath(c.path), c.want);
+  }
+  ASSERT_EQ(::chdir(saved), 0);
+}
+
+// Resolving grows the path in place: a list line of half a megabyte of
+// components costs milliseconds, not seconds.
+TEST(WinPath, LongPathsResolveInLinearTime) {
+  testing::TempDrive drive;
+  drive.Write("c:\\vnd\\sirv24\\x.txt", "");
+  std::string path = "C:\\VND\\SIRV24";
+  while (path.size() < 512 * 1024) path += "\\A";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(FileExists(path));
+  const std::string host = HostPath(path + "\\..\\..\\X.TXT");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
+  EXPECT_EQ(host.substr(0, drive.root().size() + 16),
+            drive.root() + "/vnd/sirv24/A/A/");
+#ifdef __SANITIZE_ADDRESS__
+  constexpr double kBound = 3.0;  // unoptimised and instrumented
+#else
+  constexpr double kBound = 0.5;
+#endif
+  EXPECT_LT(seconds, kBound);
 }
 
 // File names are UTF-8 on the system and single bytes in the suite.
@@ -276,207 +302,6 @@ TEST(Files, WriteOverAnExistingFileLeavesTheNewBytesOnly) {
     testing::WithFileSizeLimit(100, [&] { EXPECT_FALSE(write()); });
     EXPECT_EQ(drive.Read("c:\\dst.txt"), source.substr(0, 100));
   }
-}
-
-// A watched file's stamp stays current until the file changes in any way,
-// however small and however soon after it was written; the check reads the
-// events itself unless a lookup has just read them.
-TEST(WinPath, WatchedFileStampEndsWithAnyChange) {
-  const std::string path = "c:\\vnd\\sirv24\\conf01.txt";
-  struct Case {
-    const char* change;
-    std::function<void(const std::string& host)> make;
-  } cases[] = {
-      {"rewritten in place, same size",
-       [](const std::string& h) {
-         std::FILE* f = std::fopen(h.c_str(), "r+b");
-         std::fputs("B", f);
-         std::fclose(f);
-       }},
-      {"cut short", [](const std::string& h) { ::truncate(h.c_str(), 1); }},
-      {"made unreadable", [](const std::string& h) { ::chmod(h.c_str(), 0); }},
-      {"replaced by a rename",
-       [](const std::string& h) {
-         std::FILE* f = std::fopen((h + ".new").c_str(), "wb");
-         std::fputs("abc", f);
-         std::fclose(f);
-         std::rename((h + ".new").c_str(), h.c_str());
-       }},
-      {"deleted", [](const std::string& h) { ::unlink(h.c_str()); }},
-  };
-  for (bool looked_up_since : {false, true}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.change) +
-                   (looked_up_since ? ", looked up" : ""));
-      testing::TempDrive drive;
-      drive.Write(path, "abc");
-      // Resolved in another case, as the batch programs' stations are.
-      EXPECT_FALSE(FileExists("C:\\VND\\SIRV24\\NONE.CLI"));
-      std::uint64_t stamp = WatchFile(path);
-      ASSERT_NE(stamp, 0u);
-      EXPECT_TRUE(FileWatchCurrent(stamp));
-      drive.Write("c:\\vnd\\sirv24\\other.txt", "x");  // another file
-      EXPECT_TRUE(FileWatchCurrent(stamp));
-      c.make(drive.Host(path));
-      if (looked_up_since) FileExists("C:\\VND\\SIRV24\\NONE.CLI");
-      EXPECT_FALSE(FileWatchCurrent(stamp));
-      ::chmod(drive.Host(path).c_str(), 0644);
-    }
-  }
-  // Found in another case than asked, its stamp ends when a folder spelt as
-  // asked is made on the way, which the path now leads into.
-  {
-    testing::TempDrive drive;
-    drive.Write(path, "abc");
-    std::uint64_t stamp = WatchFile("c:\\VND\\SIRV24\\CONF01.TXT");
-    ASSERT_NE(stamp, 0u);
-    EXPECT_TRUE(FileWatchCurrent(stamp));
-    ASSERT_EQ(::mkdir((drive.root() + "/VND").c_str(), 0755), 0);
-    EXPECT_FALSE(FileWatchCurrent(stamp));
-  }
-  // A link or a missing file is not watched: its reader checks for itself.
-  testing::TempDrive drive;
-  drive.Write("c:\\target.txt", "abc");
-  ASSERT_EQ(::symlink("target.txt", drive.Host("c:\\link.txt").c_str()), 0);
-  EXPECT_EQ(WatchFile("c:\\link.txt"), 0u);
-  EXPECT_EQ(WatchFile("c:\\missing.txt"), 0u);
-  EXPECT_FALSE(FileWatchCurrent(0));
-}
-
-// `run` (0 when all is well, or the step that failed) in a fresh process that
-// keeps SIGIO to itself, so every lookup reads the events, and then here,
-// where the first lookup takes the signal for good.
-void ExpectInBothSignalModes(const std::function<int()>& run) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        ::signal(SIGIO, SIG_IGN);
-        std::exit(run());
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(run(), 0);
-}
-
-// Changes made by another process after a folder was listed are seen at the
-// next lookup: told by a signal, or, in a process that keeps SIGIO to itself,
-// by reading the events at every lookup.
-TEST(WinPath, ChangesByAnotherProcessAreSeen) {
-  auto run = [] {
-    testing::TempDrive drive;
-    drive.Write("c:\\d\\x01.cli", "data");
-    const std::string d = drive.root() + "/d/";
-    auto in_child = [](const std::function<void()>& change) {
-      pid_t child = ::fork();
-      if (child == 0) {
-        change();
-        ::_exit(0);
-      }
-      int status = 0;
-      return child > 0 && ::waitpid(child, &status, 0) == child &&
-             WIFEXITED(status);
-    };
-    if (HostPath("c:\\d\\NEW.TXT") != d + "NEW.TXT") return 1;
-    if (!in_child(
-            [&] { std::fclose(std::fopen((d + "New.txt").c_str(), "wb")); }))
-      return 2;
-    if (HostPath("c:\\d\\NEW.TXT") != d + "New.txt") return 3;
-    if (!in_child([&] {
-          std::rename((d + "New.txt").c_str(), (d + "nEW.txt").c_str());
-        }))
-      return 4;
-    if (HostPath("c:\\d\\new.txt") != d + "nEW.txt") return 5;
-    return 0;
-  };
-  ExpectInBothSignalModes(run);
-}
-
-// Names created and removed in a listed folder with no lookup in between are
-// seen as they end up, whichever of creation and removal came first: the
-// listing hears of creations apart from removals and renames.
-TEST(WinPath, CreationsAndRemovalsInEitherOrderAreSeen) {
-  auto run = [] {
-    struct Ask {
-      const char* asked;
-      const char* want;  // the name found, or the one asked when there is none
-      bool exists;
-    };
-    struct Case {
-      const char* what;
-      std::vector<const char*> before;  // files there when the folder is read
-      std::function<void(const std::string& d)> change;
-      std::vector<Ask> asks;
-    };
-    auto touch = [](const std::string& p) {
-      std::fclose(std::fopen(p.c_str(), "wb"));
-    };
-    const Case cases[] = {
-        {"created, then deleted",
-         {},
-         [&](const std::string& d) {
-           touch(d + "New.txt");
-           ::unlink((d + "New.txt").c_str());
-         },
-         {{"NEW.TXT", "NEW.TXT", false}}},
-        {"created, then renamed",
-         {},
-         [&](const std::string& d) {
-           touch(d + "a.txt");
-           std::rename((d + "a.txt").c_str(), (d + "B.txt").c_str());
-         },
-         {{"A.TXT", "A.TXT", false}, {"b.txt", "B.txt", true}}},
-        {"deleted, then made again",
-         {"Old.txt"},
-         [&](const std::string& d) {
-           ::unlink((d + "Old.txt").c_str());
-           touch(d + "Old.txt");
-         },
-         {{"OLD.TXT", "Old.txt", true}}},
-        {"deleted, then made in another case",
-         {"Old.txt"},
-         [&](const std::string& d) {
-           ::unlink((d + "Old.txt").c_str());
-           touch(d + "OLD.txt");
-         },
-         {{"old.txt", "OLD.txt", true}}},
-        {"made, deleted, made in another case",
-         {},
-         [&](const std::string& d) {
-           touch(d + "x.txt");
-           ::unlink((d + "x.txt").c_str());
-           touch(d + "X.TXT");
-         },
-         {{"x.Txt", "X.TXT", true}}},
-        {"a folder made where a file was",
-         {"Old.txt"},
-         [&](const std::string& d) {
-           ::unlink((d + "Old.txt").c_str());
-           ::mkdir((d + "OLD.TXT").c_str(), 0755);
-         },
-         {{"old.txt", "OLD.TXT", true}}},
-    };
-    int failure = 0;
-    for (const Case& c : cases) {
-      ++failure;
-      testing::TempDrive drive;
-      drive.Write("c:\\d\\x01.cli", "data");
-      const std::string d = drive.root() + "/d/";
-      for (const char* name : c.before) touch(d + name);
-      // The folder is read for a name not there yet.
-      if (HostPath("c:\\d\\NONE.TXT") != d + "NONE.TXT") return failure;
-      c.change(d);
-      for (const Ask& a : c.asks) {
-        const std::string asked = std::string("c:\\d\\") + a.asked;
-        if (HostPath(asked) != d + a.want) return failure;
-        struct stat st;
-        if ((::lstat((d + a.want).c_str(), &st) == 0) != a.exists)
-          return failure;
-        // A second look, with both queues read, answers the same.
-        if (HostPath(asked) != d + a.want) return failure;
-      }
-    }
-    return 0;
-  };
-  ExpectInBothSignalModes(run);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/winpath.h"
 
 extern char** environ;
@@ -36,6 +37,7 @@ TempDrive::TempDrive() {
 TempDrive::~TempDrive() {
   std::error_code ec;
   fs::remove_all(root_, ec);
+  platform::NotePathChange(root_, false);
   if (had_previous_) {
     ::setenv("SIRVELA_DRIVE_C", previous_.c_str(), 1);
   } else {
@@ -51,10 +53,14 @@ std::string TempDrive::Host(const std::string& windows_path) const {
 
 void TempDrive::Write(const std::string& windows_path,
                       const std::string& bytes) const {
-  fs::path host = Host(windows_path);
-  fs::create_directories(host.parent_path());
-  std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // Made as the suite makes files, so that its lookups see them at once.
+  const std::string host = Host(windows_path);
+  platform::ForceDirectories(fs::path(host).parent_path().string());
+  {
+    std::ofstream out(host, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  platform::NotePathChange(host, true);
 }
 
 std::string TempDrive::Read(const std::string& windows_path) const {
@@ -70,7 +76,8 @@ bool TempDrive::Exists(const std::string& windows_path) const {
 
 void TempDrive::Remove(const std::string& windows_path) const {
   std::error_code ec;
-  fs::remove(Host(windows_path), ec);
+  const std::string host = Host(windows_path);
+  if (fs::remove(host, ec)) platform::NotePathChange(host, false);
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {

@@ -4,11 +4,9 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cstdint>
 
 #include "platform/files.h"
 #include "platform/replace_file.h"
-#include "platform/winpath.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
@@ -91,12 +89,8 @@ bool StampOf(const std::string& path, FileStamp* stamp) {
 
 // The export lines as last parsed, with the stamp the file had before it was
 // read; read again only when the stamp differs. A parse that throws is not
-// kept, so the same file throws again. Where the file can be watched, the
-// watch answers instead of the stamp: inotify reports every change as it is
-// made, with no clock tick to wait out, and the lookup of each station has
-// already read its events.
+// kept, so the same file throws again.
 struct ExportLines {
-  std::uint64_t watch = 0;
   FileStamp stamp;
   std::string marker;
   int first_month = 0, last_month = 0;
@@ -110,39 +104,30 @@ void ReadExportLines(std::string* marker, int* first_month, int* last_month,
   const bool with_months = first_month != nullptr;
   ExportLines& kept = kept_of[with_months];
   flags->fill(1);
-  if (!platform::FileWatchCurrent(kept.watch)) {
-    const bool was_watched = kept.watch != 0;
-    kept.watch = 0;
-    // Watched before it is read, so that a change made during the read
-    // shows at the next check.
-    std::uint64_t watch = platform::WatchFile(kRunConfigPath);
-    FileStamp stamp;
-    if (!StampOf(kRunConfigPath, &stamp)) return;
-    if (was_watched || !stamp.Same(kept.stamp)) {
-      kept.stamp = FileStamp();
-      TextFile f;
-      f.Reset(kRunConfigPath);
-      f.SkipLn();
-      f.SkipLn();
-      *marker = MissingValueMarker(f.ReadLn());
-      if (with_months) {
-        *first_month = LowByte(f.ReadInt());
-        *last_month = LowByte(f.ReadInt());
-      }
-      f.SkipLn();
-      for (int k = 1; k <= 49; ++k) (*flags)[k] = LowByte(f.ReadInt());
-      f.Close();
-      kept.marker = *marker;
-      if (with_months) {
-        kept.first_month = *first_month;
-        kept.last_month = *last_month;
-      }
-      kept.flags = *flags;
-      kept.stamp = stamp;
-      kept.watch = watch;
-      return;
+  FileStamp stamp;
+  if (!StampOf(kRunConfigPath, &stamp)) return;
+  if (!stamp.Same(kept.stamp)) {
+    kept.stamp = FileStamp();
+    TextFile f;
+    f.Reset(kRunConfigPath);
+    f.SkipLn();
+    f.SkipLn();
+    *marker = MissingValueMarker(f.ReadLn());
+    if (with_months) {
+      *first_month = LowByte(f.ReadInt());
+      *last_month = LowByte(f.ReadInt());
     }
-    kept.watch = watch;
+    f.SkipLn();
+    for (int k = 1; k <= 49; ++k) (*flags)[k] = LowByte(f.ReadInt());
+    f.Close();
+    kept.marker = *marker;
+    if (with_months) {
+      kept.first_month = *first_month;
+      kept.last_month = *last_month;
+    }
+    kept.flags = *flags;
+    kept.stamp = stamp;
+    return;
   }
   *marker = kept.marker;
   if (with_months) {

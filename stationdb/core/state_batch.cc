@@ -58,9 +58,6 @@ StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
         run.csv_file = &csv;
       },
       [&](const std::string& station_path) {
-        // Looked up once for the step, which checks that the station exists
-        // and then reads it.
-        platform::KnownFile station(station_path);
         program.Station(station_path, run, report);
       });
   if (status == ListStatus::kMissing) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/io_error.h"
 #include "testing/test_drive.h"
 
@@ -330,11 +331,10 @@ TEST_F(TextFileTest, EachFileSeesOnlyItsOwnBytes) {
   EXPECT_EQ(b.ReadLn(), "y");
   EXPECT_TRUE(b.Eof());
   EXPECT_EQ(a.ReadLnView(), "");
-  // Files that a folder listing knows (asked for in another case) are read
-  // without asking their size first: whole, however much longer one is than
-  // the one before.
+  // Files asked for in another case are read whole, however much longer one
+  // is than the one before.
   const std::string sub = drive.root() + "/sub";
-  ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+  ASSERT_TRUE(platform::CreateDir("c:\\sub"));
   for (const auto& [name, bytes] :
        {std::pair<std::string, std::string>{"small.txt", "s"},
         {"big.txt", std::string(200000, 'b') + "\r\nlast"}}) {

@@ -1,0 +1,180 @@
+// The path rules through the built programs on a generated installation:
+// nothing the installation's own files name leads out of the drive folder,
+// and a path with trailing blanks or dots finds its file.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/test_drive.h"
+
+namespace sirvela::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadHost(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteHost(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Everything below a folder, as relative paths with a hash of their bytes.
+std::vector<std::string> Contents(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    out.push_back(fs::relative(e.path(), folder).string());
+    if (e.is_regular_file())
+      out.back() +=
+          "=" + std::to_string(std::hash<std::string>{}(ReadHost(e.path())));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A sample installation three folders down, so that each way out tried here
+// ends in a folder of this test: "c:\.." (and "c:\vnd\sirv24\..\..\..") is
+// `beside_`, "c:\..\..\.." is `top_`.
+class DrivePaths : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "sirvela-paths-XXXXXX");
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    top_ = tmpl;
+    beside_ = top_ / "up1" / "up2";
+    drive_ = beside_ / "drive";
+    fs::create_directories(beside_);
+    auto made = Run("make-sample-install", {drive_.string()});
+    ASSERT_EQ(made.status, 0) << made.output;
+    install_ = drive_ / "vnd" / "sirv24";
+  }
+  void TearDown() override { fs::remove_all(top_); }
+
+  testing::ProcessResult Run(const std::string& program,
+                             const std::vector<std::string>& args = {}) {
+    std::vector<std::string> argv = {std::string(SIRVELA_BIN_DIR) + "/" +
+                                     program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testing::RunProgram(argv,
+                               {"SIRVELA_DRIVE_C=" + drive_.string(),
+                                "SIRVELA_HEADLESS=1", "SIRVELA_FAST_TIMERS=1"},
+                               60);
+  }
+
+  // A restore list of these relative paths.
+  void WriteRestoreList(const std::vector<std::string>& paths) {
+    std::string list;
+    for (const std::string& p : paths)
+      list += "01001 FILLER      " + p + "\r\n";
+    WriteHost(install_ / "cc1.txt", list);
+  }
+
+  fs::path top_, beside_, drive_, install_;
+};
+
+// restoredata's copy and derivecols's rewrite stay on the drive: the ".."
+// stop at its root, so "c:\vnd\sirv24\..\..\..\outside" is c:\outside.
+TEST_F(DrivePaths, RestoreListClimbsNoHigherThanTheDrive) {
+  const std::string station = ReadHost(install_ / "AGUASCAL" / "SAMORELO.CLI");
+  WriteHost(beside_ / "outside" / "victim.txt", "keep me\r\n");
+  WriteHost(beside_ / "outside" / "station.cli", station);
+  WriteHost(drive_ / "outside" / "victim.txt", "the drive's own\r\n");
+  WriteHost(drive_ / "outside" / "station.cli", station);
+  const std::vector<std::string> outside_before = Contents(beside_ / "outside");
+
+  WriteRestoreList({"..\\..\\..\\outside\\victim.txt"});
+  auto restored = Run("restoredata");
+  EXPECT_EQ(restored.status, 0) << restored.output;
+  EXPECT_EQ(ReadHost(drive_ / "outside" / "victim.txt"), "the drive's own\r\n");
+
+  WriteRestoreList({"..\\..\\..\\outside\\station.cli"});
+  auto derived = Run("derivecols");
+  EXPECT_EQ(derived.status, 0) << derived.output;
+  EXPECT_NE(ReadHost(drive_ / "outside" / "station.cli"), station);
+
+  EXPECT_EQ(Contents(beside_ / "outside"), outside_before);
+}
+
+// Restore list paths with trailing blanks or dots name the station without
+// them, as on Windows.
+TEST_F(DrivePaths, RestoreListPathsDropTrailingBlanksAndDots) {
+  const fs::path working = install_ / "AGUASCAL";
+  const fs::path kept = install_ / "orig" / "AGUASCAL";
+  WriteRestoreList({"AGUASCAL\\SAMORELO.CLI   ", "AGUASCAL\\LAVIEJO.CLI."});
+  auto derived = Run("derivecols");
+  ASSERT_EQ(derived.status, 0) << derived.output;
+  for (const char* name : {"SAMORELO.CLI", "LAVIEJO.CLI"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(ReadHost(working / name), ReadHost(kept / name));
+  }
+  auto restored = Run("restoredata");
+  ASSERT_EQ(restored.status, 0) << restored.output;
+  for (const char* name : {"SAMORELO.CLI", "LAVIEJO.CLI"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadHost(working / name), ReadHost(kept / name));
+  }
+  EXPECT_FALSE(fs::exists(working / "SAMORELO.CLI   "));
+}
+
+// A state list line is read as Windows reads it: "c:\..\outside" is the
+// drive's own c:\outside (missing here, so skipped), and trailing blanks and
+// dots of a station path go. yeardata's CSV is the one a plain list gives.
+TEST_F(DrivePaths, StateListPathsFollowTheWindowsRules) {
+  WriteHost(beside_ / "outside" / "STATION.CLI",
+            ReadHost(install_ / "AGUASCAL" / "PRCIENEG.CLI"));
+  // Only the first state selected (line 11 of the run configuration).
+  std::string conf = ReadHost(install_ / "conf01.txt");
+  size_t line11 = 0;
+  for (int k = 0; k < 10; ++k) line11 = conf.find("\r\n", line11) + 2;
+  std::string states = "  1";
+  for (int k = 2; k <= 33; ++k) states += "  0";
+  conf.replace(line11, conf.find("\r\n", line11) - line11, states);
+  WriteHost(install_ / "conf01.txt", conf);
+  auto csv_of = [&](const std::vector<std::string>& lines) {
+    std::string list = "LISTA_VAND_SIRV1\r\nEstaciones\r\n";
+    for (const std::string& l : lines) list += l + "\r\n";
+    WriteHost(install_ / "Aguascal.li2", list);
+    auto run = Run("yeardata");
+    EXPECT_EQ(run.status, 0) << run.output;
+    return ReadHost(install_ / "Aguasca1.CSV");
+  };
+  const std::string plain =
+      csv_of({"c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI,SAN MORELOS",
+              "c:\\vnd\\sirv24\\AGUASCAL\\LAVIEJO.CLI,LAGUNA VIEJO"});
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 2) << plain;
+  EXPECT_EQ(csv_of({"c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI   ,SAN MORELOS",
+                    "c:\\vnd\\sirv24\\AGUASCAL\\LAVIEJO.CLI.,LAGUNA VIEJO",
+                    "c:\\..\\outside\\STATION.CLI,X"}),
+            plain);
+}
+
+// setupwiz's install folder "..\..\..\outside" is c:\outside: the folder
+// and its log are made on the drive, nothing above it.
+TEST_F(DrivePaths, SetupFolderStaysOnTheDrive) {
+  auto run = Run("setupwiz", {"Suite", "..\\..\\..\\outside", "\\none.exe"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(fs::exists(drive_ / "outside" / "err1.txt"));
+  for (const fs::path& folder : {top_, top_ / "up1", beside_}) {
+    SCOPED_TRACE(folder.string());
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+        1);
+  }
+}
+
+}  // namespace
+}  // namespace sirvela::platform
