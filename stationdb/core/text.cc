@@ -334,17 +334,11 @@ bool TextFile::Eoln() const {
           buffer_[pos_ + 1] == '\n');
 }
 
-std::string_view TextFile::NextToken(size_t max_len) {
-  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
-  const size_t size = buffer_.size();
-  while (pos_ < size && static_cast<unsigned char>(buffer_[pos_]) <= 32) ++pos_;
-  const size_t start = pos_;
-  const size_t limit = std::min(size, start + max_len);
-  while (pos_<limit&& static_cast<unsigned char>(buffer_[pos_])> 32) ++pos_;
-  return std::string_view(buffer_).substr(start, pos_ - start);
-}
-
 namespace {
+
+bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Printable(std::string_view token) {
   std::string out;
@@ -362,8 +356,6 @@ std::string Printable(std::string_view token) {
   return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The token's sign taken off: true when it was a minus.
 bool TakeSign(std::string_view* s) {
   if (s->empty() || ((*s)[0] != '+' && (*s)[0] != '-')) return false;
@@ -374,17 +366,34 @@ bool TakeSign(std::string_view* s) {
 
 }  // namespace
 
+std::string_view TextFile::TokenRoom(size_t max_len) {
+  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  const size_t size = buffer_.size();
+  while (pos_ < size && IsSeparator(buffer_[pos_])) ++pos_;
+  return std::string_view(buffer_).substr(pos_, max_len);
+}
+
+std::string_view TextFile::TakeToken(std::string_view room,
+                                     const char* parsed) {
+  const char* end = room.data() + room.size();
+  while (parsed < end && !IsSeparator(*parsed)) ++parsed;
+  const size_t length = static_cast<size_t>(parsed - room.data());
+  pos_ += length;
+  return room.substr(0, length);
+}
+
 long long TextFile::ReadInteger(long long min, long long max) {
-  std::string_view tok = NextToken(kIntTokenLimit);
-  if (tok.empty())
+  const std::string_view room = TokenRoom(kIntTokenLimit);
+  if (room.empty())
     ThrowIoError(path_, "unexpected end of file (integer expected)");
-  std::string_view digits = tok;
+  std::string_view digits = room;
   const bool negative = TakeSign(&digits);
   // The magnitude, then the sign, so that the most negative value reads too.
   unsigned long long magnitude = 0;
-  const char* end = digits.data() + digits.size();
-  auto r = std::from_chars(digits.data(), end, magnitude);
-  if (digits.empty() || !IsDigit(digits[0]) || r.ptr != end)
+  auto r =
+      std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  const std::string_view tok = TakeToken(room, r.ptr);
+  if (digits.empty() || !IsDigit(digits[0]) || r.ptr != tok.end())
     ThrowIoError(path_, "invalid numeric format (integer expected): '" +
                             Printable(tok) + "'");
   constexpr unsigned long long kMaxMagnitude = 1ULL << 63;
@@ -407,18 +416,18 @@ int TextFile::ReadInt() {
 long long TextFile::ReadInt64() { return ReadInteger(LLONG_MIN, LLONG_MAX); }
 
 double TextFile::ReadReal() {
-  std::string_view tok = NextToken(kRealTokenLimit);
-  if (tok.empty())
+  const std::string_view room = TokenRoom(kRealTokenLimit);
+  if (room.empty())
     ThrowIoError(path_, "unexpected end of file (number expected)");
-  std::string_view s = tok;
+  std::string_view s = room;
   const bool negative = TakeSign(&s);
   // sign? digits ["." digits] [("e"|"E") sign? digits], at least one mantissa
   // digit: a first byte that is a digit or the point keeps out the library's
   // "inf" and "nan", and the rest is the library's decimal form.
   double value = 0;
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, value);
-  if (s.empty() || !(IsDigit(s[0]) || s[0] == '.') || r.ptr != end ||
+  auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+  const std::string_view tok = TakeToken(room, r.ptr);
+  if (s.empty() || !(IsDigit(s[0]) || s[0] == '.') || r.ptr != tok.end() ||
       r.ec == std::errc::invalid_argument)
     ThrowIoError(path_, "invalid numeric format (number expected): '" +
                             Printable(tok) + "'");
@@ -426,8 +435,8 @@ double TextFile::ReadReal() {
   // negative one makes it too small for a double (it reads as 0), a positive
   // one too large (no number can stand for it).
   if (r.ec == std::errc::result_out_of_range) {
-    const size_t e = s.find_first_of("eE");
-    if (e == std::string_view::npos || s[e + 1] != '-')
+    const size_t e = tok.find_first_of("eE");
+    if (e == std::string_view::npos || tok[e + 1] != '-')
       ThrowIoError(path_, "number out of range (number expected): '" +
                               Printable(tok) + "'");
     value = 0;

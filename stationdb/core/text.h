@@ -134,7 +134,12 @@ class TextFile : public platform::Flushable {
   // (see text.cc).
   void TakeSpareBuffer(bool reading);
   void ReleaseBuffer(bool reading);
-  std::string_view NextToken(size_t max_len);
+  // Moves past the separators before the next token; the bytes from there,
+  // `max_len` at most (a longer run of token bytes is split).
+  std::string_view TokenRoom(size_t max_len);
+  // The token that starts `room`: up to the next separator from `parsed`,
+  // where a read of a number from `room` stopped; moves past it.
+  std::string_view TakeToken(std::string_view room, const char* parsed);
   long long ReadInteger(long long min, long long max);
 
   Mode mode_ = Mode::kClosed;
