@@ -169,7 +169,6 @@ void TextFile::OpenForWrite(const std::string& path, bool append) {
   fd_ = fd;
   path_ = path;
   mode_ = Mode::kWrite;
-  TakeSpareBuffer(false);
   buffer_.clear();
   platform::RegisterOpenFile(this);
 }
@@ -177,53 +176,8 @@ void TextFile::OpenForWrite(const std::string& path, bool append) {
 void TextFile::Rewrite(const std::string& path) { OpenForWrite(path, false); }
 void TextFile::Append(const std::string& path) { OpenForWrite(path, true); }
 
-namespace {
-
-// The storage of the last files closed, handed to the next files opened the
-// same way: a program that reads and writes a few files per station then
-// reuses the same blocks instead of allocating and freeing them for every
-// file. Two of each way, since a program reads its stations while their list
-// is open: with one, the list took the stations' storage at every state and
-// each state's first stations grew new blocks (fresh pages, each a fault). A
-// read's storage keeps its bytes, which the next read reads over, so that
-// sizing it for a file like the last fills little. Storage larger than this
-// is given back. Never destroyed, since files may still close while the
-// process ends; the suite reads and writes from one thread.
-constexpr size_t kSpareBufferLimit = 1 << 20;
-constexpr int kSpareBuffers = 2;
-
-std::string* SpareBuffers(bool reading) {
-  static auto* spares = new std::string[2 * kSpareBuffers];
-  return spares + (reading ? kSpareBuffers : 0);
-}
-
-bool LessRoom(const std::string& a, const std::string& b) {
-  return a.capacity() < b.capacity();
-}
-
-}  // namespace
-
-void TextFile::TakeSpareBuffer(bool reading) {
-  std::string* spares = SpareBuffers(reading);
-  std::string& largest =
-      *std::max_element(spares, spares + kSpareBuffers, LessRoom);
-  if (largest.capacity() > buffer_.capacity()) buffer_.swap(largest);
-}
-
-void TextFile::ReleaseBuffer(bool reading) {
-  std::string* spares = SpareBuffers(reading);
-  std::string& smallest =
-      *std::min_element(spares, spares + kSpareBuffers, LessRoom);
-  if (buffer_.capacity() > smallest.capacity() &&
-      buffer_.capacity() <= kSpareBufferLimit)
-    buffer_.swap(smallest);
-  buffer_.clear();
-  buffer_.shrink_to_fit();
-}
-
 void TextFile::Reset(const std::string& path) {
   Close();
-  TakeSpareBuffer(true);
   std::string error;
   if (!platform::ReadWholeFile(path, &buffer_, &error))
     ThrowIoError(path, error);
@@ -270,7 +224,8 @@ void TextFile::Close() {
     if (lost || close_failed)
       ThrowIoError(path_, std::string("write failed: ") + std::strerror(err));
   }
-  ReleaseBuffer(was == Mode::kRead);
+  buffer_.clear();
+  buffer_.shrink_to_fit();
   pos_ = 0;
 }
 

@@ -130,10 +130,6 @@ class TextFile : public platform::Flushable {
   void OpenForWrite(const std::string& path, bool append);
   void FlushOrThrow();
   void WriteThrough(std::string_view text);
-  // Storage handed from file to file, reads to reads and writes to writes
-  // (see text.cc).
-  void TakeSpareBuffer(bool reading);
-  void ReleaseBuffer(bool reading);
   // Moves past the separators before the next token; the bytes from there,
   // `max_len` at most (a longer run of token bytes is split).
   std::string_view TokenRoom(size_t max_len);
