@@ -1,7 +1,6 @@
 #ifndef SIRVELA_STATIONDB_CORE_TEXT_H_
 #define SIRVELA_STATIONDB_CORE_TEXT_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
