@@ -61,42 +61,20 @@ void PresetStationRecord(StationRecord* r) {
 
 namespace {
 
-// The columns of a month or annual line as StationFileText writes them.
-constexpr number_scan::FixedColumns kFieldColumns = [] {
-  number_scan::FixedColumns c;
-  for (const StationField& f : kStationFields)
-    c.Add(f.width, f.is_real ? f.decimals : 0);
-  return c;
-}();
-
 // Reads the first `count` fields of a month (index 1..12) or the annual line
 // (kAnnual), each by its type, keeping those of `kept`, and moves past the
-// line end. Most of a station file's numbers pass here: the readers' common
-// case is inlined.
-[[gnu::flatten]] void ReadFieldLine(TextFile& f, int count, int index,
-                                    std::uint64_t kept, StationRecord* r) {
-  auto real = [](int i) { return kStationFields[i].is_real; };
-  auto keep = [kept](int i) { return ((kept >> i) & 1) != 0; };
-  auto store = [r, index](int i, const number_scan::ShortNumber& n) {
+// line end.
+void ReadFieldLine(TextFile& f, int count, int index, std::uint64_t kept,
+                   StationRecord* r) {
+  for (int i = 0; i < count; ++i) {
     const StationField& field = kStationFields[i];
-    if (field.is_real) {
-      r->real[field.index][index] = n.Real();
-    } else {
-      r->integer[field.index][index] = n.Int();
-    }
-  };
-  if (f.ReadFixedColumns(kFieldColumns, count, kept, store)) {
-    f.SkipLn();
-    return;
-  }
-  for (int i = f.ReadShortNumbers(count, real, keep, store); i < count; ++i) {
-    const StationField& field = kStationFields[i];
+    const bool keep = ((kept >> i) & 1) != 0;
     if (field.is_real) {
       const double value = f.ReadReal();
-      if (keep(i)) r->real[field.index][index] = value;
+      if (keep) r->real[field.index][index] = value;
     } else {
       const int value = f.ReadInt();
-      if (keep(i)) r->integer[field.index][index] = value;
+      if (keep) r->integer[field.index][index] = value;
     }
   }
   f.SkipLn();
@@ -183,36 +161,38 @@ std::string StationFileText(const StationRecord& r) {
     out += text;
     out += "\r\n";
   };
-  SeparatedLine line;
-  auto end_fields = [&out, &line] {
-    line.AppendTo(&out);
-    out += "\r\n";
-    line.Clear();
+  std::string line;
+  auto end_fields = [&end_line, &line] {
+    end_line(line);
+    line.clear();
   };
   end_line(kStationMagic);
   end_line(r.name);
   end_line(r.key);
   end_line(r.organisation);
-  for (int v : {r.lat_deg, r.lat_min, r.lon_deg, r.lon_min}) line.Int(v, 6);
-  line.Real(r.altitude, 6, 0);
-  line.Int(r.first_year, 6);
-  line.Int(r.last_year, 6);
+  for (int v : {r.lat_deg, r.lat_min, r.lon_deg, r.lon_min})
+    AppendSeparatedInt(&line, v, 6);
+  AppendSeparatedReal(&line, r.altitude, 6, 0);
+  AppendSeparatedInt(&line, r.first_year, 6);
+  AppendSeparatedInt(&line, r.last_year, 6);
   end_fields();
   end_line(kStationColumnHeader);
   for (int m = 1; m <= 13; ++m) {
     for (const auto& field : kStationFields) {
       if (field.is_real) {
-        line.Real(r.real[field.index][m], field.width, field.decimals);
+        AppendSeparatedReal(&line, r.real[field.index][m], field.width,
+                            field.decimals);
       } else {
-        line.Int(r.integer[field.index][m], field.width);
+        AppendSeparatedInt(&line, r.integer[field.index][m], field.width);
       }
     }
     end_fields();
   }
   for (int k = 1; k <= 7; ++k)
-    line.Int(r.extreme_month[k], kExtremeMonthWidths[k - 1]);
+    AppendSeparatedInt(&line, r.extreme_month[k], kExtremeMonthWidths[k - 1]);
   end_fields();
-  for (int s = 0; s < 30; ++s) line.Int(r.years[s], kYearsOfRecordWidths[s]);
+  for (int s = 0; s < 30; ++s)
+    AppendSeparatedInt(&line, r.years[s], kYearsOfRecordWidths[s]);
   end_fields();
   return out;
 }

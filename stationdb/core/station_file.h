@@ -228,7 +228,7 @@ struct StationReadPlan {
   bool years_of_record = true;  // line 21
   // Of the fields read, those whose values are kept in the record. The others
   // are read and checked alike (a bad number in one still stops the read) and
-  // left as they were: a reader that uses few fields does not convert the rest.
+  // left as they were.
   std::uint64_t kept_fields = kEveryField;
   // Of the twelve month lines (bit m for month m), those whose kept fields
   // are kept; the others are read and checked like fields not kept.

@@ -190,13 +190,17 @@ TEST(StationFile, MalformedFilesRaiseTheInputError) {
     std::string bytes;
   };
   std::vector<std::string> letters = lines, decimal_int = lines,
-                           junk_line = lines, long_token = lines;
+                           junk_line = lines, long_token = lines,
+                           ctrl_z_line = lines;
   letters[8].replace(3, 4, "abcd");
   decimal_int[4] = "    19.5    30    99    15  2250  1951  2010";
   std::string junk;
   for (int i = 0; i < 300; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
   junk_line[10] = junk;
   long_token[12] = std::string(10000, '5');
+  // "42.4" as "4", Ctrl-Z, "2.4": January's last number reads as 4 and the
+  // file ends there, so February's numbers are missing.
+  ctrl_z_line[6].insert(ctrl_z_line[6].rfind(' ') + 2, "\x1a");
   Case cases[] = {
       {"letters in a real field", testing::CrLf(letters)},
       {"decimal in an integer field", testing::CrLf(decimal_int)},
@@ -208,6 +212,7 @@ TEST(StationFile, MalformedFilesRaiseTheInputError) {
       {"empty", ""},
       {"Ctrl-Z inside",
        good.substr(0, good.size() / 2) + "\x1a" + good.substr(good.size() / 2)},
+      {"Ctrl-Z inside a line's last number", testing::CrLf(ctrl_z_line)},
       {"1e999 in a real field", ReplaceFirst(good, "   21.0", "  1e999")},
       {"4294967297 in a year", ReplaceFirst(good, "  1951", " 4294967297")},
   };

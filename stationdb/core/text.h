@@ -1,13 +1,10 @@
 #ifndef SIRVELA_STATIONDB_CORE_TEXT_H_
 #define SIRVELA_STATIONDB_CORE_TEXT_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/files.h"
-#include "stationdb/core/number_scan.h"
 
 namespace sirvela::stationdb {
 
@@ -72,31 +69,11 @@ void AppendSeparatedInt(std::string* line, long long value, int width);
 void AppendSeparatedReal(std::string* line, double value, int width,
                          int decimals);
 
-// A line of such fields (the same bytes as AppendSeparatedInt and
-// AppendSeparatedReal), built in a buffer kept from line to line, for writers
-// of many: each field is written in place and the line reaches its output in
-// one append.
-class SeparatedLine {
- public:
-  void Int(long long value, int width);
-  void Real(double value, int width, int decimals);
-  void AppendTo(std::string* out) const { out->append(buffer_.data(), size_); }
-  void Clear() { size_ = 0; }
-
- private:
-  char* Room(size_t bytes);
-  char* NumberRoom(size_t length, int width);
-  void PutConverted(double value, int width, int decimals);
-  void PutField(std::string_view field, int width);
-
-  std::vector<char> buffer_;
-  size_t size_ = 0;
-};
-
 // A text file opened in one of the suite's modes. Paths are Windows paths
 // (mapped by platform::HostPath) and are named as given in error messages.
 // Every failure throws platform::IoError. Lines are written with CR LF; reads
-// accept LF or CR LF.
+// accept LF or CR LF. A Ctrl-Z byte ends a file read: no read of any kind
+// sees it or what follows it.
 class TextFile : public platform::Flushable {
  public:
   TextFile() = default;
@@ -134,56 +111,16 @@ class TextFile : public platform::Flushable {
   // Free-format reads: blanks and control bytes are skipped. A token that is
   // not a number of the kind, a number out of the kind's range (an integer
   // outside 32 bits, a real too large for a double) and the end of the data
-  // (end of file or Ctrl-Z) before the number all throw: a file that ends
-  // early is damaged, never read as zeros.
-  int ReadInt() {
-    number_scan::ShortNumber n;
-    if (ScanCommonNumber(false, &n)) return n.Int();
-    return ReadIntSlow();
-  }
+  // before the number all throw: a file that ends early is damaged, never
+  // read as zeros.
+  int ReadInt();
   // The same for a 64-bit integer.
   long long ReadInt64();
-  // Reads the first of `count` numbers in a row as ReadReal (real(i) true)
-  // or ReadInt would, as far as number_scan::ScanShortNumbers takes them,
-  // handing each that keep(i) wants to store(i, n); returns how many it read.
-  // The caller reads the rest one by one.
-  template <typename IsReal, typename Keep, typename Store>
-  [[gnu::always_inline]] int ReadShortNumbers(int count, IsReal real, Keep keep,
-                                              Store store) {
-    if (mode_ != Mode::kRead) return 0;
-    const char* data = buffer_.data();
-    int done = 0;
-    const char* after = number_scan::ScanShortNumbers(
-        data + pos_, data + buffer_.size(), count, real, keep, store, &done);
-    pos_ = static_cast<size_t>(after - data);
-    return done;
-  }
-  // Reads the first `count` numbers of a line that lays them out exactly in
-  // `columns` (number_scan::ScanFixedColumns), handing each number i whose
-  // bit is set in `kept` to store(i, n), and moves past them; false (nothing
-  // read) for any other line, which ReadShortNumbers and the token reads then
-  // take.
-  template <typename Store>
-  [[gnu::always_inline]] bool ReadFixedColumns(
-      const number_scan::FixedColumns& columns, int count, std::uint64_t kept,
-      Store store) {
-    if (mode_ != Mode::kRead) return false;
-    const char* data = buffer_.data();
-    const char* after = number_scan::ScanFixedColumns(
-        data + pos_, data + buffer_.size(), columns, count, kept, store);
-    if (after == nullptr) return false;
-    pos_ = static_cast<size_t>(after - data);
-    return true;
-  }
-  double ReadReal() {
-    number_scan::ShortNumber n;
-    if (ScanCommonNumber(true, &n)) return n.Real();
-    return ReadRealSlow();
-  }
+  double ReadReal();
   // Skips blanks, control bytes and line ends; true when no number is left,
   // so a reader of optional trailing values can stop before it.
   bool SeekEof();
-  // True at the end of the data or at a Ctrl-Z byte.
+  // True at the end of the data.
   bool Eof() const;
   // True at a line end or at the end of the file.
   bool Eoln() const;
@@ -195,27 +132,13 @@ class TextFile : public platform::Flushable {
   void OpenForWrite(const std::string& path, bool append);
   void FlushOrThrow();
   void WriteThrough(std::string_view text);
-  // Storage handed from file to file, reads to reads and writes to writes
-  // (see text.cc).
-  void TakeSpareBuffer(bool reading);
-  void ReleaseBuffer(bool reading);
-  std::string_view NextToken(size_t max_len);
-  // The common token read a word at a time, moving past it; nullptr (and
-  // nothing moved) for anything else, which the slow forms read.
-  [[gnu::always_inline]] const char* ScanCommonNumber(
-      bool real, number_scan::ShortNumber* n) {
-    if (mode_ != Mode::kRead) return nullptr;
-    const char* data = buffer_.data();
-    const char* after = number_scan::ScanShortNumberByWords(
-        data + pos_, data + buffer_.size(), real, n);
-    if (after != nullptr) pos_ = static_cast<size_t>(after - data);
-    return after;
-  }
-  int ReadIntSlow();
-  double ReadRealSlow();
+  // Moves past the separators before the next token; the bytes from there,
+  // `max_len` at most (a longer run of token bytes is split).
+  std::string_view TokenRoom(size_t max_len);
+  // The token that starts `room`: up to the next separator from `parsed`,
+  // where a read of a number from `room` stopped; moves past it.
+  std::string_view TakeToken(std::string_view room, const char* parsed);
   long long ReadInteger(long long min, long long max);
-  long long ReadIntegerToken(long long min, long long max);
-  double ReadRealToken();
 
   Mode mode_ = Mode::kClosed;
   std::string path_;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -115,61 +114,6 @@ TEST(NumberText, SeparatedFieldsReadBackAsTokens) {
   EXPECT_EQ(reals, "1  12.3 -123.5 9999  9999");
 }
 
-// The station writer's line of fields gives the bytes of the field appenders,
-// line after line: padded, filled and overfull fields at and after a line's
-// start, negative zero, markers, ties and numbers too large for the quick
-// digits, digit counts at each power of ten, widths of none and past the
-// blanks kept at hand.
-TEST(Text, SeparatedLineWritesAsTheFieldAppenders) {
-  std::mt19937_64 rng(1712);
-  const double reals[] = {0, -0.0, 12.34, -123.45, 0.125, 2.675, 1e300, -1e17,
-                          99999.96, 9999, NAN, INFINITY, -1234567, 0.05,
-                          4503599627370495.5, 1e-9,
-                          // digit counts that change as they round
-                          9.96, -99.99, 0.96, 999999.999, 1e15 - 0.5};
-  const long long ints[] = {0,
-                            7,
-                            -1,
-                            123456,
-                            -12345,
-                            LLONG_MIN,
-                            LLONG_MAX,
-                            9,
-                            10,
-                            -99,
-                            100,
-                            999999999999,
-                            -1000000000000,
-                            999999999999999999,
-                            1000000000000000000};
-  const int widths[] = {-1, 0, 1, 4, 6, 8, 17, 40};
-  SeparatedLine line;
-  for (int round = 0; round < 3000; ++round) {
-    std::string want;
-    line.Clear();
-    for (int field = rng() % 12; field > 0; --field) {
-      const int width = widths[rng() % std::size(widths)];
-      if (rng() % 3 == 0) {
-        const long long v =
-            rng() % 2 ? ints[rng() % std::size(ints)]
-                      : static_cast<long long>(rng() % 200000) - 100000;
-        AppendSeparatedInt(&want, v, width);
-        line.Int(v, width);
-      } else {
-        const int decimals = static_cast<int>(rng() % 4);
-        const double v =
-            rng() % 2 ? reals[rng() % std::size(reals)]
-                      : (static_cast<double>(rng() % 2000000) - 1e6) / 1000;
-        AppendSeparatedReal(&want, v, width, decimals);
-        line.Real(v, width, decimals);
-      }
-    }
-    std::string got;
-    line.AppendTo(&got);
-    ASSERT_EQ(got, want);
-  }
-}
-
 class TextFileTest : public ::testing::Test {
  protected:
   testing::TempDrive drive;
@@ -220,6 +164,32 @@ TEST_F(TextFileTest, TokenRules) {
     g.Reset("c:\\b.txt");
     EXPECT_THROW(g.ReadReal(), IoError);
   }
+}
+
+// A Ctrl-Z ends the file for every read after it, not for numbers alone: a
+// number needed past it is an error, and a line read, a skip or an end test
+// find the end there.
+TEST_F(TextFileTest, CtrlZEndsTheFileForEveryRead) {
+  drive.Write("c:\\z.txt",
+              "  4\x1a"
+              "2.4 5\r\nnext\r\n 7\r\n");
+  TextFile f;
+  f.Reset("c:\\z.txt");
+  EXPECT_EQ(f.ReadReal(), 4.0);
+  EXPECT_TRUE(f.Eof());
+  EXPECT_THROW(f.ReadReal(), IoError);
+  f.SkipLn();
+  EXPECT_TRUE(f.SeekEof());
+  EXPECT_EQ(f.ReadLn(), "");
+  EXPECT_THROW(f.ReadInt(), IoError);
+
+  drive.Write("c:\\z.txt",
+              "one\x1a"
+              "two\r\nthree\r\n");
+  f.Reset("c:\\z.txt");
+  EXPECT_EQ(f.ReadLn(), "one");
+  EXPECT_TRUE(f.Eof());
+  EXPECT_EQ(f.ReadLn(), "");
 }
 
 TEST_F(TextFileTest, NumbersOutOfRangeAreErrors) {
