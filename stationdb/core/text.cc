@@ -77,12 +77,63 @@ std::string IntText(long long value, int width) {
   return out;
 }
 
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3, 1e4,  1e5,
+                                        1e6,  1e7,  1e8,  1e9, 1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15};
+
+// value:0:d for the common small value, in integers: |value| * 10^d, as
+// rounded by the multiplication, is within 2^-13 of the exact product while
+// it stays under 2^40, so away from a half it rounds to the same integer as
+// the exact value does and the digits are to_chars' own. False, writing
+// nothing, for a value near a half or too large, which to_chars then writes.
+// to_chars alone costs the crop tools about twice their time.
+bool RoundedFixedText(double value, int decimals, char* text, size_t* size) {
+  if (decimals < 0 || decimals > 9) return false;
+  const double scaled = std::fabs(value) * kExactPowersOfTen[decimals];
+  if (!(scaled < 0x1p40)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;  // exact
+  if (std::fabs(fraction - 0.5) < 0x1p-12) return false;
+  unsigned long long n =
+      static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+  char digits[24];
+  char* p = digits + sizeof digits;
+  if (decimals > 0) {
+    const auto scale =
+        static_cast<unsigned long long>(kExactPowersOfTen[decimals]);
+    unsigned long long fraction_digits = n % scale;
+    n /= scale;
+    for (int i = 0; i < decimals; ++i, fraction_digits /= 10)
+      *--p = static_cast<char>('0' + fraction_digits % 10);
+    *--p = '.';
+  }
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  if (std::signbit(value)) *--p = '-';
+  *size = static_cast<size_t>(digits + sizeof digits - p);
+  std::memcpy(text, p, *size);
+  return true;
+}
+
+}  // namespace
+
 void AppendRealText(std::string* out, double value, int width, int decimals,
                     std::string_view not_finite) {
   if (!std::isfinite(value)) {
     // An overflow or an undefined result: no number to write, so the cell says
     // the value is missing, as a missing input would.
     AppendPadText(out, not_finite, width);
+    return;
+  }
+  char small[24];
+  size_t size = 0;
+  if (RoundedFixedText(value, decimals, small, &size)) {
+    AppendPadText(out, std::string_view(small, size), width);
     return;
   }
   // The largest double has 309 digits before the point.
@@ -316,6 +367,39 @@ bool TakeSign(std::string_view* s) {
   return negative;
 }
 
+// The common token, digits with at most one point and at most 15 digits in
+// all, read in integers: its digits as an integer and 10^(digits after the
+// point) are both exact doubles, so their quotient, rounded once, is the
+// correctly rounded value from_chars also gives. On true *s is moved past
+// the token; false, moving nothing, for any other token (an exponent, more
+// digits, a bad byte), which from_chars and the errors then take. from_chars
+// alone costs a station reader about twice its time.
+bool ShortDecimal(std::string_view* s, double* value) {
+  unsigned long long digits = 0;
+  int count = 0;
+  int after_point = -1;
+  size_t i = 0;
+  for (; i < s->size(); ++i) {
+    const char c = (*s)[i];
+    if (IsDigit(c)) {
+      digits = digits * 10 + static_cast<unsigned>(c - '0');
+      if (++count > 15) return false;
+      if (after_point >= 0) ++after_point;
+    } else if (c == '.' && after_point < 0) {
+      after_point = 0;
+    } else if (IsSeparator(c)) {
+      break;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  *value = static_cast<double>(digits);
+  if (after_point > 0) *value /= kExactPowersOfTen[after_point];
+  s->remove_prefix(i);
+  return true;
+}
+
 }  // namespace
 
 std::string_view TextFile::TokenRoom(size_t max_len) {
@@ -373,10 +457,14 @@ double TextFile::ReadReal() {
     ThrowIoError(path_, "unexpected end of file (number expected)");
   std::string_view s = room;
   const bool negative = TakeSign(&s);
+  double value = 0;
+  if (ShortDecimal(&s, &value)) {
+    pos_ += static_cast<size_t>(s.data() - room.data());
+    return negative ? -value : value;
+  }
   // sign? digits ["." digits] [("e"|"E") sign? digits], at least one mantissa
   // digit: a first byte that is a digit or the point keeps out the library's
   // "inf" and "nan", and the rest is the library's decimal form.
-  double value = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), value);
   const std::string_view tok = TakeToken(room, r.ptr);
   if (s.empty() || !(IsDigit(s[0]) || s[0] == '.') || r.ptr != tok.end() ||
