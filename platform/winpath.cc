@@ -235,7 +235,6 @@ std::string HostPath(const std::string& windows_path) {
   // grows in place, so resolving costs time linear in its length; nothing
   // past PATH_MAX exists.
   std::string out = root;
-  bool as_written = true;
   struct stat st;
   size_t i = 0;
   for (; i < parts.size(); ++i) {
@@ -250,17 +249,12 @@ std::string HostPath(const std::string& windows_path) {
       if (*found != host_name) {
         out.resize(name_at);
         out += *found;
-        as_written = false;
       }
     } else if (::lstat(out.c_str(), &st) != 0) {
       break;
     }
   }
   if (i < parts.size()) out.append(direct, ends[i]);
-  // The exact spelling wins: another program may have made it since.
-  if (!as_written && direct.size() < PATH_MAX &&
-      ::lstat(direct.c_str(), &st) == 0)
-    return direct;
   return out;
 }
 

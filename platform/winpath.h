@@ -18,14 +18,15 @@ std::string DriveFolder(char drive_letter = 'c');
 // current folder; when that folder lies on the drive "c:\", its ".." stops
 // at the drive's root too.
 //
-// A path that exists as written is taken as it stands. Otherwise each
-// component is looked up in its folder's entries, spelt as written first,
-// then ignoring ASCII case; from the first one that matches nothing the path
-// keeps its spelling, so a new file is created with the case it was given. A
-// folder is read once per process and kept right by NotePathChange, so a
-// file another process makes during a run is found under its exact spelling
-// at once and under any spelling at the next run. The Windows path is suite
-// text; the host path is system text (UTF-8).
+// Each component is looked up in its folder's entries, spelt as written
+// first, then ignoring ASCII case; from the first one that matches nothing
+// the path keeps its spelling, so a new file is created with the case it was
+// given. A folder is read once per process and kept right by NotePathChange,
+// so a file another process makes during a run is found under its exact
+// spelling at once and under any spelling at the next run (a name its folder
+// already had in another case answers in that case until then, as on
+// Windows, where the two cannot both exist). The Windows path is suite text;
+// the host path is system text (UTF-8).
 std::string HostPath(const std::string& windows_path);
 
 // Tells the folder cache behind HostPath that this process made (`exists`)

@@ -129,8 +129,9 @@ TEST(WinPath, AnotherProcessesFileIsFoundAsSpeltAtOnceAnyHowNextRun) {
 }
 
 // A folder on the way renamed and another made in its place changes the
-// answer at once; so does a path made to exist as asked, however it was
-// made.
+// answer at once. A second spelling of a name the folder already had, made
+// behind the process's back (two names that differ in case alone, which
+// Windows never has), wins from the next run on.
 TEST(WinPath, FoldersOnTheWayFollowChanges) {
   testing::TempDrive drive;
   drive.Write("c:\\vnd\\sirv24\\mexico\\x01.cli", "data");
@@ -145,7 +146,9 @@ TEST(WinPath, FoldersOnTheWayFollowChanges) {
   EXPECT_TRUE(FileExists("c:\\VND\\OLD\\MEXICO\\X01.CLI"));
   drive.Write("c:\\other\\SIRV24\\MEXICO\\X01.CLI", "");
   ASSERT_EQ(::symlink("other", (root + "/VND").c_str()), 0);
-  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
+  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\NEW.TXT"),
+            root + "/vnd/sirv24/Mexico/New.txt");
+  EXPECT_EQ(HostPathInAnotherRun(root, "c:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
             root + "/VND/SIRV24/MEXICO/X01.CLI");
   EXPECT_EQ(HostPath("c:\\vnd\\SIRV24\\MEXICO\\NEW.TXT"),
             root + "/vnd/sirv24/Mexico/New.txt");
