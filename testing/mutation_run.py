@@ -44,9 +44,7 @@ scratch folder that stands for what lies outside the drive):
     headless): every file is still whole; temporaries that a killed save
     leaves are counted apart, as nothing can remove them;
   - dotdot: a ".." path that climbs out of the drive in cc1.txt or in a state
-    list: nothing outside the drive may change. Until the path mapping stops
-    ".." at the drive's root, this class reports what it finds; leave it out
-    with --classes.
+    list: nothing outside the drive may change or be read.
 Files damaged (a kept file neither old nor new), files written outside the
 drive and stations read from outside it are their own figures.
 
@@ -386,6 +384,9 @@ def copy_install(base, drive):
 # ---------------------------------------------------------------- fault classes
 
 FAULT_CLASSES = ["fsize", "readonly", "link", "twice", "killsave", "dotdot"]
+# The crop tools' run logs: a line for every listed station, found or not.
+RUN_LOGS = ["rthermeff1.txt", "rpecr1.txt", "rriego1.txt", "risnh1.txt",
+            "risnh2.txt"]
 DATA_PROGRAMS = ["derivecols", "restoredata"]
 SAVE_FILES = ["conf01.txt", "conf1b.txt", "conf05a.txt"]
 
@@ -631,10 +632,14 @@ def fault_run(cls, i, seed, ctx):
             if before.get(rel) != after.get(rel):
                 findings.append("outside: %s %s" % (
                     rel, "written" if rel in before else "created"))
-        # Read from outside the drive: the station's row in a state CSV.
+        # Read from outside the drive: the station's row in a state CSV. The
+        # crop tools' run logs name the station they could not find, which is
+        # no read.
+        logs = tuple(os.path.relpath(os.path.join(root, n), drive)
+                     for n in RUN_LOGS)
         if choice == "list" and rc == 0 and not findings and \
                 same_as_baseline(program, {}, (os.path.relpath(lst, drive),
-                                               "outside")):
+                                               "outside") + logs):
             findings.append("read outside: a station outside the drive")
     if findings and ctx_keep[0]:
         shutil.copytree(top, os.path.join(
