@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "stationdb/core/text.h"
+
 namespace sirvela::cropclim {
 
 // One month placed on its mid-month day (plus 365 after a year crossing).
@@ -62,6 +64,18 @@ std::string FlagLegendLines(std::span<const int> order,
 
 // A crop name for a CSV cell: commas turned into blanks, padded to 20.
 std::string CropNameCell(const std::string& name);
+
+// True when a point of a cycle (either tool's) holds the missing value 9999
+// in its Pe or its ETo.
+template <typename Point>
+bool HasMissingData(const std::vector<Point>& points) {
+  for (const Point& p : points) {
+    if (stationdb::IsMissing(p.pe, stationdb::kMissing9999) ||
+        stationdb::IsMissing(p.eto, stationdb::kMissing9999))
+      return true;
+  }
+  return false;
+}
 
 }  // namespace sirvela::cropclim
 

@@ -110,15 +110,6 @@ bool BuildIrrigPoints(const std::vector<MonthEntry>& e, int a, int b,
   return sowing && harvest;
 }
 
-bool HasMissingData(const std::vector<IrrigPoint>& points) {
-  for (const auto& p : points) {
-    if (sd::IsMissing(p.pe, sd::kMissing9999) ||
-        sd::IsMissing(p.eto, sd::kMissing9999))
-      return true;
-  }
-  return false;
-}
-
 void AssignIrrigCoefficients(const CropRecord& crop,
                              std::vector<IrrigPoint>* points) {
   std::vector<IrrigPoint>& pt = *points;

@@ -27,8 +27,6 @@ struct IrrigPoint {
 bool BuildIrrigPoints(const std::vector<MonthEntry>& entries, int sowing_day,
                       int cycle_length, std::vector<IrrigPoint>* points);
 
-// True when a point's Pe or ETo holds the missing value 9999.
-bool HasMissingData(const std::vector<IrrigPoint>& points);
 // Kc and P of the points: the first and last take the values at 0 % and 100 %
 // of development, the others are interpolated between the cycle marks.
 void AssignIrrigCoefficients(const CropRecord& crop,

@@ -134,15 +134,6 @@ void AssignNeedKc(const CropRecord& crop, std::vector<NeedPoint>* points) {
   pt[n - 1].kc = crop.kc[10];
 }
 
-bool HasMissingData(const std::vector<NeedPoint>& points) {
-  for (const auto& p : points) {
-    if (sd::IsMissing(p.pe, sd::kMissing9999) ||
-        sd::IsMissing(p.eto, sd::kMissing9999))
-      return true;
-  }
-  return false;
-}
-
 double InitialFraction(const SoilRecord& soil,
                        const std::vector<MonthEntry>& entries, int sowing_day,
                        double capacity) {

@@ -34,8 +34,6 @@ bool BuildNeedPoints(const std::vector<MonthEntry>& entries, int sowing_day,
 double EstimatedInitialFraction(const std::vector<MonthEntry>& entries,
                                 int sowing_day, double capacity);
 
-// True when a point's Pe or ETo holds the missing value 9999.
-bool HasMissingData(const std::vector<NeedPoint>& points);
 // The share of HA x D held at sowing: estimated from the entries when the soil
 // record's initial moisture is 999, else that percentage of HA.
 double InitialFraction(const SoilRecord& soil,
