@@ -48,7 +48,8 @@ void OtherReadersAndResults() {
   sd::VariableFlags all{};
   all.fill(1);
   try {
-    sd::StationMonthLines lines = sd::ReadStationMonthLines(kInput);
+    sd::TextFile file(kInput);
+    sd::StationMonthLines lines = sd::ReadStationMonthLines(file);
     sd::monthmeans::MonthMeansRow(lines, "****", 11, 3, all);
     cc::StationMonths months;
     months.record = lines.record;
@@ -60,7 +61,8 @@ void OtherReadersAndResults() {
   } catch (const platform::IoError&) {
   }
   try {
-    cc::BalanceStation balance = cc::ReadBalanceStation(kInput);
+    sd::TextFile file(kInput);
+    cc::BalanceStation balance = cc::ReadBalanceStation(file);
     cc::irrigcal::IrrigFlags irrig{};
     irrig.fill(1);
     cc::irrigcal::IrrigationCalendar(balance, crop, soil, "s", irrig);

@@ -49,12 +49,20 @@ const char* NotAFileReason(mode_t mode) {
   return "is not a regular file";
 }
 
-// OpenFileForReading, with the stat of what was opened.
+// OpenFileForReading, with the stat of what was opened. With `missing`, a
+// path that names nothing or a folder (FileExists false) is not opened, and
+// *missing says so.
 int OpenForReading(const std::string& path, std::string* error,
-                   struct stat* st) {
+                   struct stat* st, bool* missing = nullptr) {
   const std::string host = HostPath(path);
   // Looked at before opening, since opening a device can already act on it.
-  if (::stat(host.c_str(), st) == 0) {
+  const bool there = ::stat(host.c_str(), st) == 0;
+  if (missing != nullptr && (!there || S_ISDIR(st->st_mode))) {
+    *missing = true;
+    *error = there ? "is a folder, not a file" : std::strerror(errno);
+    return -1;
+  }
+  if (there) {
     if (const char* why = NotAFileReason(st->st_mode)) {
       *error = why;
       return -1;
@@ -111,9 +119,10 @@ int OpenFileForReading(const std::string& path, std::string* error) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string* data,
-                   std::string* error, long long max_bytes) {
+                   std::string* error, long long max_bytes, bool* missing) {
   struct stat st;
-  int fd = OpenForReading(path, error, &st);
+  if (missing != nullptr) *missing = false;
+  int fd = OpenForReading(path, error, &st, missing);
   if (fd < 0) {
     data->clear();
     return false;

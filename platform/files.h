@@ -28,9 +28,12 @@ bool StatPath(const std::string& path, struct stat* st);
 // file", ...). Every reader of the suite opens its files through here.
 int OpenFileForReading(const std::string& path, std::string* error);
 // Reads a whole file opened as above. False, with *error, when it cannot or
-// when it holds more than max_bytes.
+// when it holds more than max_bytes. With `missing`, a path where FileExists
+// finds nothing (no file, or a folder) is not opened and sets *missing: one
+// look at the path serves both questions.
 bool ReadWholeFile(const std::string& path, std::string* data,
-                   std::string* error, long long max_bytes = -1);
+                   std::string* error, long long max_bytes = -1,
+                   bool* missing = nullptr);
 
 // open(2) for writing with `flags` (O_WRONLY and O_CREAT, O_TRUNC or
 // O_APPEND) that never waits: a named pipe that nobody reads is an error

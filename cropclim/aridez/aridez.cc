@@ -38,7 +38,7 @@ constexpr int kRadiationDayOfMonth[12] = {15, 13, 16, 15, 16, 15,
 
 }  // namespace
 
-bool ReadAridityStation(const std::string& path, AridityStation* station) {
+bool ReadAridityStation(sd::TextFile& station_file, AridityStation* station) {
   // Each line is read only up to the last field used.
   constexpr sd::StationReadPlan kAridityPlan = {
       .magic_required = true,
@@ -50,7 +50,7 @@ bool ReadAridityStation(const std::string& path, AridityStation* station) {
       .kept_fields = sd::SeriesFields(
           {sd::kTmax, sd::kTmed, sd::kTmin, sd::kTmvap, sd::kPpt})};
   sd::StationRecord r;
-  if (!sd::ReadStationClimateFile(path, &r, kAridityPlan)) return false;
+  if (!sd::ReadStationClimateFile(station_file, &r, kAridityPlan)) return false;
   AridityStation& s = *station;
   s.name = r.name;
   s.latitude = sd::DecimalLatitude(r);

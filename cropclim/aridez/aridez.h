@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "stationdb/core/text.h"
+
 namespace sirvela::cropclim::aridez {
 
 using Months = std::array<double, 12>;  // January to December
@@ -24,7 +26,8 @@ struct AridityStation {
 // Reads the station file once: line 1, which must be the magic (false, having
 // read no further, when it is not), line 2, line 5's coordinates, each month
 // line through tmin and the annual line through ppt. Throws platform::IoError.
-bool ReadAridityStation(const std::string& path, AridityStation* station);
+bool ReadAridityStation(stationdb::TextFile& station_file,
+                        AridityStation* station);
 
 bool AnyMonthEquals(const Months& values, double x);
 // Month (1..12) of the greatest / smallest value; ties go to the later month.

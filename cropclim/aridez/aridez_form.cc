@@ -42,9 +42,10 @@ std::string AridityIndices::CsvLegend() const { return AridityLegend(flags_); }
 
 void AridityIndices::Station(const std::string& station_path, sd::StateRun& run,
                              sd::BatchReport& report) {
-  if (!platform::FileExists(station_path)) return;
+  sd::TextFile station_file;
+  if (!station_file.ResetIfFile(station_path)) return;
   AridityStation station;
-  if (!ReadAridityStation(station_path, &station)) {
+  if (!ReadAridityStation(station_file, &station)) {
     report.Error("  ARCHIVO_ENTRADA = " + station_path +
                  " de formato invalido");
     return;

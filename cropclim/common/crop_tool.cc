@@ -94,13 +94,14 @@ void CropTool::Station(const std::string& station_path,
     report.Log(log_line_);
   };
   log("Procesando el archivo de clima ");
-  if (!platform::FileExists(station_path)) {
+  stationdb::TextFile station_file;
+  if (!station_file.ResetIfFile(station_path)) {
     // Lists may name stations that are not installed: a plain log line.
     log("Error: No existe el archivo de clima ");
     return;
   }
   log("SI Existe el archivo de Clima ");
-  ReadStation(station_path);
+  ReadStation(station_file);
   run.AppendCsv(StationRows(report));
   report.Log("Proceso terminado ");
 }

@@ -96,7 +96,7 @@ class CropTool : public stationdb::StateProgram {
                stationdb::BatchReport& report) override;
 
  protected:
-  virtual void ReadStation(const std::string& station_path) = 0;
+  virtual void ReadStation(stationdb::TextFile& station_file) = 0;
   virtual std::string StationRows(stationdb::BatchReport& report) = 0;
 
  private:
@@ -116,8 +116,8 @@ class StationMonthsTool : public CropTool {
       : CropTool(std::move(data)), kept_fields_(kept_fields) {}
 
  protected:
-  void ReadStation(const std::string& station_path) override {
-    ReadStationMonths(station_path, &station_, kept_fields_);
+  void ReadStation(stationdb::TextFile& station_file) override {
+    ReadStationMonths(station_file, &station_, kept_fields_);
   }
   StationMonths station_;
 

@@ -49,9 +49,7 @@ class FakeCalc : public CropTool {
   std::string CsvHeader() const override {
     return "HEADER " + run().config.marker + "\r\n";
   }
-  void ReadStation(const std::string& path) override {
-    stationdb::TextFile f;
-    f.Reset(path);
+  void ReadStation(stationdb::TextFile& f) override {
     first_line_ = f.ReadLn();
   }
   std::string StationRows(stationdb::BatchReport&) override {
@@ -231,10 +229,10 @@ TEST_F(CropToolFrameTest, MissingChoiceOrRecordLogsOneErrorAndStops) {
 // A tool whose reader fails on the second station.
 class FailingCalc : public FakeCalc {
  protected:
-  void ReadStation(const std::string& path) override {
-    FakeCalc::ReadStation(path);
-    if (path.find("X02") != std::string::npos)
-      platform::ThrowIoError(path, "damaged");
+  void ReadStation(stationdb::TextFile& f) override {
+    FakeCalc::ReadStation(f);
+    if (f.path().find("X02") != std::string::npos)
+      platform::ThrowIoError(f.path(), "damaged");
   }
 };
 

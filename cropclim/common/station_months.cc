@@ -66,9 +66,9 @@ double DaMotaMonthlyChillHours(double tmed) {
   return hours > 0 ? hours : 0;
 }
 
-void ReadStationMonths(const std::string& path, StationMonths* station,
+void ReadStationMonths(stationdb::TextFile& station_file, StationMonths* station,
                        std::uint64_t kept_fields) {
-  stationdb::ReadStationClimateFile(path, &station->record,
+  stationdb::ReadStationClimateFile(station_file, &station->record,
                                     {.kept_fields = kept_fields});
   const stationdb::StationRecord& r = station->record;
   station->name = stationdb::StationNameCell(r.name);

@@ -33,7 +33,7 @@ std::string CropNameCell(const std::string& name) {
   return sd::PadRight(sd::ReplaceChar(name, ',', ' '), 20);
 }
 
-BalanceStation ReadBalanceStation(const std::string& path) {
+BalanceStation ReadBalanceStation(sd::TextFile& station_file) {
   // The name and the month lines through Pe; line 5 is passed over unread and
   // nothing after the month lines is read.
   constexpr sd::StationReadPlan kBalancePlan = {
@@ -44,7 +44,7 @@ BalanceStation ReadBalanceStation(const std::string& path) {
       .years_of_record = false,
       .kept_fields = sd::SeriesFields({sd::kPe, sd::kEto})};
   sd::StationRecord r;
-  sd::ReadStationClimateFile(path, &r, kBalancePlan);
+  sd::ReadStationClimateFile(station_file, &r, kBalancePlan);
   BalanceStation s;
   s.name = sd::StationNameCell(r.name);
   for (int m = 0; m < 12; ++m)

@@ -30,7 +30,7 @@ struct BalanceStation {
 
 // Reads line 2 and the 12 month lines through Eto and Pe, their last fields
 // (the others are read and dropped). Throws platform::IoError.
-BalanceStation ReadBalanceStation(const std::string& path);
+BalanceStation ReadBalanceStation(stationdb::TextFile& station_file);
 
 // The entries of the cycle: January to December, or, when A + B > 365, from
 // the last month whose mid-month day is at or before A, the months before it

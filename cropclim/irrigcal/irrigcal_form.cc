@@ -57,8 +57,8 @@ IrrigFlags IrrigCalTool::Flags() const {
 std::string IrrigCalTool::CsvHeader() const { return IrrigHeader(Flags()); }
 std::string IrrigCalTool::CsvLegend() const { return IrrigLegend(Flags()); }
 
-void IrrigCalTool::ReadStation(const std::string& station_path) {
-  station_ = ReadBalanceStation(station_path);
+void IrrigCalTool::ReadStation(stationdb::TextFile& station_file) {
+  station_ = ReadBalanceStation(station_file);
 }
 
 std::string IrrigCalTool::StationRows(stationdb::BatchReport& report) {

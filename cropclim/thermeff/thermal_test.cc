@@ -61,7 +61,8 @@ TEST(Thermal, ReaderCleansNameAndOrganisation) {
   r.lat_min = 999;
   testing::WriteStation(drive, "c:\\vnd\\sirv24\\x.cli", r);
   StationMonths s;
-  ReadStationMonths("c:\\vnd\\sirv24\\x.cli", &s);
+  stationdb::TextFile first("c:\\vnd\\sirv24\\x.cli");
+  ReadStationMonths(first, &s);
   EXPECT_EQ(s.name, Padded70("LA PAZ  B.C.S."));
   EXPECT_EQ(s.organisation, "CNA            ");
   EXPECT_EQ(s.latitude, 999);
@@ -69,7 +70,8 @@ TEST(Thermal, ReaderCleansNameAndOrganisation) {
 
   r.organisation = "Servicio, Meteorologico Nacional";
   testing::WriteStation(drive, "c:\\vnd\\sirv24\\x.cli", r);
-  ReadStationMonths("c:\\vnd\\sirv24\\x.cli", &s);
+  stationdb::TextFile second("c:\\vnd\\sirv24\\x.cli");
+  ReadStationMonths(second, &s);
   EXPECT_EQ(s.organisation, "SERVICIO  METEOROLOGICO NACIONAL");
 }
 

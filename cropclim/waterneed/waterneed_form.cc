@@ -62,8 +62,8 @@ NeedFlags WaterNeedTool::Flags() const {
 std::string WaterNeedTool::CsvHeader() const { return NeedHeader(Flags()); }
 std::string WaterNeedTool::CsvLegend() const { return NeedLegend(Flags()); }
 
-void WaterNeedTool::ReadStation(const std::string& station_path) {
-  station_ = ReadBalanceStation(station_path);
+void WaterNeedTool::ReadStation(stationdb::TextFile& station_file) {
+  station_ = ReadBalanceStation(station_file);
 }
 
 std::string WaterNeedTool::StationRows(stationdb::BatchReport& report) {

@@ -19,7 +19,7 @@ class WaterNeedTool : public CropTool {
 
  protected:
   std::string CsvHeader() const override;
-  void ReadStation(const std::string& station_path) override;
+  void ReadStation(stationdb::TextFile& station_file) override;
   std::string StationRows(stationdb::BatchReport& report) override;
   std::string CsvLegend() const override;
 

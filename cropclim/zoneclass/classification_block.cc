@@ -56,10 +56,10 @@ std::string ClassificationBlockText(const PapadakisRecord& r) {
   return out;
 }
 
-std::string ClassifyStation(const std::string& station_path,
+std::string ClassifyStation(stationdb::TextFile& station_file,
                             PapadakisRecord& record) {
   record = PapadakisRecord{};
-  PapadakisMonthly(station_path, record);
+  PapadakisMonthly(station_file, record);
   ClassifyPapadakis(record);
   record.crop_text = CropRecommendation(record.subclimate_code);
   return ClassificationBlockText(record);

@@ -14,7 +14,7 @@ std::string ClassificationBlockText(const PapadakisRecord& record);
 // record's crop text from its subclimate code and returns the station's
 // block. `record` is refilled from scratch, so nothing of an earlier station
 // shows.
-std::string ClassifyStation(const std::string& station_path,
+std::string ClassifyStation(stationdb::TextFile& station_file,
                             PapadakisRecord& record);
 
 }  // namespace sirvela::cropclim::zoneclass

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cropclim/common/calendar.h"
+#include "stationdb/core/text.h"
 
 // The Papadakis agro-climatic classification of one station from its normals:
 // the monthly quantities, the annual classification and the crop texts.
@@ -86,13 +87,15 @@ void SoilWaterStore(const MonthlySeries& ppt, const MonthlySeries& etp,
 std::string ThermalNumber(double t2, double t4, double t6, double xmax,
                           double f2, double f7, double annual_tmin);
 
-// Reads the station climate file at `path` (which must exist) into the read
-// fields of `record`; throws platform::IoError on a malformed number.
-void ReadPapadakisStation(const std::string& path, PapadakisRecord& record);
+// Reads the opened station climate file into the read fields of `record`;
+// throws platform::IoError on a malformed number.
+void ReadPapadakisStation(stationdb::TextFile& station_file,
+                          PapadakisRecord& record);
 // Fills the monthly quantities from the read fields.
 void ComputePapadakisMonthly(PapadakisRecord& record);
 // Both of the above: the first stage of classifying a station.
-void PapadakisMonthly(const std::string& path, PapadakisRecord& record);
+void PapadakisMonthly(stationdb::TextFile& station_file,
+                      PapadakisRecord& record);
 
 // Thermal letter of a month from its absolute minimum estimate A, mean
 // maximum X and mean minimum N; empty when no rule gives one.

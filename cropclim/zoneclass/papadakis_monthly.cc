@@ -170,7 +170,8 @@ std::string ThermalNumber(double t2, double t4, double t6, double xmax,
   return tn;
 }
 
-void ReadPapadakisStation(const std::string& path, PapadakisRecord& record) {
+void ReadPapadakisStation(stationdb::TextFile& station_file,
+                          PapadakisRecord& record) {
   using stationdb::kPpt, stationdb::kTmax, stationdb::kTmin, stationdb::kTmine;
   // The name, line 5 up to the altitude and the 13 month and annual lines.
   constexpr stationdb::StationReadPlan kPapadakisPlan = {
@@ -179,7 +180,7 @@ void ReadPapadakisStation(const std::string& path, PapadakisRecord& record) {
       .years_of_record = false,
       .kept_fields = stationdb::SeriesFields({kPpt, kTmax, kTmin, kTmine})};
   stationdb::StationRecord station;
-  stationdb::ReadStationClimateFile(path, &station, kPapadakisPlan);
+  stationdb::ReadStationClimateFile(station_file, &station, kPapadakisPlan);
   record.station_name = station.name;
   record.latitude_degrees = station.lat_deg;
   record.latitude_minutes = station.lat_min;
@@ -240,8 +241,9 @@ void ComputePapadakisMonthly(PapadakisRecord& r) {
                                    r.frost_minimum.months, r.annual_tmin);
 }
 
-void PapadakisMonthly(const std::string& path, PapadakisRecord& record) {
-  ReadPapadakisStation(path, record);
+void PapadakisMonthly(stationdb::TextFile& station_file,
+                      PapadakisRecord& record) {
+  ReadPapadakisStation(station_file, record);
   ComputePapadakisMonthly(record);
 }
 

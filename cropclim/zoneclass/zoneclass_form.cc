@@ -1,7 +1,6 @@
 #include "cropclim/zoneclass/zoneclass_form.h"
 
 #include "cropclim/zoneclass/classification_block.h"
-#include "platform/files.h"
 
 namespace sirvela::cropclim::zoneclass {
 
@@ -38,8 +37,9 @@ Classification::Classification() : LetteredProgram('I', ZoneClassPage()) {}
 void Classification::Station(const std::string& station_path,
                              stationdb::StateRun& run,
                              stationdb::BatchReport&) {
-  if (!platform::FileExists(station_path)) return;
-  run.AppendCsv(ClassifyStation(station_path, record_));
+  stationdb::TextFile station_file;
+  if (!station_file.ResetIfFile(station_path)) return;
+  run.AppendCsv(ClassifyStation(station_file, record_));
 }
 
 TForm1::TForm1()

@@ -304,7 +304,8 @@ TEST(ClassificationBlock, ThreeStationsByHand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data.name);
     WriteStation(drive, "c:\\s\\x.cli", c.data);
-    EXPECT_EQ(ClassifyStation("c:\\s\\x.cli", record), c.block);
+    stationdb::TextFile file("c:\\s\\x.cli");
+    EXPECT_EQ(ClassifyStation(file, record), c.block);
   }
 }
 
@@ -331,15 +332,22 @@ TEST(ClassificationBlock, ReadsStationFilesThatEndEarlyOrHoldText) {
   drive.Write("c:\\s\\bad.cli",
               text.substr(0, line7) + "  junk" + text.substr(line7 + 6));
   PapadakisRecord r;
-  EXPECT_THROW(PapadakisMonthly("c:\\s\\bad.cli", r), platform::IoError);
+  EXPECT_THROW(
+      {
+        stationdb::TextFile file("c:\\s\\bad.cli");
+        PapadakisMonthly(file, r);
+      },
+      platform::IoError);
   // Lines 20 and 21 are not read: a file that stops after line 19 reads the
   // same.
   size_t line20 = 0;
   for (int i = 0; i < 19; ++i) line20 = text.find("\r\n", line20) + 2;
   drive.Write("c:\\s\\short.cli", text.substr(0, line20));
-  PapadakisMonthly("c:\\s\\x.cli", r);
+  stationdb::TextFile x_file("c:\\s\\x.cli");
+  PapadakisMonthly(x_file, r);
   PapadakisRecord s;
-  PapadakisMonthly("c:\\s\\short.cli", s);
+  stationdb::TextFile short_file("c:\\s\\short.cli");
+  PapadakisMonthly(short_file, s);
   EXPECT_EQ(s.annual_ppt, r.annual_ppt);
   EXPECT_EQ(s.station_name, "LLANURA, TABASCO");
 }

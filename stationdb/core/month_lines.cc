@@ -6,7 +6,7 @@
 
 namespace sirvela::stationdb {
 
-StationMonthLines ReadStationMonthLines(const std::string& station_path,
+StationMonthLines ReadStationMonthLines(TextFile& station_file,
                                         std::uint64_t kept_fields,
                                         std::uint16_t kept_months) {
   // Lines 1 to 18: lines 19 to 21 are never read, so a bad annual line does
@@ -18,7 +18,7 @@ StationMonthLines ReadStationMonthLines(const std::string& station_path,
                                 .kept_months = kept_months};
   StationMonthLines out;
   StationRecord& r = out.record;
-  ReadStationClimateFile(station_path, &r, plan);
+  ReadStationClimateFile(station_file, &r, plan);
   r.organisation = CleanOrganisation(std::move(r.organisation));
   out.lat_decimal = DecimalLatitude(r);
   out.lon_decimal = DecimalLongitude(r);

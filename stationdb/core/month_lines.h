@@ -33,7 +33,7 @@ struct StationMonthLines {
 // platform::IoError on a bad number or a file that ends before the last month
 // line's last number.
 StationMonthLines ReadStationMonthLines(
-    const std::string& station_path, std::uint64_t kept_fields = kEveryField,
+    TextFile& station_file, std::uint64_t kept_fields = kEveryField,
     std::uint16_t kept_months = kEveryMonth);
 
 // A station's output held as the cells it is written in, each cell with its

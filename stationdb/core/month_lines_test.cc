@@ -45,7 +45,8 @@ TEST(MonthLines, ReadsLinesOneToEighteenOnly) {
   // Junk from line 19 on is never read.
   text.replace(LineStart(text, 19), 5, "junk!");
   drive.Write("c:\\s\\a.cli", text);
-  StationMonthLines s = ReadStationMonthLines("c:\\s\\a.cli");
+  TextFile file("c:\\s\\a.cli");
+  StationMonthLines s = ReadStationMonthLines(file);
   EXPECT_EQ(s.record.name, "EL CARMEN, CAMP.");
   EXPECT_EQ(s.record.key, "15001");
   EXPECT_EQ(s.record.organisation, "CNA, GERENCIA");
@@ -66,17 +67,32 @@ TEST(MonthLines, ShortAndMalformedFiles) {
   testing::TempDrive drive;
   // A file cut short is an error naming it, not a station of zeros.
   drive.Write("c:\\s\\short.cli", "VAND_SIRV1\r\nN\r\nK\r\nO\r\n  19  30\r\n");
-  EXPECT_THROW(ReadStationMonthLines("c:\\s\\short.cli"), platform::IoError);
+  EXPECT_THROW(
+      {
+        TextFile file("c:\\s\\short.cli");
+        ReadStationMonthLines(file);
+      },
+      platform::IoError);
 
   std::string text = StationFileText(testing::SampleStationRecord());
   std::string altitude = text;  // an altitude with decimals is not an integer
   altitude.replace(altitude.find("  2250"), 6, "2250.5");
   drive.Write("c:\\s\\alt.cli", altitude);
-  EXPECT_THROW(ReadStationMonthLines("c:\\s\\alt.cli"), platform::IoError);
+  EXPECT_THROW(
+      {
+        TextFile file("c:\\s\\alt.cli");
+        ReadStationMonthLines(file);
+      },
+      platform::IoError);
   std::string letter = text;  // a letter in a month column
   letter.replace(LineStart(letter, 12) + 3, 1, "x");
   drive.Write("c:\\s\\letter.cli", letter);
-  EXPECT_THROW(ReadStationMonthLines("c:\\s\\letter.cli"), platform::IoError);
+  EXPECT_THROW(
+      {
+        TextFile file("c:\\s\\letter.cli");
+        ReadStationMonthLines(file);
+      },
+      platform::IoError);
 }
 
 TEST(MonthLines, StationIdCells) {

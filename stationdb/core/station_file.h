@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "stationdb/core/text.h"
+
 namespace sirvela::stationdb {
 
 inline constexpr char kStationMagic[] = "VAND_SIRV1";
@@ -242,6 +244,10 @@ struct StationReadPlan {
 // missing file, a bad number or a file that ends before a number the plan
 // takes.
 bool ReadStationClimateFile(const std::string& path, StationRecord* record,
+                            const StationReadPlan& plan = {});
+// The same from a station file already opened for reading (TextFile::Reset or
+// ResetIfFile).
+bool ReadStationClimateFile(TextFile& file, StationRecord* record,
                             const StationReadPlan& plan = {});
 
 // The 21 lines of a station file for the record, lines 1 and 6 always the

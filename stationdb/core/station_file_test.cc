@@ -121,7 +121,8 @@ TEST(StationFile, ShortMonthLineContinuesOnTheNext) {
   // February's line is skipped.
   lines[6] = lines[6].substr(0, lines[6].rfind(' '));
   drive.Write("c:\\x.cli", testing::CrLf(lines));
-  StationMonthLines back = ReadStationMonthLines("c:\\x.cli");
+  TextFile file("c:\\x.cli");
+  StationMonthLines back = ReadStationMonthLines(file);
   EXPECT_DOUBLE_EQ(back.record.real[kPe][1], r.real[kTmaxe][2]);
   EXPECT_DOUBLE_EQ(back.record.real[kTmaxe][2], r.real[kTmaxe][3]);
   // Read whole, the file runs out of numbers before its last line.

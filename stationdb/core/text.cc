@@ -229,6 +229,22 @@ void TextFile::Reset(const std::string& path) {
   std::string error;
   if (!platform::ReadWholeFile(path, &buffer_, &error))
     ThrowIoError(path, error);
+  StartReading(path);
+}
+
+bool TextFile::ResetIfFile(const std::string& path) {
+  Close();
+  std::string error;
+  bool missing = false;
+  if (!platform::ReadWholeFile(path, &buffer_, &error, -1, &missing)) {
+    if (missing) return false;
+    ThrowIoError(path, error);
+  }
+  StartReading(path);
+  return true;
+}
+
+void TextFile::StartReading(const std::string& path) {
   // A Ctrl-Z ends the data: nothing after it is read, by any read.
   if (size_t eof = buffer_.find('\x1a'); eof != std::string::npos)
     buffer_.resize(eof);
@@ -367,38 +383,40 @@ bool TakeSign(std::string_view* s) {
   return negative;
 }
 
-// The common token, digits with at most one point and at most 15 digits in
-// all, read in integers: its digits as an integer and 10^(digits after the
-// point) are both exact doubles, so their quotient, rounded once, is the
-// correctly rounded value from_chars also gives. On true *s is moved past
-// the token; false, moving nothing, for any other token (an exponent, more
+// The common token at `p`, read in integers: a sign, then at most
+// `max_digits` digits with (where `point`) at most one point among them, then
+// a separator or `end`. With max_digits <= 15 its digits as an integer and
+// 10^(digits after the point) are both exact doubles, so their quotient,
+// rounded once, is the correctly rounded value from_chars also gives. Returns
+// the end of the token, or nullptr for any other token (an exponent, more
 // digits, a bad byte), which from_chars and the errors then take. from_chars
 // alone costs a station reader about twice its time.
-bool ShortDecimal(std::string_view* s, double* value) {
+inline const char* ShortNumber(const char* p, const char* end, int max_digits,
+                        bool point, double* value) {
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
   unsigned long long digits = 0;
   int count = 0;
-  int after_point = -1;
-  size_t i = 0;
-  for (; i < s->size(); ++i) {
-    const char c = (*s)[i];
-    if (IsDigit(c)) {
-      digits = digits * 10 + static_cast<unsigned>(c - '0');
-      if (++count > 15) return false;
-      if (after_point >= 0) ++after_point;
-    } else if (c == '.' && after_point < 0) {
-      after_point = 0;
-    } else if (IsSeparator(c)) {
-      break;
+  const char* after_point = nullptr;
+  for (; p < end && !IsSeparator(*p); ++p) {
+    if (IsDigit(*p)) {
+      digits = digits * 10 + static_cast<unsigned>(*p - '0');
+      ++count;
+    } else if (*p == '.' && point && after_point == nullptr) {
+      after_point = p + 1;
     } else {
-      return false;
+      return nullptr;
     }
   }
-  if (count == 0) return false;
+  if (count == 0 || count > max_digits) return nullptr;
   *value = static_cast<double>(digits);
-  if (after_point > 0) *value /= kExactPowersOfTen[after_point];
-  s->remove_prefix(i);
-  return true;
+  if (after_point != nullptr) *value /= kExactPowersOfTen[p - after_point];
+  if (negative) *value = -*value;
+  return p;
 }
+
+constexpr int kShortRealDigits = 15;
+constexpr int kShortIntDigits = 9;  // always within an int
 
 }  // namespace
 
@@ -422,6 +440,12 @@ long long TextFile::ReadInteger(long long min, long long max) {
   const std::string_view room = TokenRoom(kIntTokenLimit);
   if (room.empty())
     ThrowIoError(path_, "unexpected end of file (integer expected)");
+  double short_value = 0;
+  if (const char* end = ShortNumber(room.data(), room.data() + room.size(),
+                                    kShortIntDigits, false, &short_value)) {
+    pos_ += static_cast<size_t>(end - room.data());
+    return static_cast<long long>(short_value);
+  }
   std::string_view digits = room;
   const bool negative = TakeSign(&digits);
   // The magnitude, then the sign, so that the most negative value reads too.
@@ -455,13 +479,14 @@ double TextFile::ReadReal() {
   const std::string_view room = TokenRoom(kRealTokenLimit);
   if (room.empty())
     ThrowIoError(path_, "unexpected end of file (number expected)");
+  double value = 0;
+  if (const char* end = ShortNumber(room.data(), room.data() + room.size(),
+                                    kShortRealDigits, true, &value)) {
+    pos_ += static_cast<size_t>(end - room.data());
+    return value;
+  }
   std::string_view s = room;
   const bool negative = TakeSign(&s);
-  double value = 0;
-  if (ShortDecimal(&s, &value)) {
-    pos_ += static_cast<size_t>(s.data() - room.data());
-    return negative ? -value : value;
-  }
   // sign? digits ["." digits] [("e"|"E") sign? digits], at least one mantissa
   // digit: a first byte that is a digit or the point keeps out the library's
   // "inf" and "nan", and the rest is the library's decimal form.
@@ -482,6 +507,29 @@ double TextFile::ReadReal() {
     value = 0;
   }
   return negative ? -value : value;
+}
+
+void TextFile::ReadNumbers(int count, std::uint64_t reals, double* values) {
+  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  // The common tokens are read here, with the position in a register; any
+  // other goes to ReadReal or ReadInt, for its value or its error.
+  const char* const data = buffer_.data();
+  const char* const end = data + buffer_.size();
+  const char* p = data + pos_;
+  for (int i = 0; i < count; ++i) {
+    const bool real = ((reals >> i) & 1) != 0;
+    while (p < end && IsSeparator(*p)) ++p;
+    if (const char* next =
+            ShortNumber(p, end, real ? kShortRealDigits : kShortIntDigits,
+                        real, &values[i])) {
+      p = next;
+      continue;
+    }
+    pos_ = static_cast<size_t>(p - data);
+    values[i] = real ? ReadReal() : ReadInt();
+    p = data + pos_;
+  }
+  pos_ = static_cast<size_t>(p - data);
 }
 
 // ---------------------------------------------------------------- whole files

@@ -1,6 +1,7 @@
 #ifndef SIRVELA_STATIONDB_CORE_TEXT_H_
 #define SIRVELA_STATIONDB_CORE_TEXT_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,8 @@ void AppendSeparatedReal(std::string* line, double value, int width,
 class TextFile : public platform::Flushable {
  public:
   TextFile() = default;
+  // Opened for reading (Reset).
+  explicit TextFile(const std::string& path) { Reset(path); }
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();
@@ -90,6 +93,9 @@ class TextFile : public platform::Flushable {
   void Append(const std::string& path);
   // Opens an existing file for reading.
   void Reset(const std::string& path);
+  // The same, except that where the path names nothing or a folder
+  // (platform::FileExists false) it returns false and opens nothing.
+  bool ResetIfFile(const std::string& path);
   // Flushes and closes; a no-op when not open.
   void Close();
   bool IsOpen() const { return mode_ != Mode::kClosed; }
@@ -117,6 +123,11 @@ class TextFile : public platform::Flushable {
   // The same for a 64-bit integer.
   long long ReadInt64();
   double ReadReal();
+  // `count` reads in a row into values[0..count), a ReadReal where bit i of
+  // `reals` is set and a ReadInt where it is not (an int is exact in a
+  // double): the same values, and the same errors, as those reads one by one,
+  // at about three quarters of their time.
+  void ReadNumbers(int count, std::uint64_t reals, double* values);
   // Skips blanks, control bytes and line ends; true when no number is left,
   // so a reader of optional trailing values can stop before it.
   bool SeekEof();
@@ -130,6 +141,8 @@ class TextFile : public platform::Flushable {
  private:
   enum class Mode { kClosed, kRead, kWrite };
   void OpenForWrite(const std::string& path, bool append);
+  // Takes the bytes read into buffer_ as the file at `path` to read.
+  void StartReading(const std::string& path);
   void FlushOrThrow();
   void WriteThrough(std::string_view text);
   // Moves past the separators before the next token; the bytes from there,

@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/io_error.h"
+#include "platform/winpath.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::stationdb {
@@ -320,6 +321,66 @@ TEST_F(TextFileTest, EachFileSeesOnlyItsOwnBytes) {
   EXPECT_EQ(c.ReadLnView().size(), 200000u);
   EXPECT_EQ(c.ReadLnView(), "last");
   EXPECT_TRUE(c.Eof());
+}
+
+// A run of reads at once gives what the reads one by one give: the same
+// values, the same error at the same token, and the same place after.
+TEST_F(TextFileTest, ReadNumbersReadsAsOneByOne) {
+  struct Case {
+    const char* text;
+    std::uint64_t reals;  // bit i: read i is a real
+    int count;
+  } cases[] = {
+      {"  24.1  23  1964   -0.6 +7 007\r\nnext", 0b001001, 6},
+      {"1.5e3 .5 5. 0.000001 123456789012345 1234567890123456", 0b111111, 6},
+      {"2147483647 -2147483648 1234567890", 0, 3},  // past 9 digits
+      {"1 2147483648", 0, 2},                       // out of range
+      {"1 12.5", 0, 2},                             // a real for an integer
+      {"1 1.2.3", 0b10, 2},
+      {"1 - 3", 0b111, 3},
+      {"1 4\x1a" "2.4 5", 0b11, 2},  // the Ctrl-Z ends the file
+      {"1\r\n2\r\n", 0b111, 3},     // runs out across line ends
+      {"1 2x 3", 0b111, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    drive.Write("c:\\n.txt", c.text);
+    auto read = [&](bool at_once) {
+      TextFile f("c:\\n.txt");
+      std::vector<double> values(static_cast<size_t>(c.count));
+      std::string outcome;
+      try {
+        if (at_once) {
+          f.ReadNumbers(c.count, c.reals, values.data());
+        } else {
+          for (int i = 0; i < c.count; ++i)
+            values[i] = ((c.reals >> i) & 1) ? f.ReadReal() : f.ReadInt();
+        }
+        for (double v : values) outcome += std::to_string(v) + " ";
+        outcome += "| " + f.ReadLn();
+      } catch (const IoError& e) {
+        outcome = e.what();
+      }
+      return outcome;
+    };
+    EXPECT_EQ(read(true), read(false));
+  }
+}
+
+// The one look at the path answers what platform::FileExists answers: no
+// file and a folder are "not there", anything else is opened or is an error.
+TEST_F(TextFileTest, ResetIfFileOpensOnlyWhatExists) {
+  drive.Write("c:\\x.txt", "7");
+  ASSERT_TRUE(platform::CreateDir("c:\\folder"));
+  ASSERT_EQ(::mkfifo(platform::HostPath("c:\\pipe").c_str(), 0644), 0);
+  TextFile f;
+  EXPECT_FALSE(f.ResetIfFile("c:\\none.txt"));
+  EXPECT_FALSE(f.ResetIfFile("c:\\nofolder\\x.txt"));
+  EXPECT_FALSE(f.ResetIfFile("c:\\folder"));
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_THROW(f.ResetIfFile("c:\\pipe"), IoError);
+  ASSERT_TRUE(f.ResetIfFile("c:\\X.TXT"));
+  EXPECT_EQ(f.ReadInt(), 7);
 }
 
 TEST_F(TextFileTest, WriteModes) {

@@ -38,8 +38,9 @@ CropFeedExport::CropFeedExport() : LetteredProgram('5', CropFeedPage()) {}
 void CropFeedExport::Station(const std::string& station_path, StateRun& run,
                              BatchReport&) {
   ReadExportConfig(&run.marker, &first_month_, &last_month_, &run.flags);
-  if (!platform::FileExists(station_path)) return;
-  StationMonthLines station = ReadStationMonthLines(station_path);
+  TextFile station_file;
+  if (!station_file.ResetIfFile(station_path)) return;
+  StationMonthLines station = ReadStationMonthLines(station_file);
   // The block's 9999 -> 999.0 replacement is made in the record, so both
   // writings carry the same bytes; it is built once.
   std::string block = ClimateBlockText(&station);

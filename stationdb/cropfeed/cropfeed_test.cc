@@ -111,7 +111,8 @@ TEST(ClimateBlock, ReadsTheStationFileLines) {
   r.real[kNdmn][1] = 8.0;
   r.real[kNdn][1] = 5.0;
   testing::WriteStation(drive, "c:\\s.cli", r);
-  StationMonthLines s = ReadStationMonthLines("c:\\s.cli");
+  TextFile file("c:\\s.cli");
+  StationMonthLines s = ReadStationMonthLines(file);
   std::vector<std::string> lines = Lines(ClimateBlockText(&s));
   ASSERT_EQ(lines.size(), 19u);
   EXPECT_EQ(lines[3], "999.0000");

@@ -1,6 +1,5 @@
 #include "stationdb/monthcols/monthcols_form.h"
 
-#include "platform/files.h"
 #include "stationdb/core/month_lines.h"
 #include "stationdb/monthcols/monthcols.h"
 
@@ -45,8 +44,9 @@ StateNames MonthColsExport::NamesOf(int entry) const {
 void MonthColsExport::Station(const std::string& station_path, StateRun& run,
                               BatchReport&) {
   ReadExportConfig(&run.marker, &run.flags);
-  if (!platform::FileExists(station_path)) return;
-  StationMonthLines station = ReadStationMonthLines(station_path);
+  TextFile station_file;
+  if (!station_file.ResetIfFile(station_path)) return;
+  StationMonthLines station = ReadStationMonthLines(station_file);
   CellText rows = MonthColsRows(station, run.marker, run.flags);
   // The station's rows reach the state CSV in one write call.
   run.AppendCsv(rows.bytes());  // WriteMonthColsRows

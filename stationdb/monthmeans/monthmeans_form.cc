@@ -1,6 +1,5 @@
 #include "stationdb/monthmeans/monthmeans_form.h"
 
-#include "platform/files.h"
 #include "stationdb/core/month_lines.h"
 #include "stationdb/monthmeans/monthmeans.h"
 
@@ -49,12 +48,13 @@ PageTexts MonthMeansExport::PageOf(const StateNames&) const {
 void MonthMeansExport::Station(const std::string& station_path, StateRun& run,
                                BatchReport&) {
   ReadExportConfig(&run.marker, &first_month_, &last_month_, &run.flags);
-  if (!platform::FileExists(station_path)) return;
+  TextFile station_file;
+  if (!station_file.ResetIfFile(station_path)) return;
   // Only what the row uses is converted; every number is still checked.
   const MonthMeansReads reads =
       MonthMeansReadsFor(first_month_, last_month_, run.flags);
   StationMonthLines station =
-      ReadStationMonthLines(station_path, reads.fields, reads.months);
+      ReadStationMonthLines(station_file, reads.fields, reads.months);
   std::string row =
       MonthMeansRow(station, run.marker, first_month_, last_month_, run.flags);
   run.AppendCsv(row);                                 // WriteMonthMeansRow

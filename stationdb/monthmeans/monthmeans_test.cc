@@ -154,7 +154,8 @@ TEST(MonthMeans, RowReadsOnlyWhatItUses) {
   for (int s = 0; s < kRealSeriesCount; ++s)
     for (int m = 1; m <= 12; ++m) r.real[s][m] = 1.0 + s + m / 16.0;
   testing::WriteStation(drive, "c:\\x.cli", r);
-  const StationMonthLines whole = ReadStationMonthLines("c:\\x.cli");
+  TextFile whole_file("c:\\x.cli");
+  const StationMonthLines whole = ReadStationMonthLines(whole_file);
   std::vector<VariableFlags> selections = {FlagsOnly({})};
   VariableFlags all = FlagsOnly({});
   for (int item = 1; item < 50; ++item) {
@@ -167,8 +168,9 @@ TEST(MonthMeans, RowReadsOnlyWhatItUses) {
     for (const VariableFlags& flags : selections) {
       SCOPED_TRACE(std::to_string(first) + " to " + std::to_string(last));
       const MonthMeansReads reads = MonthMeansReadsFor(first, last, flags);
+      TextFile file("c:\\x.cli");
       const StationMonthLines part =
-          ReadStationMonthLines("c:\\x.cli", reads.fields, reads.months);
+          ReadStationMonthLines(file, reads.fields, reads.months);
       EXPECT_EQ(MonthMeansRow(part, "9", first, last, flags),
                 MonthMeansRow(whole, "9", first, last, flags));
     }

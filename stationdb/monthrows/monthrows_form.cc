@@ -1,6 +1,5 @@
 #include "stationdb/monthrows/monthrows_form.h"
 
-#include "platform/files.h"
 #include "stationdb/core/month_lines.h"
 #include "stationdb/monthrows/monthrows.h"
 
@@ -37,8 +36,9 @@ MonthRowsExport::MonthRowsExport() : LetteredProgram('3', MonthRowsPage()) {}
 void MonthRowsExport::Station(const std::string& station_path, StateRun& run,
                               BatchReport&) {
   ReadExportConfig(&run.marker, &run.flags);
-  if (!platform::FileExists(station_path)) return;
-  StationMonthLines station = ReadStationMonthLines(station_path);
+  TextFile station_file;
+  if (!station_file.ResetIfFile(station_path)) return;
+  StationMonthLines station = ReadStationMonthLines(station_file);
   CellText block = MonthRowsBlock(station, run.marker, run.flags);
   // The station's block reaches the state CSV in one write call.
   run.AppendCsv(block.bytes());  // WriteMonthRowsCsv

@@ -1,6 +1,5 @@
 #include "stationdb/stationsheet/stationsheet_form.h"
 
-#include "platform/files.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/core/station_file.h"
 #include "stationdb/stationsheet/stationsheet.h"
@@ -58,8 +57,9 @@ void NormalsReports::Station(const std::string& station_path, StateRun& run,
   // later report.
   StationRecord record;
   PresetStationRecord(&record);
-  if (!platform::FileExists(station_path)) return;
-  ReadStationClimateFile(station_path, &record);
+  TextFile station_file;
+  if (!station_file.ResetIfFile(station_path)) return;
+  ReadStationClimateFile(station_file, &record);
   std::string report = NormalsReportText(record);
   run.AppendCsv(report);  // AppendNormalsReport
   WriteWholeFile(StationTxtPath(station_path),

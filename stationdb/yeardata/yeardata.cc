@@ -4,13 +4,13 @@
 
 namespace sirvela::stationdb::yeardata {
 
-StationAnnual ReadStationAnnual(const std::string& station_path) {
+StationAnnual ReadStationAnnual(TextFile& station_file) {
   // Lines 1 to 5, the annual line and the extreme months; the month lines are
   // passed over unread and line 21 is never read.
   constexpr StationReadPlan kAnnualPlan = {.month_fields = 0,
                                            .years_of_record = false};
   StationAnnual out;
-  ReadStationClimateFile(station_path, &out.record, kAnnualPlan);
+  ReadStationClimateFile(station_file, &out.record, kAnnualPlan);
   out.lat_decimal = DecimalLatitude(out.record);
   out.lon_decimal = DecimalLongitude(out.record);
   return out;

@@ -18,7 +18,7 @@ struct StationAnnual {
 
 // Reads lines 1 to 5, passes lines 6 to 18 over unread, reads line 19's 45
 // fields and line 20's seven months. Throws platform::IoError.
-StationAnnual ReadStationAnnual(const std::string& station_path);
+StationAnnual ReadStationAnnual(TextFile& station_file);
 
 // One station's row, ended by three blanks and CR LF, in place of *row's
 // contents (a buffer kept across stations).

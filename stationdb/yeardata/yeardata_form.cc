@@ -1,6 +1,5 @@
 #include "stationdb/yeardata/yeardata_form.h"
 
-#include "platform/files.h"
 #include "stationdb/core/text.h"
 #include "stationdb/yeardata/yeardata.h"
 
@@ -35,8 +34,9 @@ YearDataExport::YearDataExport() : LetteredProgram('1', YearDataPage()) {}
 void YearDataExport::Station(const std::string& station_path, StateRun& run,
                              BatchReport&) {
   ReadExportConfig(&run.marker, &run.flags);
-  if (!platform::FileExists(station_path)) return;
-  StationAnnual station = ReadStationAnnual(station_path);
+  TextFile station_file;
+  if (!station_file.ResetIfFile(station_path)) return;
+  StationAnnual station = ReadStationAnnual(station_file);
   YearDataRow(station, run.marker, run.flags, &row_);
   run.AppendCsv(row_);                                 // WriteYearDataRow
   WriteWholeFile(StationTxtPath(station_path), row_);  // WriteYearDataTxt

@@ -82,7 +82,8 @@ TEST(YearDataRow, ReaderSkipsMonthLinesAsText) {
   for (int i = 0; i < 7; ++i) line8 = text.find("\r\n", line8) + 2;
   text.replace(line8, 5, "junk!");
   drive.Write("c:\\s.cli", text);
-  StationAnnual s = ReadStationAnnual("c:\\s.cli");
+  TextFile file("c:\\s.cli");
+  StationAnnual s = ReadStationAnnual(file);
   EXPECT_EQ(s.record.extreme_month[7], 9);
   EXPECT_DOUBLE_EQ(s.lon_decimal, 99.25);
   EXPECT_DOUBLE_EQ(s.record.real[kTmini][13], -6.75);
