@@ -129,8 +129,13 @@ int OpenLockedForWriting(const std::string& path, bool append) {
   int fd = OpenFileForWriting(path, O_WRONLY | (append ? O_APPEND : O_CREAT));
   if (fd < 0) return -1;
   LockExclusive(fd);
-  // A pipe or a device cannot be cut (EINVAL) and holds nothing to keep.
-  if (!append && ::ftruncate(fd, 0) != 0 && errno != EINVAL) {
+  // An empty file, such as one this open made, is not cut: cutting a file to
+  // nothing makes ext4 start writing it out at its close, which for a run
+  // that makes thousands of files cost more than all their writes. A pipe or
+  // a device cannot be cut (EINVAL) and holds nothing to keep.
+  struct stat st;
+  if (!append && (::fstat(fd, &st) != 0 || st.st_size != 0) &&
+      ::ftruncate(fd, 0) != 0 && errno != EINVAL) {
     int err = errno;
     ::close(fd);
     errno = err;

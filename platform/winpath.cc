@@ -250,8 +250,8 @@ std::string HostPath(const std::string& windows_path) {
         out.resize(name_at);
         out += *found;
       }
-    } else if (::lstat(out.c_str(), &st) != 0) {
-      break;
+    } else if (i + 1 < parts.size() && ::lstat(out.c_str(), &st) != 0) {
+      break;  // (the last part is kept as written either way: no look)
     }
   }
   if (i < parts.size()) out.append(direct, ends[i]);
