@@ -52,8 +52,8 @@ const char* NotAFileReason(mode_t mode) {
 // OpenFileForReading, with the stat of what was opened. With `missing`, a
 // path that names nothing or a folder (FileExists false) is not opened, and
 // *missing says so.
-int OpenForReading(const std::string& path, std::string* error,
-                   struct stat* st, bool* missing = nullptr) {
+int OpenForReading(const std::string& path, std::string* error, struct stat* st,
+                   bool* missing = nullptr) {
   const std::string host = HostPath(path);
   // Looked at before opening, since opening a device can already act on it.
   const bool there = ::stat(host.c_str(), st) == 0;

@@ -66,8 +66,8 @@ double DaMotaMonthlyChillHours(double tmed) {
   return hours > 0 ? hours : 0;
 }
 
-void ReadStationMonths(stationdb::TextFile& station_file, StationMonths* station,
-                       std::uint64_t kept_fields) {
+void ReadStationMonths(stationdb::TextFile& station_file,
+                       StationMonths* station, std::uint64_t kept_fields) {
   stationdb::ReadStationClimateFile(station_file, &station->record,
                                     {.kept_fields = kept_fields});
   const stationdb::StationRecord& r = station->record;

@@ -45,7 +45,8 @@ struct StationMonths {
 // Reads a station climate file, all of it, keeping the values of the month
 // and annual lines' `kept_fields` (stationdb::StationReadPlan). Throws
 // platform::IoError.
-void ReadStationMonths(stationdb::TextFile& station_file, StationMonths* station,
+void ReadStationMonths(stationdb::TextFile& station_file,
+                       StationMonths* station,
                        std::uint64_t kept_fields = stationdb::kEveryField);
 
 // Header texts and cells of the selected station items 02 to 09 (item 07, the

@@ -392,7 +392,7 @@ bool TakeSign(std::string_view* s) {
 // digits, a bad byte), which from_chars and the errors then take. from_chars
 // alone costs a station reader about twice its time.
 inline const char* ShortNumber(const char* p, const char* end, int max_digits,
-                        bool point, double* value) {
+                               bool point, double* value) {
   const bool negative = p < end && *p == '-';
   if (p < end && (*p == '-' || *p == '+')) ++p;
   unsigned long long digits = 0;
@@ -520,8 +520,8 @@ void TextFile::ReadNumbers(int count, std::uint64_t reals, double* values) {
     const bool real = ((reals >> i) & 1) != 0;
     while (p < end && IsSeparator(*p)) ++p;
     if (const char* next =
-            ShortNumber(p, end, real ? kShortRealDigits : kShortIntDigits,
-                        real, &values[i])) {
+            ShortNumber(p, end, real ? kShortRealDigits : kShortIntDigits, real,
+                        &values[i])) {
       p = next;
       continue;
     }

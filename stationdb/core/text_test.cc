@@ -338,8 +338,10 @@ TEST_F(TextFileTest, ReadNumbersReadsAsOneByOne) {
       {"1 12.5", 0, 2},                             // a real for an integer
       {"1 1.2.3", 0b10, 2},
       {"1 - 3", 0b111, 3},
-      {"1 4\x1a" "2.4 5", 0b11, 2},  // the Ctrl-Z ends the file
-      {"1\r\n2\r\n", 0b111, 3},     // runs out across line ends
+      {"1 4\x1a"
+       "2.4 5",
+       0b11, 2},                 // the Ctrl-Z ends the file
+      {"1\r\n2\r\n", 0b111, 3},  // runs out across line ends
       {"1 2x 3", 0b111, 3},
   };
   for (const Case& c : cases) {
