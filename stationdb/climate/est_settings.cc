@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "platform/files.h"
 #include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
@@ -35,9 +34,8 @@ std::string_view EtoMethodText(int method) {
 bool ReadEstimationSettings(const std::string& path,
                             EstimationSettings* settings) {
   *settings = EstimationSettings{};
-  if (!platform::FileExists(path)) return false;
   TextFile f;
-  f.Reset(path);
+  if (!f.ResetIfFile(path)) return false;
   // A short file: the lines it lacks keep their defaults rather than reading as
   // 0 (nothing but blanks and line ends left counts as lacking them).
   int* const methods[] = {&settings->pe_method, &settings->rg_method,

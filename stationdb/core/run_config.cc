@@ -175,9 +175,8 @@ RunConfiguration ReadRunConfiguration(const std::string& path) {
 }
 
 void ReadAridityConfig(std::string* marker, std::array<int, 9>* flags) {
-  if (!platform::FileExists(kRunConfigPath)) return;
   TextFile f;
-  f.Reset(kRunConfigPath);
+  if (!f.ResetIfFile(kRunConfigPath)) return;
   f.SkipLn();
   *marker = MissingValueMarker(f.ReadLn());
   for (int line = 3; line <= 8; ++line) f.SkipLn();
@@ -186,9 +185,8 @@ void ReadAridityConfig(std::string* marker, std::array<int, 9>* flags) {
 }
 
 int ReadOpenResultsFlag() {
-  if (!platform::FileExists(kRunConfigPath)) return 0;
   TextFile f;
-  f.Reset(kRunConfigPath);
+  if (!f.ResetIfFile(kRunConfigPath)) return 0;
   for (int line = 1; line <= 9; ++line) f.SkipLn();
   int flag = static_cast<int>(f.ReadInt());
   f.Close();

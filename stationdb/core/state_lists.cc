@@ -1,6 +1,5 @@
 #include "stationdb/core/state_lists.h"
 
-#include "platform/files.h"
 #include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
@@ -28,9 +27,8 @@ std::string StationPathFromListLine(std::string_view line) {
 ListStatus WalkStateList(const std::string& list_path, bool check_magic,
                          const std::function<void()>& on_open,
                          const std::function<void(const std::string&)>& step) {
-  if (!platform::FileExists(list_path)) return ListStatus::kMissing;
   TextFile list;
-  list.Reset(list_path);
+  if (!list.ResetIfFile(list_path)) return ListStatus::kMissing;
   // The first line is read whether it is checked or not.
   bool magic = list.ReadLnView() == kListMagic;
   if (check_magic && !magic) {
