@@ -77,7 +77,7 @@ void LockExclusive(int fd) {
 }
 
 [[noreturn]] void Fail(const std::string& path, const char* what, int err) {
-  ThrowIoError(path, std::string(what) + ": " + std::strerror(err));
+  ThrowIoError(path, std::string(what) + ": " + SystemErrorText(err));
 }
 
 }  // namespace
@@ -87,21 +87,23 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
   std::string host = HostPath(path);
   struct stat old;
   bool exists;
-  if (!FollowLinks(&host, &old, &exists)) Fail(path, "cannot write", errno);
+  if (!FollowLinks(&host, &old, &exists))
+    Fail(path, "no se puede escribir", errno);
   if (exists) {
-    if (S_ISDIR(old.st_mode)) ThrowIoError(path, "is a folder, not a file");
-    if (!S_ISREG(old.st_mode)) ThrowIoError(path, "is not a regular file");
+    if (S_ISDIR(old.st_mode))
+      ThrowIoError(path, "es una carpeta, no un archivo");
+    if (!S_ISREG(old.st_mode)) ThrowIoError(path, "no es un archivo normal");
     // Renaming needs only the folder's permission: the file's own is checked
     // here. A file without any write bit is read-only as Windows marks it,
     // also for root, whom access() never refuses.
     if ((old.st_mode & 0222) == 0 || ::access(host.c_str(), W_OK) != 0)
-      ThrowIoError(path, "access denied: the file is read-only");
+      ThrowIoError(path, "acceso denegado: el archivo es de solo lectura");
   }
   std::string tmp;
   // A new file gets what the umask leaves; a replacement starts private and
   // is given the old file's bits below.
   int fd = CreateTemporary(host, exists ? 0600 : 0666, &tmp);
-  if (fd < 0) Fail(path, "cannot write", errno);
+  if (fd < 0) Fail(path, "no se puede escribir", errno);
   int err = 0;
   if (exists) {
     // The owner only root may keep; the group, the owner may set to any of
@@ -120,7 +122,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
   if (err == 0 && ::rename(tmp.c_str(), host.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(tmp.c_str());
-    Fail(path, "write failed", err);
+    Fail(path, "error al escribir", err);
   }
   NotePathChange(host, true);
 }

@@ -76,9 +76,10 @@ TEST(ReplaceFile, RefusesWhatMayNotBeWrittenAndLeavesItWhole) {
     mode_t mode;
     const char* error;
   } cases[] = {
-      {"ro.txt", 0444, "c:\\d\\ro.txt: access denied: the file is read-only"},
+      {"ro.txt", 0444,
+       "c:\\d\\ro.txt: acceso denegado: el archivo es de solo lectura"},
       {"none.txt", 0000,
-       "c:\\d\\none.txt: access denied: the file is read-only"},
+       "c:\\d\\none.txt: acceso denegado: el archivo es de solo lectura"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,9 +94,11 @@ TEST(ReplaceFile, RefusesWhatMayNotBeWrittenAndLeavesItWhole) {
             (std::set<std::string>{"ro.txt", "none.txt"}));
   drive.Write("c:\\d\\sub\\x", "");
   EXPECT_EQ(ErrorOf("c:\\d\\sub", "new"),
-            "c:\\d\\sub: is a folder, not a file");
-  EXPECT_EQ(ErrorOf("c:\\nofolder\\f.txt", "x"),
-            "c:\\nofolder\\f.txt: cannot write: No such file or directory");
+            "c:\\d\\sub: es una carpeta, no un archivo");
+  EXPECT_EQ(
+      ErrorOf("c:\\nofolder\\f.txt", "x"),
+      "c:\\nofolder\\f.txt: no se puede escribir: no existe el archivo o la "
+      "carpeta");
 }
 
 // A link stays a link: the file it names is replaced, through a temporary
@@ -130,8 +133,9 @@ TEST(ReplaceFile, ReplacesTheFileALinkNames) {
             (std::set<std::string>{"keep", "f.txt", "g.txt", "h.txt"}));
 
   ASSERT_EQ(::symlink("loop", drive.Host("c:\\d\\loop").c_str()), 0);
-  EXPECT_EQ(ErrorOf("c:\\d\\loop", "x"),
-            "c:\\d\\loop: cannot write: Too many levels of symbolic links");
+  EXPECT_EQ(
+      ErrorOf("c:\\d\\loop", "x"),
+      "c:\\d\\loop: no se puede escribir: Too many levels of symbolic links");
 }
 
 // A write that fails part way (here a file-size limit, as a full disk) leaves
@@ -142,7 +146,11 @@ TEST(ReplaceFile, AFailedWriteLeavesTheOldFile) {
   std::string error;
   testing::WithFileSizeLimit(
       4, [&] { error = ErrorOf("c:\\d\\f.txt", std::string(100, 'x')); });
-  EXPECT_EQ(error, "c:\\d\\f.txt: write failed: File too large");
+  EXPECT_EQ(error,
+            "c:\\d\\f.txt: error al escribir: "
+            "el archivo excede el tama\xF1"
+            "o m\xE1"
+            "ximo permitido");
   EXPECT_EQ(drive.Read("c:\\d\\f.txt"), kOld);
   EXPECT_EQ(Names(drive.Host("c:\\d")), std::set<std::string>{"f.txt"});
 }

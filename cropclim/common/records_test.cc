@@ -353,7 +353,10 @@ TEST(UserFileSaves, ACutOffSaveLeavesTheOldFile) {
           error = e.what();
         }
       });
-      EXPECT_EQ(error, std::string(c.path) + ": write failed: File too large");
+      EXPECT_EQ(error, std::string(c.path) +
+                           ": error al escribir: el archivo excede el tama\xF1"
+                           "o m\xE1"
+                           "ximo permitido");
       EXPECT_EQ(drive.Read(c.path), old);
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
                                   drive.Host("c:\\vnd\\sirv24")),

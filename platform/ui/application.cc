@@ -199,7 +199,7 @@ int Application::Run() {
         if ((!had_timer || main->WaitsForUser) && main->Visible()) {
           WriteMessageLine(
               main->Caption +
-              ": this window waits for a user and needs a display");
+              ": esta ventana espera al usuario y necesita una pantalla");
         }
         break;
       }

@@ -33,7 +33,7 @@ TEST(HeadlessDialogs, EndAtOnceSayingTheyNeedADisplay) {
         std::chrono::steady_clock::now() - start;
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_LT(took.count(), 1.0);
-    EXPECT_NE(r.output.find("waits for a user and needs a display\n"),
+    EXPECT_NE(r.output.find("espera al usuario y necesita una pantalla\n"),
               std::string::npos)
         << r.output;
   }

@@ -194,7 +194,8 @@ TEST_F(SharedOutputs, ReplacedStationsKeepWhatTheUserSetOnThem) {
     const std::string before = ReadBytes(Host(kReadOnly));
     Outcome run = RunProgram({program}, drive_.root());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("CIMORELO.CLI: access denied"), std::string::npos)
+    EXPECT_NE(run.output.find("CIMORELO.CLI: acceso denegado"),
+              std::string::npos)
         << run.output;
     EXPECT_TRUE(ReadBytes(Host(kReadOnly)) == before) << "written";
     ASSERT_EQ(::chmod(Host(kReadOnly).c_str(), 0644), 0);
@@ -205,16 +206,20 @@ TEST_F(SharedOutputs, ReplacedStationsKeepWhatTheUserSetOnThem) {
 // 1 naming the file and why, leaves no temporary, and what it replaces whole
 // (stations, the choice file) keeps its old bytes.
 TEST_F(SharedOutputs, AFileSizeLimitIsAReportedError) {
+  // As standard error shows it, in UTF-8.
+  const std::string too_large =
+      "error al escribir: el archivo excede el tama\u00F1o m\u00E1ximo "
+      "permitido";
   struct Case {
     const char* program;
     long long limit;
-    const char* named;
+    std::string named;
   } cases[] = {
-      {"derivecols", 1000, ".CLI: write failed: File too large"},
-      {"restoredata", 1000, ".CLI: write failed: File too large"},
+      {"derivecols", 1000, ".CLI: " + too_large},
+      {"restoredata", 1000, ".CLI: " + too_large},
       {"yeardata", 100, ": write failed: File too large"},
       {"thermeff", 100, ": write failed: File too large"},
-      {"cropsoilsel", 0, "conf1b.txt: write failed: File too large"},
+      {"cropsoilsel", 0, "conf1b.txt: " + too_large},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
