@@ -217,8 +217,8 @@ TEST_F(SharedOutputs, AFileSizeLimitIsAReportedError) {
   } cases[] = {
       {"derivecols", 1000, ".CLI: " + too_large},
       {"restoredata", 1000, ".CLI: " + too_large},
-      {"yeardata", 100, ": write failed: File too large"},
-      {"thermeff", 100, ": write failed: File too large"},
+      {"yeardata", 100, ": " + too_large},
+      {"thermeff", 100, ": " + too_large},
       {"cropsoilsel", 0, "conf1b.txt: " + too_large},
   };
   for (const auto& c : cases) {
