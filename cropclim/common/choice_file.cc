@@ -15,7 +15,7 @@ bool ReadChoiceFile(CropSoilChoice* choice, bool needs_soil_path) {
   // naming it, not an empty path.
   auto line = [&f](bool needed) {
     if (needed && f.Eof())
-      platform::ThrowIoError(kChoiceFilePath, "unexpected end of file");
+      platform::ThrowIoError(kChoiceFilePath, "fin de archivo inesperado");
     return f.ReadLn();
   };
   std::string crop_path = line(true);

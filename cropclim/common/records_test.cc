@@ -308,7 +308,8 @@ TEST(ChoiceFile, ReadWriteAndMissingLines) {
       ReadChoiceFile(&choice, /*needs_soil_path=*/*bytes == 'c');
       ADD_FAILURE() << "no error";
     } catch (const platform::IoError& e) {
-      EXPECT_NE(std::string(e.what()).find("conf1b.txt"), std::string::npos);
+      EXPECT_STREQ(e.what(),
+                   "c:\\vnd\\sirv24\\conf1b.txt: fin de archivo inesperado");
     }
     EXPECT_EQ(choice.crop_path, "keep");
   }
