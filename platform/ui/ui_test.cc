@@ -178,8 +178,14 @@ TEST(EventLoop, HeadlessMessagesEscapeControlBytes) {
   ::testing::internal::CaptureStderr();
   app.ReportError("missing c:\\a\rb.li2");
   app.ShowMessage("box \x01");
+  // The letters leave in UTF-8 as a window shows them, DOS letters included.
+  app.ShowMessage(
+      "Estaci\xA2"
+      "n \xF1"
+      "\x85");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "prog: error: missing c:\\a\\rb.li2\nbox \\x01\n");
+            "prog: error: missing c:\\a\\rb.li2\nbox \\x01\n"
+            "Estaci\u00F3n \u00F1\\x85\n");
   // A reported error turns the run's status 0 into 1.
   try {
     app.Halt(0);
