@@ -97,7 +97,8 @@ void LockExclusive(const std::string& path, int fd) {
   if (::fstat(fd, &st) != 0) return;
   for (const HeldLock& held : HeldLocks()) {
     if (held.dev == st.st_dev && held.ino == st.st_ino)
-      ThrowIoError(path, "este mismo programa ya lo tiene abierto para escribir");
+      ThrowIoError(path,
+                   "este mismo programa ya lo tiene abierto para escribir");
   }
   int r;
   while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
