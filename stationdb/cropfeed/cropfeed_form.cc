@@ -50,11 +50,20 @@ void CropFeedExport::Station(const std::string& station_path, StateRun& run,
   // written from the same bytes rather than read back. The copy replaces a
   // file of an earlier run whole, so the folder holds this run's blocks; a
   // copy that fails (a full disk, a read-only target) is an error naming it
-  // that leaves the earlier file as it was. Without the folder the crop model
-  // is not installed, and there is nothing to copy to.
+  // that leaves the earlier file as it was. A copy that holds these bytes
+  // already is left as it is: a file renamed over another is written out to
+  // the disk at once (ext4), which made a repeat run half as slow again.
+  // Without the folder the crop model is not installed, and there is nothing
+  // to copy to.
   WriteWholeFile(StationTxtPath(station_path), block);
+  const std::string copy_path = CropModelFilePath(station_path);
+  std::string error;
+  if (platform::ReadWholeFile(copy_path, &copy_, &error,
+                              static_cast<long long>(block.size())) &&
+      copy_ == block)
+    return;
   if (platform::DirectoryExists(kCropModelFolder))
-    platform::ReplaceFile(CropModelFilePath(station_path), block);
+    platform::ReplaceFile(copy_path, block);
 }
 
 TForm1::TForm1()
