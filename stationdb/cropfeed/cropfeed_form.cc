@@ -51,8 +51,8 @@ void CropFeedExport::Station(const std::string& station_path, StateRun& run,
   // file of an earlier run whole, so the folder holds this run's blocks; a
   // copy that fails (a full disk, a read-only target) is an error naming it
   // that leaves the earlier file as it was. A copy that holds these bytes
-  // already is left as it is: a file renamed over another is written out to
-  // the disk at once (ext4), which made a repeat run half as slow again.
+  // already is left as it is: renaming over a file makes ext4 start writing
+  // the new one out at once, which a repeat run would pay for each station.
   // Without the folder the crop model is not installed, and there is nothing
   // to copy to.
   WriteWholeFile(StationTxtPath(station_path), block);
