@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/io_error.h"
+#include "platform/replace_file.h"
 #include "platform/system_text.h"
 #include "platform/winpath.h"
 
@@ -88,17 +89,6 @@ int OpenForReading(const std::string& path, std::string* error, struct stat* st,
     return -1;
   }
   return fd;
-}
-
-// Existing files are overwritten in place and then cut to the length written,
-// not truncated to nothing first: ext4 forces a file that was truncated to
-// zero out to disk when it is closed, which made a run that rewrites
-// thousands of copies wait on the disk for each one. After a failed write the
-// file is cut to what was written, as a truncating open leaves it.
-bool CutToLength(int fd, off_t length) {
-  struct stat st;
-  return ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-         st.st_size == length || ::ftruncate(fd, length) == 0;
 }
 
 }  // namespace
@@ -212,47 +202,28 @@ bool DirectoryExists(const std::string& path) {
 
 bool CopyFile(const std::string& from, const std::string& to,
               bool fail_if_exists) {
-  std::string error;
-  int in = OpenFileForReading(from, &error);
-  if (in < 0) return false;
-  // An existing target is overwritten in place (see CutToLength).
-  int flags = O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : 0);
+  std::string bytes, error;
+  if (!ReadWholeFile(from, &bytes, &error)) return false;
+  if (!fail_if_exists) return WriteFileBytes(to, bytes);
+  // Made new and exclusively: a copy that fails part way is removed, and
+  // nothing older was there to keep.
   bool created;
-  int out = OpenForWriting(to, flags, &created);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  char buf[65536];
-  bool ok = true;
-  off_t copied = 0;
-  for (;;) {
-    ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    ok = WriteAll(out, buf, static_cast<size_t>(n), &copied);
-    if (!ok) break;
-  }
-  ::close(in);
-  // A file made new holds just what was written: nothing to cut.
-  if (!created && !CutToLength(out, copied)) ok = false;
+  int out = OpenForWriting(to, O_WRONLY | O_CREAT | O_EXCL, &created);
+  if (out < 0) return false;
+  off_t written = 0;
+  bool ok = WriteAll(out, bytes.data(), bytes.size(), &written);
   if (::close(out) != 0) ok = false;
+  if (!ok) DeleteFile(to);
   return ok;
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
-  // Overwritten in place, as CopyFile does (see CutToLength).
-  bool created;
-  int out = OpenForWriting(path, O_WRONLY | O_CREAT, &created);
-  if (out < 0) return false;
-  off_t written = 0;
-  bool ok = WriteAll(out, bytes.data(), bytes.size(), &written);
-  if (!created && !CutToLength(out, written)) ok = false;
-  if (::close(out) != 0) ok = false;
-  return ok;
+  try {
+    ReplaceFile(path, bytes);
+  } catch (const IoError&) {
+    return false;
+  }
+  return true;
 }
 
 bool CreateDir(const std::string& path) {

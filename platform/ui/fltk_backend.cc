@@ -623,11 +623,7 @@ class FltkBackend : public Backend {
       choices = {{"&Aceptar", kIdOk}};
     }
     int x = 420 - 15 - 100 * static_cast<int>(choices.size());
-    struct Ctx {
-      int* result;
-      int value;
-      Fl_Window* win;
-    };
+    using Ctx = BoxChoice;
     auto ctxs = std::make_shared<std::vector<Ctx>>();
     ctxs->reserve(choices.size() + 1);
     for (const auto& c : choices) {
@@ -663,6 +659,20 @@ class FltkBackend : public Backend {
     win->show();
     keep_alive_.push_back(ctxs);
     if (keep_alive_.size() > 16) keep_alive_.erase(keep_alive_.begin());
+  }
+
+  void CloseMessageBox(int* result) override {
+    if (*result != 0) return;
+    // The newest box of this result: an older one of a finished call may
+    // have had the same address, and its window is gone.
+    for (auto it = keep_alive_.rbegin(); it != keep_alive_.rend(); ++it) {
+      if ((*it)->empty() || (*it)->front().result != result) continue;
+      Fl_Window* win = (*it)->front().win;
+      win->hide();
+      Fl::delete_widget(win);
+      Fl::flush();
+      return;
+    }
   }
 
   void Beep() override { fl_beep(); }
@@ -1179,7 +1189,13 @@ class FltkBackend : public Backend {
 
   std::vector<std::string> script_;
   size_t script_next_ = 0;
-  std::vector<std::shared_ptr<void>> keep_alive_;
+  // What a box's buttons set, and in which box.
+  struct BoxChoice {
+    int* result;
+    int value;
+    Fl_Window* win;
+  };
+  std::vector<std::shared_ptr<std::vector<BoxChoice>>> keep_alive_;
 };
 
 // Opens the display once and hands the connection to FLTK (a second open can

@@ -90,7 +90,7 @@ void Lines::SaveToFile(const std::string& path) const {
   }
   if (ok) ok = WriteAll(fd, chunk.data(), chunk.size(), &written);
   int err = ok ? 0 : errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
+  if (CloseLocked(fd) != 0 && err == 0) err = errno;
   if (err != 0)
     ThrowIoError(path,
                  std::string("error al escribir: ") + SystemErrorText(err));

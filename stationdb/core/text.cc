@@ -205,7 +205,7 @@ TextFile::~TextFile() {
     FlushToOs();
     platform::UnregisterOpenFile(this);
   }
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::CloseLocked(fd_);
 }
 
 void TextFile::OpenForWrite(const std::string& path, bool append) {
@@ -283,7 +283,7 @@ void TextFile::Close() {
     bool lost = !buffer_.empty();
     int err = errno;
     buffer_.clear();
-    bool close_failed = ::close(fd_) != 0;
+    bool close_failed = platform::CloseLocked(fd_) != 0;
     if (close_failed && !lost) err = errno;
     fd_ = -1;
     if (lost || close_failed)
