@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "platform/io_error.h"
-#include "platform/replace_file.h"
 #include "platform/system_text.h"
 #include "platform/winpath.h"
 
@@ -89,6 +88,16 @@ int OpenForReading(const std::string& path, std::string* error, struct stat* st,
     return -1;
   }
   return fd;
+}
+
+// Existing files are overwritten in place and then cut to the length written,
+// not truncated to nothing first: ext4 forces a file that was truncated to
+// zero out to disk when it is closed, which made a run that rewrites
+// thousands of copies wait on the disk for each one.
+bool CutToLength(int fd, off_t length) {
+  struct stat st;
+  return ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+         st.st_size == length || ::ftruncate(fd, length) == 0;
 }
 
 }  // namespace
@@ -218,12 +227,24 @@ bool CopyFile(const std::string& from, const std::string& to,
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
-  try {
-    ReplaceFile(path, bytes);
-  } catch (const IoError&) {
-    return false;
+  // Overwritten in place (see CutToLength); a write that fails part way
+  // removes the file, so no part of a copy is left behind.
+  bool created;
+  int out = OpenForWriting(path, O_WRONLY | O_CREAT, &created);
+  if (out < 0) return false;
+  off_t written = 0;
+  bool ok = WriteAll(out, bytes.data(), bytes.size(), &written) &&
+            (created || CutToLength(out, written));
+  int err = errno;
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
   }
-  return true;
+  if (!ok) {
+    DeleteFile(path);
+    errno = err;
+  }
+  return ok;
 }
 
 bool CreateDir(const std::string& path) {

@@ -284,9 +284,10 @@ TEST(Files, CopyCreateListAndMask) {
 }
 
 // A copy or a write over an existing file leaves the new bytes alone
-// whatever the target's earlier length, and one that fails part way (a
-// file-size limit, as a full disk) leaves the old bytes and no part copy.
-TEST(Files, WriteOverAnExistingFileLeavesTheNewBytesOrTheOld) {
+// whatever the target's earlier length; one that fails part way (a
+// file-size limit, as a full disk), over an earlier file or as a new one,
+// is removed: a copy is whole or not there.
+TEST(Files, AFailedCopyLeavesNoPartOfIt) {
   testing::TempDrive drive;
   const std::string source(300, 's');
   drive.Write("c:\\src.txt", source);
@@ -302,9 +303,8 @@ TEST(Files, WriteOverAnExistingFileLeavesTheNewBytesOrTheOld) {
     }
     drive.Write("c:\\dst.txt", std::string(5000, 'o'));
     testing::WithFileSizeLimit(100, [&] { EXPECT_FALSE(write()); });
-    EXPECT_EQ(drive.Read("c:\\dst.txt"), std::string(5000, 'o'));
+    EXPECT_FALSE(drive.Exists("c:\\dst.txt"));
   }
-  // A new copy that fails part way is not left behind.
   testing::WithFileSizeLimit(100, [&] {
     EXPECT_FALSE(CopyFile("c:\\src.txt", "c:\\new.txt", true));
     EXPECT_FALSE(WriteFileBytes("c:\\new2.txt", source));

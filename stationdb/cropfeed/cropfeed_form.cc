@@ -1,7 +1,9 @@
 #include "stationdb/cropfeed/cropfeed_form.h"
 
+#include <cerrno>
+
 #include "platform/files.h"
-#include "platform/replace_file.h"
+#include "platform/io_error.h"
 #include "stationdb/core/month_lines.h"
 #include "stationdb/cropfeed/cropfeed.h"
 
@@ -47,23 +49,15 @@ void CropFeedExport::Station(const std::string& station_path, StateRun& run,
   std::string block = ClimateBlockText(&station);
   run.AppendCsv(block);  // AppendClimateBlock
   // WriteClimateFile: the station TXT, then its copy for the crop model,
-  // written from the same bytes rather than read back. The copy replaces a
-  // file of an earlier run whole, so the folder holds this run's blocks; a
-  // copy that fails (a full disk, a read-only target) is an error naming it
-  // that leaves the earlier file as it was. A copy that holds these bytes
-  // already is left as it is: renaming over a file makes ext4 start writing
-  // the new one out at once, which a repeat run would pay for each station.
-  // Without the folder the crop model is not installed, and there is nothing
-  // to copy to.
+  // written from the same bytes rather than read back. The copy takes the
+  // place of an earlier run's; one that fails (a full disk) is removed and
+  // named, as any failed write. Without the folder the crop model is not
+  // installed, and there is nothing to copy to.
   WriteWholeFile(StationTxtPath(station_path), block);
   const std::string copy_path = CropModelFilePath(station_path);
-  std::string error;
-  if (platform::ReadWholeFile(copy_path, &copy_, &error,
-                              static_cast<long long>(block.size())) &&
-      copy_ == block)
-    return;
-  if (platform::DirectoryExists(kCropModelFolder))
-    platform::ReplaceFile(copy_path, block);
+  if (!platform::WriteFileBytes(copy_path, block) && errno != ENOENT)
+    platform::ThrowIoError(copy_path, std::string("error al escribir: ") +
+                                          platform::SystemErrorText(errno));
 }
 
 TForm1::TForm1()

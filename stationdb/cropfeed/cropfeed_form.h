@@ -23,7 +23,6 @@ class CropFeedExport : public LetteredProgram {
   // Read with the variable flags before every station; the block uses none.
   int first_month_ = 0;
   int last_month_ = 0;
-  std::string copy_;  // the crop model's copy as it was, kept across stations
 };
 
 class TForm1 : public BatchForm {

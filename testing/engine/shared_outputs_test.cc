@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -35,6 +36,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBin = SIRVELA_BIN_DIR;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(c));
+  return s;
+}
 
 std::string ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -373,16 +379,20 @@ TEST_F(SharedOutputs, AnEndingSignalLeavesNoTemporary) {
 }
 
 // cropfeed with the crop model's folder full (a small file system of its
-// own): the first copy that does not fit ends the run with exit 1 naming it;
-// a copy of an earlier run stays byte for byte and no empty or partial copy
-// is left. Needs root, for the file system.
+// own): the first copy that does not fit ends the run with exit 1 naming it,
+// and no empty or partial copy is left: each copy there is whole, an earlier
+// run's or this one's. Needs root, for the file system.
 TEST_F(SharedOutputs, AFullCropModelFolderIsAReportedError) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system";
   ASSERT_EQ(RunProgram({"cropfeed"}, drive_.root()).status, 0);
   const fs::path folder = drive_.root() + "/vnd/vnda29";
   std::vector<fs::path> copies;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.path().extension() == ".cli") copies.push_back(e.path());
+  std::map<std::string, std::string> first_run;  // lower-case name -> bytes
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().extension() != ".cli") continue;
+    copies.push_back(e.path());
+    first_run[Lower(e.path().filename().string())] = ReadBytes(e.path());
+  }
   ASSERT_GT(copies.size(), 2u);
   // The mount is this test process's own, and its children's.
   ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
@@ -401,16 +411,20 @@ TEST_F(SharedOutputs, AFullCropModelFolderIsAReportedError) {
   }
   Outcome run = RunProgram({"cropfeed"}, drive_.root());
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find(".cli: write failed: No space left on device"),
-            std::string::npos)
-      << run.output;
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(folder))
-    left.push_back(e.path().filename().string());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{copies[0].filename().string(),
-                                            "filler"}));
-  EXPECT_EQ(ReadBytes(copies[0]), earlier);
+  const std::string said =
+      ".cli: error al escribir: no queda espacio en el disco";
+  const size_t at = run.output.find(said);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const size_t name_at = run.output.rfind('\\', at) + 1;
+  const std::string failed = run.output.substr(name_at, at + 4 - name_at);
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_NE(Lower(name), Lower(failed)) << name << " left";
+    if (name == "filler") continue;
+    const std::string bytes = ReadBytes(e.path());
+    EXPECT_TRUE(bytes == earlier || bytes == first_run[Lower(name)])
+        << name << " is not whole";
+  }
   ::umount2(folder.c_str(), MNT_DETACH);
 }
 
