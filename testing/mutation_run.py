@@ -977,7 +977,7 @@ def class_paths(r):
     text, inside = path_forms(r, form, target)
     if inside:
         # The file the rooted path names on the drive.
-        data = read_tree_file(r.outside, names[where])
+        data = before[0][names[where]]
         if names[where] == "STATION.CLI":
             data = with_line(data, 2, INSIDE_NAME)
         elif names[where] == "V.CUL":
