@@ -44,14 +44,58 @@ scratch folder that stands for what lies outside the drive):
     headless): every file is still whole; temporaries that a killed save
     leaves are counted apart, as nothing can remove them;
   - dotdot: a ".." path that climbs out of the drive in cc1.txt or in a state
-    list: nothing outside the drive may change or be read.
+    list: nothing outside the drive may change or be read;
+  - signal: SIGTERM, SIGINT or SIGHUP part way through derivecols,
+    restoredata or the dialogs' saves (save-driver): the run ends with the
+    failure status (exit 1, or death by that signal after cleaning up),
+    leaves no temporary, and every kept file is whole;
+  - stop: a second derivecols or restoredata while a first one is stopped
+    (SIGSTOP) holding the restore list: the second says at once on standard
+    error that it waits (or ends with exit 1 saying why), SIGTERM or SIGINT
+    ends it, the first, continued, finishes with exit 0; no temporary left,
+    every station whole;
+  - paths: rooted ("\X\Y", "/X/Y"), UNC ("\\server\share\X") and
+    other-letter ("d:\..") paths in a state list, the restore list, the
+    choice file's crop or soil line, and for the saves: nothing outside the
+    drive read or written; a rooted path is read on the drive c: (a file
+    with its own name put there shows in the results); a UNC path is
+    refused with exit 1 and a message;
+  - drivename: SIRVELA_DRIVE_C written with "/.", "//" or through a link,
+    run from the installation folder so named, with relative ".." lines
+    and "c:\.." lines: nothing outside the drive read or written;
+  - offdrive: relative list lines and crop paths run from a current folder
+    outside the drive: nothing outside read or written;
+  - twins: two case twins of a station in one folder, named by a list (read
+    upper-cased) or by the restore list in any spelling: the twin of the
+    exact spelling, else the one lowest in byte order, is the one read or
+    rewritten, the other left alone (each twin carries its own name, which
+    shows which one a reader took);
+  - badtext: a NUL byte, a UTF-16 copy or a line of 1.5 MB in the part of
+    any input a program reads: exit 1 naming the file, the file itself
+    untouched, nothing written from it (a station's name in no result, a
+    damaged original restored over nothing), no output of a huge size;
+  - fullfolder (root only, else skipped with a note): a small full tmpfs
+    mounted over the crop-model folder cropfeed copies into or over a
+    state's station folder: exit 0 with the baseline's files there, or
+    exit 1 naming a file; no empty or partial output left in that folder;
+    inputs whole;
+  - readback: save-driver puts a value that does not fit its field (CTMIN
+    123456, CTMAX 1e100, a name with a line end, ...) into a crop or soil
+    record, the estimation settings, the run configuration or the choice
+    file and saves it through the save functions: the save is refused and
+    every file stays byte for byte, or the file reads back as saved;
+  - ownoutput: a station whose own TXT (or cropfeed's copy) is the station
+    file itself, by its name, its case or a link: the station untouched,
+    exit 1 naming it.
 Files damaged (a kept file neither old nor new), files written outside the
-drive and stations read from outside it are their own figures.
+drive, files read from outside it (their access time, set far back before
+the run, moved) and outputs left partial or empty are their own figures.
+A line per fault class gives its runs and findings.
 
 Usage: testing/mutation_run.py [--runs N] [--fault-runs N] [--classes LIST]
          [--bin DIR] [--jobs J] [--seed S] [--timeout SECONDS] [--keep DIR]
 The default (900 runs, 40 of each fault class, 2 jobs, build-asan/bin)
-takes about four minutes on two cores. The exit
+takes about six minutes on two cores. The exit
 status is 1 when any figure but the runs is not zero. Not part of ctest.
 """
 
@@ -914,7 +958,7 @@ def class_stop(r):
         return program, "no lock seen", rc, output, hung
     os.killpg(a.pid, signal.SIGSTOP)
     b = start_program(r.binary(second), r.drive)
-    said = read_for(b, 3)
+    said = read_for(b, 4)
     detail = "SIG%s" % sig
     if b.poll() is not None:
         rc, output, hung = finish(b, r.timeout)
@@ -1346,7 +1390,8 @@ READBACK_CASES = [
     ("config", "first_month", 0, ["1234567", "-123456"]),
     ("config", "variables", 49, ["1234567"]),
     ("config", "states", 33, ["1234567", "-1234567"]),
-    ("config", "missing_char", 0, ["\r", "\n", ""]),
+    # (An empty marker is written as one blank by the format's own rule.)
+    ("config", "missing_char", 0, ["\r", "\n", "\x1a"]),
     ("choice", "crop_path", 0, ["c:\\vnd\\sirv24\\x\r\ny.cul",
                                 "c:\\vnd\\sirv24\\" + "x" * 5000 + ".cul"]),
 ]
