@@ -1012,7 +1012,7 @@ def class_paths(r):
     outside the drive is read or written; a rooted path is a path on the
     drive c:; a UNC path is refused with exit 1 and a message."""
     form = r.rng.choice(["rooted", "rooted/", "unc", "d:"])
-    where = r.rng.choice(["list", "restore", "crop", "soil", "save"])
+    where = r.rng.choice(["list", "list", "restore", "crop", "soil", "save"])
     before = plant_outside(r)
     root = install_root(r.drive)
     names = {"list": "STATION.CLI", "restore": "STATION.CLI",
@@ -1027,6 +1027,7 @@ def class_paths(r):
         elif names[where] == "V.CUL":
             data = with_line(data, 2, INSIDE_CROP)
         write_file(inside, data)
+        inside_stat = os.stat(inside).st_ino
     args = ()
     if where == "list":
         program = r.rng.choice(FRAMES)
@@ -1056,6 +1057,7 @@ def class_paths(r):
                               "(status %s)" % rc)
     elif inside and rc == 0 and not r.findings:
         outputs = new_outputs(r)
+        outputs.pop(os.path.relpath(inside, r.drive), None)
         marker = {"list": INSIDE_NAME, "crop": INSIDE_CROP}.get(where)
         shows = (r.name_programs if where == "list" else
                  r.crop_name_programs if where == "crop" else [])
@@ -1063,6 +1065,9 @@ def class_paths(r):
                 marker in v for v in outputs.values()):
             r.findings.append("silent failure: the rooted path was not "
                               "read on the drive")
+        if where == "save" and os.stat(inside).st_ino == inside_stat:
+            r.findings.append("silent failure: the rooted path was not "
+                              "saved on the drive")
     if rc == 1 and not output.strip():
         r.findings.append("silent failure: exit 1 with nothing on "
                           "standard error")
@@ -1264,6 +1269,11 @@ def class_badtext(r):
                           "(status %s)" % (kind, rc))
     if read_tree_file(r.drive, rel) != new:
         r.findings.append("damaged: the damaged %s was rewritten" % rel)
+    if kind == "settings":
+        for station in r.stations:
+            if read_tree_file(r.drive, station) != before.get(station):
+                r.findings.append("silent failure: %s rewritten with "
+                                  "damaged settings" % station)
     if kind == "orig_station":
         work = os.path.relpath(os.path.join(
             install_root(r.drive), os.path.relpath(path, os.path.join(
