@@ -1473,7 +1473,8 @@ def class_ownoutput(r):
     # The station's line in its list names the file.
     root = install_root(r.drive)
     key = "\\" + os.path.basename(rel).lower()
-    for lst in sorted(n for n in os.listdir(root) if n.lower().endswith(".li2")):
+    for lst in sorted(n for n in os.listdir(root)
+                      if n.lower().endswith(".li2")):
         lpath = os.path.join(root, lst)
         with open(lpath, "rb") as f:
             lines = f.read().split(b"\r\n")

@@ -16,15 +16,16 @@
 // refused, 3 when a saved file reads back as another record than the one
 // saved.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <string>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <variant>
-#include <vector>
 
 #include "cropclim/common/choice_file.h"
 #include "cropclim/common/crop_record.h"
@@ -120,6 +121,48 @@ Ref FieldOf(cc::CropSoilChoice& r, const std::string& n, int) {
   return {};
 }
 
+// Every field of each file, in file order; the tables name all their entries.
+constexpr const char* kCropFields[] = {"name",
+                                       "sowing_day",
+                                       "cycle_length",
+                                       "max_root_depth",
+                                       "days_to_max_root_depth",
+                                       "adaptability_group",
+                                       "legume",
+                                       "harvest_index",
+                                       "optimum_tmax",
+                                       "optimum_tmin",
+                                       "upper_threshold",
+                                       "lower_threshold",
+                                       "base_temperature",
+                                       "required_degree_days",
+                                       "required_chill_units",
+                                       "required_precipitation",
+                                       "kc",
+                                       "p",
+                                       "iaf",
+                                       "ctmax",
+                                       "ctmin",
+                                       "gdd",
+                                       "kc_estimated",
+                                       "kc_method",
+                                       "single_curve_crop"};
+constexpr const char* kSoilFields[] = {
+    "available_water", "initial_moisture",   "depth",
+    "texture",         "bulk_density",       "field_capacity",
+    "wilting_point",   "estimate_properties"};
+constexpr const char* kSettingsFields[] = {
+    "pe_method",  "rg_method", "eto_method", "reddy_location",
+    "pan_factor", "coef_a",    "coef_b"};
+constexpr const char* kConfigFields[] = {
+    "missing_char", "separator_char", "first_month",
+    "last_month",   "variables",      "water_flags",
+    "open_results", "states",         "pause_seconds"};
+constexpr const char* kChoiceFields[] = {"crop_path", "soil_path"};
+constexpr const char* kTableFields[] = {"kc",        "p",           "iaf",
+                                        "ctmax",     "ctmin",       "gdd",
+                                        "variables", "water_flags", "states"};
+
 bool Set(Ref ref, const std::string& value) {
   if (auto* d = std::get_if<double*>(&ref)) {
     **d = std::strtod(value.c_str(), nullptr);
@@ -149,7 +192,7 @@ int SetAndReadBack(Record record, const std::string& field, int index,
                    const std::string& value,
                    const std::function<void(const Record&)>& write,
                    const std::function<Record()>& read,
-                   const std::vector<std::string>& fields) {
+                   std::span<const char* const> fields) {
   Ref ref = FieldOf(record, field, index);
   if (std::holds_alternative<double*>(ref) && !std::get<double*>(ref)) {
     std::fprintf(stderr, "save-driver: unknown field %s\n", field.c_str());
@@ -164,7 +207,10 @@ int SetAndReadBack(Record record, const std::string& field, int index,
     std::printf("read back fails: %s\n", e.what());
     return 3;
   }
-  for (const std::string& name : fields) {
+  for (const std::string name : fields) {
+    const bool table =
+        std::find(std::begin(kTableFields), std::end(kTableFields), name) !=
+        std::end(kTableFields);
     for (int k = 0; k < 50; ++k) {
       Ref want, got;
       try {
@@ -177,10 +223,7 @@ int SetAndReadBack(Record record, const std::string& field, int index,
         std::printf("read back differs: %s[%d]\n", name.c_str(), k);
         return 3;
       }
-      if (name != "kc" && name != "p" && name != "iaf" && name != "ctmax" &&
-          name != "ctmin" && name != "gdd" && name != "variables" &&
-          name != "water_flags" && name != "states")
-        break;
+      if (!table) break;
     }
   }
   std::puts("saved and read back");
@@ -197,24 +240,14 @@ int SetField(const std::string& kind, const std::string& field, int index,
       return SetAndReadBack<cc::CropRecord>(
           cc::ReadCropRecord(path), field, index, value,
           [&](const cc::CropRecord& r) { cc::WriteCropRecord(path, r); },
-          [&] { return cc::ReadCropRecord(path); },
-          {"name", "sowing_day", "cycle_length", "max_root_depth",
-           "days_to_max_root_depth", "adaptability_group", "legume",
-           "harvest_index", "optimum_tmax", "optimum_tmin", "upper_threshold",
-           "lower_threshold", "base_temperature", "required_degree_days",
-           "required_chill_units", "required_precipitation", "kc", "p", "iaf",
-           "ctmax", "ctmin", "gdd", "kc_estimated", "kc_method",
-           "single_curve_crop"});
+          [&] { return cc::ReadCropRecord(path); }, kCropFields);
     }
     if (kind == "soil") {
       const std::string path = choice.soil_path;
       return SetAndReadBack<cc::SoilRecord>(
           cc::ReadSoilRecord(path), field, index, value,
           [&](const cc::SoilRecord& r) { cc::WriteSoilRecord(path, r); },
-          [&] { return cc::ReadSoilRecord(path); },
-          {"available_water", "initial_moisture", "depth", "texture",
-           "bulk_density", "field_capacity", "wilting_point",
-           "estimate_properties"});
+          [&] { return cc::ReadSoilRecord(path); }, kSoilFields);
     }
     return SetAndReadBack<cc::CropSoilChoice>(
         choice, field, index, value,
@@ -224,7 +257,7 @@ int SetField(const std::string& kind, const std::string& field, int index,
           cc::ReadChoiceFile(&c);
           return c;
         },
-        {"crop_path", "soil_path"});
+        kChoiceFields);
   }
   if (kind == "settings") {
     sd::EstimationSettings settings;
@@ -239,17 +272,13 @@ int SetField(const std::string& kind, const std::string& field, int index,
           sd::ReadEstimationSettings(sd::kEstimationSettingsPath, &s);
           return s;
         },
-        {"pe_method", "rg_method", "eto_method", "reddy_location",
-         "pan_factor", "coef_a", "coef_b"});
+        kSettingsFields);
   }
   if (kind == "config") {
     return SetAndReadBack<sd::RunConfiguration>(
         sd::ReadRunConfiguration(), field, index, value,
         [](const sd::RunConfiguration& c) { sd::WriteRunConfiguration(c); },
-        [] { return sd::ReadRunConfiguration(); },
-        {"missing_char", "separator_char", "first_month", "last_month",
-         "variables", "water_flags", "open_results", "states",
-         "pause_seconds"});
+        [] { return sd::ReadRunConfiguration(); }, kConfigFields);
   }
   std::fprintf(stderr, "save-driver: unknown kind %s\n", kind.c_str());
   return 2;
