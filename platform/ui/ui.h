@@ -358,6 +358,10 @@ class Form {
   // A dialog whose timers only refresh what the user looks at: with no
   // display it says that it needs one and ends instead of running them.
   bool WaitsForUser = false;
+  // A window that is the user's way into the suite (the menu, the start-up
+  // screen): with no display the program says that it needs one and ends
+  // with status 1 at once, starting nothing.
+  bool NeedsDisplay = false;
 
   std::function<void()> OnCreate;  // run by Application::CreateForm
   std::function<void()> OnClick;   // a click on the window's background

@@ -127,6 +127,7 @@ constexpr int kOpenerPollMs = 250;
 
 TForm1::TForm1() {
   Border = ui::BorderStyle::kToolWindow;
+  NeedsDisplay = true;
   Position = ui::FormPosition::kScreenCenter;
   Width = 380;
   Height = 85;

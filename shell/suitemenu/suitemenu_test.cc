@@ -309,7 +309,8 @@ TEST_F(SuiteMenu, StopFileClosesTheWindowAtTheNextTick) {
   drive_.Write("vnd\\sirv24\\salir.txt", "");
   TForm1* form = Start();
   auto& app = ui::Application::Instance();
-  EXPECT_EQ(app.Run(), 0);
+  app.RunTimersUntilIdle();
+  EXPECT_TRUE(app.terminated());
   EXPECT_EQ(app.NowMs(), 10000);
   EXPECT_EQ(form->Lmensa2.Caption, "El programa debe cerrarse");
 }
