@@ -106,16 +106,122 @@ Fl_Font FontOf(const Control& c) {
   return c.FontBold ? FL_HELVETICA_BOLD : FL_HELVETICA;
 }
 
-// A check list that takes the focus, so that leaving it can be seen.
+// A check list worked from the keyboard as on the original desktop: it takes
+// the focus as a whole (so leaving it can be seen), shows its current item
+// with a dotted frame while it has the focus, moves that item with Up, Down,
+// PageUp, PageDown, Home and End (scrolling to it), and Space ticks or
+// unticks it as a click does. Tab is left to the window: it leaves the list.
 class FocusCheckBrowser : public Fl_Check_Browser {
  public:
   FocusCheckBrowser(int x, int y, int w, int h)
       : Fl_Check_Browser(x, y, w, h) {}
+  // The current item, from 1; 0 while the list is empty.
+  int current() const { return std::min(current_, nitems()); }
+
   int handle(int e) override {
-    int r = Fl_Check_Browser::handle(e);
-    if (e == FL_FOCUS || e == FL_UNFOCUS) r = 1;
-    return r;
+    switch (e) {
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        if (current_ == 0 && nitems() > 0) current_ = 1;
+        Fl_Check_Browser::handle(e);
+        redraw();
+        return 1;
+      case FL_PUSH:
+        // The clicked item becomes the current one before the click's
+        // handler runs.
+        if (int item = ItemAt(Fl::event_y())) current_ = item;
+        break;
+      case FL_KEYBOARD:
+        if (Key()) return 1;
+        break;
+      default:
+        break;
+    }
+    return Fl_Check_Browser::handle(e);
   }
+
+  void draw() override {
+    Fl_Check_Browser::draw();
+    if (Fl::focus() != this || current() == 0) return;
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    int top = Y + (current() - 1) * ItemHeight() - position();
+    fl_push_clip(X, Y, W, H);
+    fl_color(fl_contrast(FL_FOREGROUND_COLOR, color()));
+    fl_line_style(FL_DOT);
+    fl_rect(X, top, W, ItemHeight());
+    fl_line_style(0);
+    fl_pop_clip();
+  }
+
+ private:
+  // Every line of a check list has the same height.
+  int ItemHeight() const {
+    return nitems() > 0 ? std::max(1, full_height() / nitems()) : 1;
+  }
+  int VisibleLines() const {
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    return std::max(1, H / ItemHeight());
+  }
+  int ItemAt(int window_y) const {
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    if (window_y < Y || window_y >= Y + H) return 0;
+    int item = (window_y - Y + position()) / ItemHeight() + 1;
+    return item <= nitems() ? item : 0;
+  }
+
+  bool Key() {
+    if (Fl::event_state(FL_ALT | FL_META) || nitems() == 0) return false;
+    int item = std::max(current(), 1);
+    int page = std::max(1, VisibleLines() - 1);
+    switch (Fl::event_key()) {
+      case FL_Up:
+        item -= 1;
+        break;
+      case FL_Down:
+        item += 1;
+        break;
+      case FL_Page_Up:
+        item -= page;
+        break;
+      case FL_Page_Down:
+        item += page;
+        break;
+      case FL_Home:
+        item = 1;
+        break;
+      case FL_End:
+        item = nitems();
+        break;
+      case ' ':
+        current_ = item;
+        checked(item, checked(item) ? 0 : 1);
+        set_changed();
+        do_callback();
+        return true;
+      default:
+        return false;
+    }
+    current_ = std::clamp(item, 1, nitems());
+    ScrollTo(current_);
+    redraw();
+    return true;
+  }
+
+  void ScrollTo(int item) {
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    int top = (item - 1) * ItemHeight();
+    if (top < position()) {
+      position(top);
+    } else if (top + ItemHeight() > position() + H) {
+      position(top + ItemHeight() - H);
+    }
+  }
+
+  int current_ = 0;
 };
 
 class PictureBox : public Fl_Box {
@@ -236,14 +342,20 @@ class FormWindow : public Fl_Double_Window {
     return nullptr;
   }
   // Enter reaches the window when the focused control did not take it (a
-  // memo takes it for a new line): a push button is pressed as by Space;
-  // anywhere else Enter does nothing, where FLTK would move the focus on.
+  // memo takes it for a new line): a push button is pressed as by Space, a
+  // file list takes its selected file as by a double click; anywhere else
+  // Enter does nothing, where FLTK would move the focus on.
   bool PressEnter() {
     int key = Fl::event_key();
     if (key != FL_Enter && key != FL_KP_Enter) return false;
     if (Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) return false;
     Fl_Widget* w = Fl::focus();
     if (w == nullptr || !contains(w)) return false;
+    Control* c = OwnerOfFocus();
+    if (c != nullptr && c->kind() == ControlKind::kFileListBox) {
+      if (static_cast<FileListBox*>(c)->ItemIndex >= 0) Run(c->OnDblClick);
+      return true;
+    }
     auto* button = dynamic_cast<Fl_Button*>(w);
     if (button != nullptr && dynamic_cast<Fl_Light_Button*>(w) == nullptr &&
         button->active_r())
@@ -777,12 +889,12 @@ class FltkBackend : public Backend {
         b->callback(
             [](Fl_Widget* wd, void* p) {
               auto* l = static_cast<CheckListBox*>(p);
-              auto* br = static_cast<Fl_Check_Browser*>(wd);
+              auto* br = static_cast<FocusCheckBrowser*>(wd);
               if (auto* fw = dynamic_cast<FormWindow*>(wd->window()))
                 fw->UserChanged();
               for (int i = 1; i <= br->nitems(); ++i)
                 l->SetChecked(i - 1, br->checked(i) != 0);
-              l->ItemIndex = br->value() - 1;
+              l->ItemIndex = br->current() - 1;
               Run(l->OnClickCheck);
             },
             c);

@@ -382,7 +382,12 @@ class Form {
   const std::vector<CanvasText>& canvas_texts() const { return canvas_texts_; }
   void ClearCanvas() { canvas_texts_.clear(); }
 
+  // The controls in the order they were made, which is the order the
+  // keyboard focus goes through the window.
   const std::vector<Control*>& controls() const { return controls_; }
+  // Moves a control to the end of that order (a control made early, such as
+  // a save button, that stands last in the window).
+  void MoveToTabEnd(Control& control);
   Control* FindControl(const std::string& name) const;
 
   // Backend data attached to the form.
