@@ -25,6 +25,7 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,10 +33,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/system_text.h"
 #include "platform/ui/backends.h"
@@ -629,18 +633,105 @@ void SetLabel(Fl_Widget* w, Mirror& m, const std::string& bytes) {
 // What the window manager is told of a form's window: tool windows are
 // utility windows; a window of fixed size cannot be resized or maximised
 // (FLTK tells the manager so, by the size hints and the Motif hints, for a
-// window whose smallest and largest sizes are equal). FLTK maps the window
-// before the type can be set, so the type follows at once, and the size
-// hints are sent again: a manager that looked at the window in between reads
-// its type again when those change.
+// window whose smallest and largest sizes are equal). A dialog border has a
+// close box and nothing else: the Motif hints ask the managers that read
+// them to leave out minimising and maximising too, and the toolbar kind is
+// the one openbox gives no such buttons (it offers them to its dialog and
+// utility kinds whatever the hints say). FLTK maps the window before the
+// kind can be set; the window is opened with the server held (OpenWindow),
+// so the manager reads the kind only once it is there.
 void SetWindowManagerHints(const Form& form, Fl_Window* win) {
-  if (form.Border != BorderStyle::kToolWindow) return;
+  const char* kind = nullptr;
+  if (form.Border == BorderStyle::kToolWindow) {
+    kind = "_NET_WM_WINDOW_TYPE_UTILITY";
+  } else if (form.Border == BorderStyle::kDialog) {
+    kind = "_NET_WM_WINDOW_TYPE_TOOLBAR";
+    // Functions and decorations: all but resizing, minimising, maximising.
+    constexpr long kFunctionsAndDecorations = 1 | 2;
+    constexpr long kAllBut = 1, kResize = 2, kMinimize = 8, kMaximize = 16;
+    constexpr long kResizeHandles = 4, kMinimizeButton = 32,
+                   kMaximizeButton = 64;
+    long motif[5] = {
+        kFunctionsAndDecorations, kAllBut | kResize | kMinimize | kMaximize,
+        kAllBut | kResizeHandles | kMinimizeButton | kMaximizeButton, 0, 0};
+    Atom hints = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(fl_display, fl_xid(win), hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(motif), 5);
+  }
+  if (kind == nullptr) return;
   Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
-  Atom utility = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+  Atom value = XInternAtom(fl_display, kind, False);
   XChangeProperty(fl_display, fl_xid(win), type, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&utility), 1);
-  win->size_range(form.Width, form.Height, form.Width, form.Height);
+                  reinterpret_cast<unsigned char*>(&value), 1);
 }
+
+// The suite's windows carry this class, so that each program can see where
+// the others' windows stand.
+constexpr char kWindowClass[] = "Sirvela";
+// A window that would open where another of the suite's windows stands opens
+// this far down and to the right of it, so that both captions show.
+constexpr int kCascadeStep = 32;
+
+// Where the suite's windows stand on the screen: the top left corner of
+// each one's inside, in the screen's coordinates. A window manager frames a
+// window around it (FLTK asks for static gravity), so that corner is where
+// its program placed it, framed yet or not.
+std::vector<std::pair<int, int>> SuiteWindowPlaces() {
+  std::vector<std::pair<int, int>> places;
+  Window root = RootWindow(fl_display, fl_screen);
+  // Top-level windows, and what a window manager put in its frames.
+  std::function<void(Window, int)> visit = [&](Window w, int depth) {
+    XClassHint hint{};
+    if (XGetClassHint(fl_display, w, &hint) != 0) {
+      bool ours = hint.res_class != nullptr &&
+                  std::strcmp(hint.res_class, kWindowClass) == 0;
+      if (hint.res_name != nullptr) XFree(hint.res_name);
+      if (hint.res_class != nullptr) XFree(hint.res_class);
+      int x = 0, y = 0;
+      Window child;
+      if (ours &&
+          XTranslateCoordinates(fl_display, w, root, 0, 0, &x, &y, &child) != 0)
+        places.emplace_back(x, y);
+      return;
+    }
+    if (depth == 3) return;
+    Window r, parent, *children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(fl_display, w, &r, &parent, &children, &n) != 0) {
+      for (unsigned int i = 0; i < n; ++i) visit(children[i], depth + 1);
+      if (children != nullptr) XFree(children);
+    }
+  };
+  visit(root, 0);
+  return places;
+}
+
+// A window of this size placed at (*x, *y), moved down and to the right while
+// another of the suite's windows stands there, staying on the screen.
+void Cascade(int w, int h, int* x, int* y) {
+  std::vector<std::pair<int, int>> places = SuiteWindowPlaces();
+  auto taken = [&](int px, int py) {
+    for (const auto& [ox, oy] : places)
+      if (std::abs(ox - px) < kCascadeStep / 2 &&
+          std::abs(oy - py) < kCascadeStep / 2)
+        return true;
+    return false;
+  };
+  // Room for the frame a window manager adds (its caption above all).
+  constexpr int kFrameWidth = 10, kFrameHeight = 32;
+  for (int step = 0; step < 32 && taken(*x, *y); ++step) {
+    *x += kCascadeStep;
+    *y += kCascadeStep;
+    if (*x + w + kFrameWidth > Fl::w() || *y + h + kFrameHeight > Fl::h()) {
+      // Past the screen's edge: the next place along from its corner.
+      *x = *y = (step % 8) * kCascadeStep;
+    }
+  }
+}
+
+// Errors about windows that went away while the tree was read only leave
+// them out (the default handler would end the program).
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
 
 class FltkBackend : public Backend {
  public:
@@ -657,12 +748,11 @@ class FltkBackend : public Backend {
   void ShowForm(Form& form) override {
     FltkFormData& d = Data(form);
     Sync(form);
-    if (form.Position == FormPosition::kScreenCenter)
-      d.window->position((Fl::w() - d.window->w()) / 2,
-                         (Fl::h() - d.window->h()) / 2);
-    bool first = !d.window->shown();
-    d.window->show();
-    if (first) SetWindowManagerHints(form, d.window.get());
+    if (d.window->shown()) {
+      d.window->show();
+    } else {
+      OpenWindow(form, d.window.get());
+    }
     Fl::flush();
   }
   void HideForm(Form& form) override {
@@ -780,6 +870,27 @@ class FltkBackend : public Backend {
   void Beep() override { fl_beep(); }
 
  private:
+  // Opens a form's window with the server held: two of the suite's programs
+  // that open their windows at once see each other's (and cascade), and the
+  // window manager, which frames the window only once it can read it again,
+  // finds the window's kind already set.
+  void OpenWindow(Form& form, FormWindow* win) {
+    XGrabServer(fl_display);
+    auto* previous = XSetErrorHandler(IgnoreXError);
+    if (form.Position == FormPosition::kScreenCenter) {
+      int x = (Fl::w() - win->w()) / 2, y = (Fl::h() - win->h()) / 2;
+      Cascade(win->w(), win->h(), &x, &y);
+      win->position(x, y);
+    }
+    win->xclass(kWindowClass);
+    win->show();
+    SetWindowManagerHints(form, win);
+    XSync(fl_display, False);
+    XSetErrorHandler(previous);
+    XUngrabServer(fl_display);
+    XFlush(fl_display);
+  }
+
   FltkFormData& Data(Form& form) {
     if (auto* d = dynamic_cast<FltkFormData*>(form.backend_data.get()))
       return *d;
