@@ -673,9 +673,10 @@ constexpr char kWindowClass[] = "Sirvela";
 constexpr int kCascadeStep = 32;
 
 // Where the suite's windows stand on the screen: the top left corner of
-// each one's inside, in the screen's coordinates. A window manager frames a
-// window around it (FLTK asks for static gravity), so that corner is where
-// its program placed it, framed yet or not.
+// each one's inside, in the screen's coordinates, and the place its program
+// asked for. A window manager frames a window around it (FLTK asks for
+// static gravity), so the two are the same once it is framed; while it is
+// being framed, or after the user moved it, the place asked for still counts.
 std::vector<std::pair<int, int>> SuiteWindowPlaces() {
   std::vector<std::pair<int, int>> places;
   Window root = RootWindow(fl_display, fl_screen);
@@ -687,11 +688,16 @@ std::vector<std::pair<int, int>> SuiteWindowPlaces() {
                   std::strcmp(hint.res_class, kWindowClass) == 0;
       if (hint.res_name != nullptr) XFree(hint.res_name);
       if (hint.res_class != nullptr) XFree(hint.res_class);
+      if (!ours) return;
       int x = 0, y = 0;
       Window child;
-      if (ours &&
-          XTranslateCoordinates(fl_display, w, root, 0, 0, &x, &y, &child) != 0)
+      if (XTranslateCoordinates(fl_display, w, root, 0, 0, &x, &y, &child) != 0)
         places.emplace_back(x, y);
+      XSizeHints hints{};
+      long supplied = 0;
+      if (XGetWMNormalHints(fl_display, w, &hints, &supplied) != 0 &&
+          (hints.flags & (USPosition | PPosition)) != 0)
+        places.emplace_back(hints.x, hints.y);
       return;
     }
     if (depth == 3) return;
