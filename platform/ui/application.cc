@@ -227,6 +227,11 @@ int Application::Run() {
   if (main == nullptr) return 0;
   int code = 0;
   try {
+    if (main->NeedsDisplay && !HasDisplay() && !terminated_) {
+      WriteMessageLine(ProgramName(args_) +
+                       ": error: esta ventana necesita una pantalla");
+      return 1;
+    }
     if (ShowMainForm && !StartedHidden() && !terminated_) main->Show();
     bool had_timer = NextTimer() != nullptr;
     while (!terminated_) {

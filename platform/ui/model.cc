@@ -205,6 +205,13 @@ void Form::TextOut(int x, int y, std::string text, Color color) {
   canvas_texts_.push_back(CanvasText{x, y, std::move(text), color});
 }
 
+void Form::MoveToTabEnd(Control& control) {
+  auto it = std::find(controls_.begin(), controls_.end(), &control);
+  if (it == controls_.end()) return;
+  controls_.erase(it);
+  controls_.push_back(&control);
+}
+
 Control* Form::FindControl(const std::string& name) const {
   for (Control* c : controls_)
     if (c->name() == name) return c;

@@ -72,7 +72,7 @@ OwnFolder FindOwnFolder(const std::string& own_path) {
 }
 
 TForm1::TForm1() {
-  Border = ui::BorderStyle::kToolWindow;
+  Border = ui::BorderStyle::kDialog;  // a close box and nothing else
   Position = ui::FormPosition::kScreenCenter;
   BackColor = ui::clMoneyGreen;
   Width = 520;
