@@ -119,7 +119,7 @@ std::string WhyNotOpened(const std::string& path_or_link) {
   bool is_link = path_or_link.find("://") != std::string::npos ||
                  path_or_link.rfind("mailto:", 0) == 0;
   std::string target =
-      is_link ? ToSystemText(path_or_link) : HostPath(path_or_link);
+      is_link ? ToSystemText(path_or_link) : HostPathOnDisk(path_or_link);
   if (!is_link && ::access(target.c_str(), F_OK) != 0) return "no existe";
   // Two seconds cover an opener that fails (it ends within a fraction of a
   // second) without holding the window long when it stays running.
@@ -217,7 +217,7 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
 std::vector<std::string> HostArgv(const std::string& command_line) {
   std::vector<std::string> argv = SplitCommandLine(command_line);
   if (argv.empty()) return argv;
-  std::string program = HostPath(argv[0]);
+  std::string program = HostPathOnDisk(argv[0]);
   for (size_t i = 1; i < argv.size(); ++i) argv[i] = ToSystemText(argv[i]);
   if (EndsWithIgnoreCase(argv[0], ".bat")) {
     argv[0] = program;

@@ -84,10 +84,17 @@ void LockExclusive(int fd) {
 
 void ReplaceFile(const std::string& path, std::string_view bytes,
                  Durability durability) {
-  std::string host = HostPath(path);
+  bool cached;
+  std::string host = HostPath(path, &cached);
   struct stat old;
   bool exists;
   if (!FollowLinks(&host, &old, &exists)) Fail(path, "cannot write", errno);
+  if (!exists && cached) {
+    // A spelling read earlier may be gone since: another process may have
+    // renamed the file, which is then replaced under its new name.
+    host = HostPathOnDisk(path);
+    if (!FollowLinks(&host, &old, &exists)) Fail(path, "cannot write", errno);
+  }
   if (exists) {
     if (S_ISDIR(old.st_mode)) ThrowIoError(path, "is a folder, not a file");
     if (!S_ISREG(old.st_mode)) ThrowIoError(path, "is not a regular file");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "testing/file_limit.h"
 #include "testing/test_drive.h"
 
@@ -34,7 +35,6 @@ TEST(WinPath, DriveMappingAndCaseInsensitiveLookup) {
   EXPECT_FALSE(FileExists("c:\\vnd\\nope\\x01.cli"));
   EXPECT_FALSE(FileExists("c:\\vnd\\sirv24"));  // a folder is not a file
   EXPECT_TRUE(DirectoryExists("c:\\VND\\sirv24"));
-  EXPECT_EQ(HostPath("/abs/path"), "/abs/path");
   EXPECT_EQ(HostPath("c:\\"), root);
 }
 
@@ -66,16 +66,17 @@ TEST(WinPath, OwnChangesAreSeenInAnySpelling) {
   EXPECT_EQ(HostPath("c:\\d\\OUT.TXT"), d + "Out.txt");
   EXPECT_FALSE(FileExists("c:\\d\\OUT.TXT.TMP~"));
   // Renamed to another case, then deleted and made again in a third.
-  ASSERT_TRUE(RenameFile("c:\\d\\New.Txt", d + "NEW.txt"));
+  ASSERT_TRUE(RenameFile("c:\\d\\New.Txt", "c:\\d\\Renamed.txt"));
+  ASSERT_TRUE(RenameFile("c:\\d\\renamed.txt", "c:\\d\\NEW.txt"));
   EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "NEW.txt");
   ASSERT_TRUE(DeleteFile("c:\\d\\new.txt"));
   EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "new.txt");
   EXPECT_FALSE(FileExists("c:\\d\\NEW.TXT"));
-  ASSERT_TRUE(CopyFile("c:\\d\\x01.cli", d + "nEw.txt", false));
+  ASSERT_TRUE(CopyFile("c:\\d\\x01.cli", "c:\\d\\nEw.txt", false));
   EXPECT_EQ(HostPath("c:\\d\\NEW.TXT"), d + "nEw.txt");
   // The folder itself renamed in another case, and another made in its
   // place: what was read of the old one goes with it.
-  ASSERT_TRUE(RenameFile("c:\\d", drive.root() + "/Old"));
+  ASSERT_TRUE(RenameFile("c:\\d", "c:\\Old"));
   EXPECT_EQ(HostPath("c:\\OLD\\X01.CLI"), drive.root() + "/Old/x01.cli");
   ASSERT_TRUE(ForceDirectories("c:\\d"));
   ASSERT_TRUE(WriteFileBytes("c:\\d\\Other.txt", "3"));
@@ -155,8 +156,8 @@ TEST(WinPath, FoldersOnTheWayFollowChanges) {
 }
 
 // The path text follows the Windows rules before anything is looked up: ".."
-// stops at the drive's root, trailing blanks and dots of a component go. A
-// host path is taken as it stands.
+// stops at the drive's root, trailing blanks and dots of a component go, a
+// rooted path is on the drive "c:\" and a network path is refused.
 TEST(WinPath, WindowsPathRules) {
   testing::TempDrive drive;
   drive.Write("c:\\vnd\\sirv24\\aguascal\\samorelo.cli", "data");
@@ -176,11 +177,31 @@ TEST(WinPath, WindowsPathRules) {
       {"c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI.", station},
       {"c:\\vnd\\sirv24\\AGUASCAL. \\SAMORELO.CLI . .", station},
       {"c:\\vnd\\...\\sirv24", root + "/vnd/sirv24"},
-      {"/host/../path. ", "/host/../path. "},
+      {"\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI", station},
+      {"/vnd/sirv24/aguascal/samorelo.cli", station},
+      {"/host/../path. ", root + "/path"},
+      {"\\..\\..\\outside", root + "/outside"},
+      {"/", root},
+      {"d:\\x", DriveFolder('d') + "/x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(HostPath(c.path), c.want);
+  }
+  EXPECT_EQ(DriveFolder('d'),
+            root.substr(0, root.rfind('/')) + "/drive_d");
+  for (const char* network :
+       {"\\\\name\\share\\X.CLI", "//name/share/x.cli", "\\/name\\x",
+        "\\\\?\\c:\\x"}) {
+    SCOPED_TRACE(network);
+    try {
+      HostPath(network);
+      ADD_FAILURE() << "accepted";
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(std::string(network) + ": ", 0), 0u)
+          << e.what();
+    }
+    EXPECT_THROW(FileExists(network), IoError);
   }
 }
 

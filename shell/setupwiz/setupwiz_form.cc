@@ -136,7 +136,13 @@ void TForm1::Timer1Timer() {
   OwnFolder own =
       FindOwnFolder(OwnProgramPath(ui::Application::Instance().ParamStr(0)));
   Memo1.Lines.Add(own.logged);
-  if (!platform::SetCurrentDir(own.folder))
+  // A program kept off the drive has a host path for its folder (a rooted
+  // path the suite reads is on the drive "c:\" instead).
+  const bool changed =
+      own.folder.starts_with('/')
+          ? ::chdir(platform::ToSystemText(own.folder).c_str()) == 0
+          : platform::SetCurrentDir(own.folder);
+  if (!changed)
     platform::ThrowIoError(own.logged, "cannot change to folder");
   const std::string install = "C:\\" + Folder;
   if (!platform::DirectoryExists(install) && !platform::CreateDir(install))

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/system_text.h"
 #include "shell/common/build_texts.h"
 #include "shell/setupwiz/setupwiz_form.h"
 #include "testing/test_drive.h"
@@ -37,7 +38,8 @@ class SetupWiz : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetLauncherForTest(nullptr);
-    platform::SetCurrentDir(saved_dir_);
+    // A host path: changed to as such, not as a path on the drive.
+    ASSERT_EQ(::chdir(platform::ToSystemText(saved_dir_).c_str()), 0);
   }
   TForm1* Start(std::vector<std::string> args) {
     return ui::Application::ResetForTest(std::move(args)).CreateForm<TForm1>();
