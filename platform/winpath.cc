@@ -230,8 +230,9 @@ std::string DriveFolder(char drive_letter) {
     // Beside the drive "c:\" as it really is, however it is named.
     const std::string c = DriveFolder('c');
     const size_t slash = c.rfind('/');
-    folder = (slash == std::string::npos || slash == 0 ? "" : c.substr(0, slash)) +
-             "/drive_" + std::string(1, drive_letter);
+    folder =
+        (slash == std::string::npos || slash == 0 ? "" : c.substr(0, slash)) +
+        "/drive_" + std::string(1, drive_letter);
   }
   std::string canonical;
   if (CanonicalFolder(folder, &canonical) && letter)
@@ -244,8 +245,8 @@ namespace {
 // Maps a Windows path as HostPath says. With `on_disk` every spelling taken
 // from the folder cache is looked at on the disk; *cached says whether one
 // was taken without such a look.
-std::string Resolve(const std::string& windows_path, bool on_disk,
-                    bool* cached, bool* name_cached) {
+std::string Resolve(const std::string& windows_path, bool on_disk, bool* cached,
+                    bool* name_cached) {
   *cached = false;
   *name_cached = false;
   std::string_view w = windows_path;
@@ -350,7 +351,8 @@ std::string Resolve(const std::string& windows_path, bool on_disk,
       continue;
     }
     Cache().Forget(folder_text);
-    if (const std::string* again = Cache().Find(folder_text, parts[i], written)) {
+    if (const std::string* again =
+            Cache().Find(folder_text, parts[i], written)) {
       const std::string spelling = *again;
       out.resize(name_at);
       out += spelling;

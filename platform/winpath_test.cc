@@ -188,11 +188,9 @@ TEST(WinPath, WindowsPathRules) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(HostPath(c.path), c.want);
   }
-  EXPECT_EQ(DriveFolder('d'),
-            root.substr(0, root.rfind('/')) + "/drive_d");
-  for (const char* network :
-       {"\\\\name\\share\\X.CLI", "//name/share/x.cli", "\\/name\\x",
-        "\\\\?\\c:\\x"}) {
+  EXPECT_EQ(DriveFolder('d'), root.substr(0, root.rfind('/')) + "/drive_d");
+  for (const char* network : {"\\\\name\\share\\X.CLI", "//name/share/x.cli",
+                              "\\/name\\x", "\\\\?\\c:\\x"}) {
     SCOPED_TRACE(network);
     try {
       HostPath(network);

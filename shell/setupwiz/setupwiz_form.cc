@@ -142,8 +142,7 @@ void TForm1::Timer1Timer() {
       own.folder.starts_with('/')
           ? ::chdir(platform::ToSystemText(own.folder).c_str()) == 0
           : platform::SetCurrentDir(own.folder);
-  if (!changed)
-    platform::ThrowIoError(own.logged, "cannot change to folder");
+  if (!changed) platform::ThrowIoError(own.logged, "cannot change to folder");
   const std::string install = "C:\\" + Folder;
   if (!platform::DirectoryExists(install) && !platform::CreateDir(install))
     platform::ThrowIoError(install, "cannot create folder");
