@@ -130,7 +130,8 @@ int OpenFileForReading(const std::string& path, std::string* error) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string* data,
-                   std::string* error, long long max_bytes, bool* missing) {
+                   std::string* error, long long max_bytes, bool* missing,
+                   FileId* id) {
   struct stat st;
   if (missing != nullptr) *missing = false;
   int fd = OpenForReading(path, error, &st, missing);
@@ -144,6 +145,7 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     data->clear();
     return false;
   };
+  if (id != nullptr) *id = FileIdOf(st);
   if (max_bytes >= 0 && st.st_size > max_bytes) return fail("is too large");
   const size_t cap = max_bytes >= 0 ? static_cast<size_t>(max_bytes) + 2
                                     : static_cast<size_t>(-1);

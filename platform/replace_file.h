@@ -1,8 +1,11 @@
 #ifndef SIRVELA_PLATFORM_REPLACE_FILE_H_
 #define SIRVELA_PLATFORM_REPLACE_FILE_H_
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace sirvela::platform {
 
@@ -31,8 +34,11 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
 // `append` the file must exist; without it the file is created or emptied,
 // emptied only once the lock is held, so a file another run is still writing
 // is never cut under it. Returns the descriptor, or -1 with errno set. A
-// file system without locks leaves the file unlocked.
-int OpenLockedForWriting(const std::string& path, bool append);
+// file system without locks leaves the file unlocked. A file that is one of
+// `keep` (the same file under any name, case or link) is left as it is,
+// neither locked nor emptied: -1 with errno EEXIST.
+int OpenLockedForWriting(const std::string& path, bool append,
+                         std::span<const FileId> keep = {});
 
 // Holds the advisory lock of an existing file while it lives (see
 // OpenLockedForWriting), for a run that rewrites what the file lists rather

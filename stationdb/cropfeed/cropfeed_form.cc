@@ -36,7 +36,7 @@ std::string CropFeedTitle() {
 CropFeedExport::CropFeedExport() : LetteredProgram('5', CropFeedPage()) {}
 
 void CropFeedExport::Station(const std::string& station_path, StateRun& run,
-                             BatchReport&) {
+                             BatchReport& report) {
   ReadExportConfig(&run.marker, &first_month_, &last_month_, &run.flags);
   TextFile station_file;
   if (!station_file.ResetIfFile(station_path)) return;
@@ -49,8 +49,11 @@ void CropFeedExport::Station(const std::string& station_path, StateRun& run,
   // written from the same bytes rather than read back. The copy replaces a
   // file of an earlier run, so the folder holds this run's blocks; a failed
   // copy (no folder, a read-only target) is not reported.
-  WriteWholeFile(StationTxtPath(station_path), block);
-  platform::WriteFileBytes(CropModelFilePath(station_path), block);
+  run.WriteStationOutput(StationTxtPath(station_path), block, station_file,
+                         report);
+  const std::string copy = CropModelFilePath(station_path);
+  if (!run.IsStationInput(copy, station_file, report))
+    platform::WriteFileBytes(copy, block);
 }
 
 TForm1::TForm1()
