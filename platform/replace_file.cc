@@ -137,20 +137,22 @@ int OpenLockedForWriting(const std::string& path, bool append,
                          std::span<const FileId> keep) {
   int fd = OpenFileForWriting(path, O_WRONLY | (append ? O_APPEND : O_CREAT));
   if (fd < 0) return -1;
+  LockExclusive(fd);
+  if (append) return fd;
+  // One look at what was opened serves both questions below.
   struct stat st;
-  if (!keep.empty() && ::fstat(fd, &st) == 0 &&
-      std::find(keep.begin(), keep.end(), FileIdOf(st)) != keep.end()) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && std::find(keep.begin(), keep.end(), FileIdOf(st)) != keep.end()) {
     ::close(fd);
     errno = EEXIST;
     return -1;
   }
-  LockExclusive(fd);
   // An empty file, such as one this open made, is not cut: cutting a file to
   // nothing makes ext4 start writing it out at its close, which for a run
   // that makes thousands of files cost more than all their writes. A pipe or
   // a device cannot be cut (EINVAL) and holds nothing to keep.
-  if (!append && (::fstat(fd, &st) != 0 || st.st_size != 0) &&
-      ::ftruncate(fd, 0) != 0 && errno != EINVAL) {
+  if ((!known || st.st_size != 0) && ::ftruncate(fd, 0) != 0 &&
+      errno != EINVAL) {
     int err = errno;
     ::close(fd);
     errno = err;

@@ -36,7 +36,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
 // is never cut under it. Returns the descriptor, or -1 with errno set. A
 // file system without locks leaves the file unlocked. A file that is one of
 // `keep` (the same file under any name, case or link) is left as it is,
-// neither locked nor emptied: -1 with errno EEXIST.
+// not emptied: -1 with errno EEXIST.
 int OpenLockedForWriting(const std::string& path, bool append,
                          std::span<const FileId> keep = {});
 
