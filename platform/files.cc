@@ -367,11 +367,18 @@ std::vector<std::string> ListFiles(const std::string& folder,
     if (MatchesMask(name, mask)) names.push_back(name);
   }
   ::closedir(dir);
+  // Names equal but for case follow in byte order, as they resolve: never
+  // in the order the system happens to list them.
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) {
-              return std::lexicographical_compare(
-                  a.begin(), a.end(), b.begin(), b.end(),
-                  [](char x, char y) { return Lower(x) < Lower(y); });
+              auto folded = [](char x, char y) { return Lower(x) < Lower(y); };
+              if (std::lexicographical_compare(a.begin(), a.end(), b.begin(),
+                                               b.end(), folded))
+                return true;
+              return !std::lexicographical_compare(b.begin(), b.end(),
+                                                   a.begin(), a.end(),
+                                                   folded) &&
+                     a < b;
             });
   return names;
 }

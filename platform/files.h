@@ -77,7 +77,8 @@ std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);
 
 // Names (not paths) of the regular files of a folder whose names match a
-// Windows mask such as "*.cul" (ASCII case ignored), sorted ignoring case.
+// Windows mask such as "*.cul" (ASCII case ignored), sorted ignoring case
+// (names equal but for case in byte order).
 // Names are suite text.
 std::vector<std::string> ListFiles(const std::string& folder,
                                    const std::string& mask);

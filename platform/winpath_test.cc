@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -267,6 +268,9 @@ TEST(WinPath, CaseTwinsResolveTheSameWayEverywhere) {
     const std::string want = HostPath(d) + "/" + c.want;
     EXPECT_EQ(HostPath(d + "\\" + c.asked), want);
     EXPECT_EQ(HostPathInAnotherRun(drive.root(), d + "\\" + c.asked), want);
+    std::vector<std::string> sorted = c.names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(ListFiles(d, "*.*"), sorted);
   }
 }
 
