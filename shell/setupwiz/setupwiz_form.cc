@@ -44,7 +44,10 @@ std::string OwnProgramPath(const std::string& argv0) {
     if (host.is_relative())
       host = std::filesystem::path(platform::GetCurrentDir()) / host;
   }
-  std::string text = host.lexically_normal().string();
+  // Compared with the drive in the same canonical form (links resolved).
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(host, ec);
+  std::string text = (ec ? host.lexically_normal() : canonical).string();
   std::string drive =
       platform::FromSystemText(platform::DriveFolder('c')) + "/";
   if (text.compare(0, drive.size(), drive) != 0) return text;

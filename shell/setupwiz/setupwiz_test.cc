@@ -199,6 +199,15 @@ TEST(OwnFolder, HostPathBelowTheDriveIsNamedFromTheDrive) {
   sirvela::testing::TempDrive drive;
   EXPECT_EQ(OwnProgramPath(drive.root() + "/vnd/sirv24/./SETUPWIZ.exe"),
             "C:\\vnd\\sirv24\\SETUPWIZ.exe");
+  // Through a link to the drive folder, or the drive named through one.
+  const std::string link = drive.root() + "-link";
+  ASSERT_EQ(::symlink(drive.root().c_str(), link.c_str()), 0);
+  EXPECT_EQ(OwnProgramPath(link + "/vnd/sirv24/SETUPWIZ.exe"),
+            "C:\\vnd\\sirv24\\SETUPWIZ.exe");
+  ::setenv("SIRVELA_DRIVE_C", link.c_str(), 1);
+  EXPECT_EQ(OwnProgramPath(drive.root() + "/vnd/sirv24/SETUPWIZ.exe"),
+            "C:\\vnd\\sirv24\\SETUPWIZ.exe");
+  ::unlink(link.c_str());
   EXPECT_EQ(OwnProgramPath("/opt/bin/setupwiz"), "/opt/bin/setupwiz");
   EXPECT_EQ(OwnProgramPath("C:\\TEMP\\setupwiz.exe"), "C:\\TEMP\\setupwiz.exe");
 }
