@@ -44,10 +44,13 @@ std::string OwnProgramPath(const std::string& argv0) {
     if (host.is_relative())
       host = std::filesystem::path(platform::GetCurrentDir()) / host;
   }
-  // Compared with the drive in the same canonical form (links resolved).
+  // Compared with the drive in the same canonical form: the folders on the
+  // way resolved, the program's own name kept as it was started.
+  host = host.lexically_normal();
   std::error_code ec;
-  std::filesystem::path canonical = std::filesystem::weakly_canonical(host, ec);
-  std::string text = (ec ? host.lexically_normal() : canonical).string();
+  std::filesystem::path folder =
+      std::filesystem::weakly_canonical(host.parent_path(), ec);
+  std::string text = (ec ? host : folder / host.filename()).string();
   std::string drive =
       platform::FromSystemText(platform::DriveFolder('c')) + "/";
   if (text.compare(0, drive.size(), drive) != 0) return text;
