@@ -86,6 +86,22 @@ class DrivePaths : public ::testing::Test {
   fs::path top_, beside_, drive_, install_;
 };
 
+// Writes a state list for the first state and selects that state alone (line
+// 11 of the run configuration).
+void OnlyAguascal(const fs::path& install,
+                  const std::vector<std::string>& lines) {
+  std::string conf = ReadHost(install / "conf01.txt");
+  size_t line11 = 0;
+  for (int k = 0; k < 10; ++k) line11 = conf.find("\r\n", line11) + 2;
+  std::string states = "  1";
+  for (int k = 2; k <= 33; ++k) states += "  0";
+  conf.replace(line11, conf.find("\r\n", line11) - line11, states);
+  WriteHost(install / "conf01.txt", conf);
+  std::string list = "LISTA_VAND_SIRV1\r\nEstaciones\r\n";
+  for (const std::string& l : lines) list += l + "\r\n";
+  WriteHost(install / "Aguascal.li2", list);
+}
+
 // restoredata's copy and derivecols's rewrite stay on the drive: the ".."
 // stop at its root, so "c:\vnd\sirv24\..\..\..\outside" is c:\outside.
 TEST_F(DrivePaths, RestoreListClimbsNoHigherThanTheDrive) {
@@ -136,18 +152,8 @@ TEST_F(DrivePaths, RestoreListPathsDropTrailingBlanksAndDots) {
 TEST_F(DrivePaths, StateListPathsFollowTheWindowsRules) {
   WriteHost(beside_ / "outside" / "STATION.CLI",
             ReadHost(install_ / "AGUASCAL" / "PRCIENEG.CLI"));
-  // Only the first state selected (line 11 of the run configuration).
-  std::string conf = ReadHost(install_ / "conf01.txt");
-  size_t line11 = 0;
-  for (int k = 0; k < 10; ++k) line11 = conf.find("\r\n", line11) + 2;
-  std::string states = "  1";
-  for (int k = 2; k <= 33; ++k) states += "  0";
-  conf.replace(line11, conf.find("\r\n", line11) - line11, states);
-  WriteHost(install_ / "conf01.txt", conf);
   auto csv_of = [&](const std::vector<std::string>& lines) {
-    std::string list = "LISTA_VAND_SIRV1\r\nEstaciones\r\n";
-    for (const std::string& l : lines) list += l + "\r\n";
-    WriteHost(install_ / "Aguascal.li2", list);
+    OnlyAguascal(install_, lines);
     auto run = Run("yeardata");
     EXPECT_EQ(run.status, 0) << run.output;
     return ReadHost(install_ / "Aguasca1.CSV");
@@ -174,22 +180,6 @@ TEST_F(DrivePaths, SetupFolderStaysOnTheDrive) {
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
         1);
   }
-}
-
-// Writes a state list for the first state and selects that state alone (line
-// 11 of the run configuration).
-void OnlyAguascal(const fs::path& install,
-                  const std::vector<std::string>& lines) {
-  std::string conf = ReadHost(install / "conf01.txt");
-  size_t line11 = 0;
-  for (int k = 0; k < 10; ++k) line11 = conf.find("\r\n", line11) + 2;
-  std::string states = "  1";
-  for (int k = 2; k <= 33; ++k) states += "  0";
-  conf.replace(line11, conf.find("\r\n", line11) - line11, states);
-  WriteHost(install / "conf01.txt", conf);
-  std::string list = "LISTA_VAND_SIRV1\r\nEstaciones\r\n";
-  for (const std::string& l : lines) list += l + "\r\n";
-  WriteHost(install / "Aguascal.li2", list);
 }
 
 // A rooted path in a list or a record choice is on the drive "c:\", never a
