@@ -199,37 +199,45 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
 
 int OpenLockedForWriting(const std::string& path, bool append,
                          std::span<const FileId> keep) {
-  int fd = OpenFileForWriting(path, O_WRONLY | (append ? O_APPEND : O_CREAT));
-  if (fd < 0) return -1;
-  try {
-    LockExclusive(path, fd);
-  } catch (...) {
-    // An error, or the process ending through a test's halt.
-    ::close(fd);
-    throw;
+  for (;;) {
+    int fd = OpenFileForWriting(path, O_WRONLY | (append ? O_APPEND : O_CREAT));
+    if (fd < 0) return -1;
+    try {
+      LockExclusive(path, fd);
+    } catch (...) {
+      // An error, or the process ending through a test's halt.
+      ::close(fd);
+      throw;
+    }
+    if (append) return fd;
+    // One look at what was opened serves the questions below.
+    struct stat st;
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && st.st_nlink == 0) {
+      // The run this one waited for removed the file (its write failed):
+      // this run's output goes under the name, not into the removed file.
+      CloseLocked(fd);
+      continue;
+    }
+    if (known &&
+        std::find(keep.begin(), keep.end(), FileIdOf(st)) != keep.end()) {
+      CloseLocked(fd);
+      errno = EEXIST;
+      return -1;
+    }
+    // An empty file, such as one this open made, is not cut: cutting a file
+    // to nothing makes ext4 start writing it out at its close, which for a
+    // run that makes thousands of files cost more than all their writes. A
+    // pipe or a device cannot be cut (EINVAL) and holds nothing to keep.
+    if ((!known || st.st_size != 0) && ::ftruncate(fd, 0) != 0 &&
+        errno != EINVAL) {
+      int err = errno;
+      CloseLocked(fd);
+      errno = err;
+      return -1;
+    }
+    return fd;
   }
-  if (append) return fd;
-  // One look at what was opened serves both questions below.
-  struct stat st;
-  const bool known = ::fstat(fd, &st) == 0;
-  if (known &&
-      std::find(keep.begin(), keep.end(), FileIdOf(st)) != keep.end()) {
-    CloseLocked(fd);
-    errno = EEXIST;
-    return -1;
-  }
-  // An empty file, such as one this open made, is not cut: cutting a file to
-  // nothing makes ext4 start writing it out at its close, which for a run
-  // that makes thousands of files cost more than all their writes. A pipe or
-  // a device cannot be cut (EINVAL) and holds nothing to keep.
-  if ((!known || st.st_size != 0) && ::ftruncate(fd, 0) != 0 &&
-      errno != EINVAL) {
-    int err = errno;
-    CloseLocked(fd);
-    errno = err;
-    return -1;
-  }
-  return fd;
 }
 
 int CloseLocked(int fd) {

@@ -191,6 +191,26 @@ TEST(OpenLockedForWriting, WaitsForTheHolderBeforeEmptying) {
   EXPECT_EQ(OpenLockedForWriting("c:\\missing.csv", true), -1);
 }
 
+// A holder that removes the file before it gives up the lock (its write
+// failed): the waiter's output goes under the name, not into the removed file.
+TEST(OpenLockedForWriting, AFileRemovedWhileWaitedForIsMadeAnew) {
+  testing::TempDrive drive;
+  drive.Write("c:\\out.txt", "part");
+  int holder = ::open(drive.Host("c:\\out.txt").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::atomic<int> second{-2};
+  std::thread waiter(
+      [&] { second = OpenLockedForWriting("c:\\out.txt", false); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(::unlink(drive.Host("c:\\out.txt").c_str()), 0);
+  ::close(holder);
+  waiter.join();
+  ASSERT_GE(second, 0);
+  ASSERT_EQ(::write(second, "new", 3), 3);
+  EXPECT_EQ(CloseLocked(second), 0);
+  EXPECT_EQ(drive.Read("c:\\out.txt"), "new");
+}
+
 // A second lock of a file this process holds, under any of its names, fails
 // at once instead of waiting for itself; once given up, the file is free.
 TEST(OpenLockedForWriting, ASecondLockInOneProcessFailsAtOnce) {

@@ -1,6 +1,7 @@
 #include "stationdb/core/state_batch.h"
 
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "stationdb/core/state_lists.h"
 #include "stationdb/core/text.h"
 
@@ -54,8 +55,15 @@ bool StateRun::WriteStationOutput(const std::string& path,
     return false;
   }
   f.SetUnbuffered(true);  // one write call from the text itself, no copy
-  f.Write(text);
-  f.Close();
+  try {
+    f.Write(text);
+    f.Close();
+  } catch (const platform::IoError&) {
+    // No part of an output is left (a full disk): the next run makes it
+    // whole. Removed under its lock; a run waiting for it opens it anew.
+    platform::DeleteFile(path);
+    throw;
+  }
   return true;
 }
 
