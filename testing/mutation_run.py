@@ -63,8 +63,10 @@ scratch folder that stands for what lies outside the drive):
   - drivename: SIRVELA_DRIVE_C written with "/.", "//" or through a link,
     run from the installation folder so named, with relative ".." lines
     and "c:\.." lines: nothing outside the drive read or written;
-  - offdrive: relative list lines and crop paths run from a current folder
-    outside the drive: nothing outside read or written;
+  - offdrive: "c:\.." and rooted "\.." list lines and crop paths run from
+    a current folder outside the drive: nothing outside read or written (a
+    relative line follows the current folder the user chose, as on Windows,
+    so only paths that name the drive are tried);
   - twins: two case twins of a station in one folder, named by a list (read
     upper-cased) or by the restore list in any spelling: the twin of the
     exact spelling, else the one lowest in byte order, is the one read or
@@ -1124,14 +1126,16 @@ def class_drivename(r):
 
 
 def class_offdrive(r):
-    """Relative paths in the lists and the choice file, run from a current
-    folder off the drive: nothing outside the drive is read or written."""
+    """Paths on the drive that climb with "..", in the lists and the choice
+    file, run from a current folder off the drive: nothing outside the drive
+    is read or written. (A relative path follows the current folder the user
+    chose, as on Windows: it is not tried here.)"""
     where = r.rng.choice(["list", "crop"])
     before = plant_outside(r)
     depth = r.rng.choice([0, 1, 2])
     cwd = os.path.join(r.outside, *["a", "b"][:depth])
     name = b"V.CUL" if where == "crop" else b"STATION.CLI"
-    text = b"..\\" * depth + name
+    text = r.rng.choice([b"c:\\", b"\\"]) + b"..\\" * (depth + 1) + name
     if where == "list":
         program = r.rng.choice(FRAMES)
         append_line(random_list(r), text + b",OUTSIDE")
