@@ -217,7 +217,7 @@ TEST_F(FullSample, ConfigurationRecordsAndPicturesAreReadable) {
   EXPECT_DOUBLE_EQ(arcilla.available_water, 279.5);  // (50 - 28.5) x 10 x 1.3
 
   for (const char* name : {"fondo1.jpg", "portada.jpg"}) {
-    platform::ui::Picture picture;
+    platform::Picture picture;
     EXPECT_TRUE(
         platform::LoadJpeg(std::string("c:\\vnd\\sirv24\\") + name, &picture))
         << name;
