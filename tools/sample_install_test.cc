@@ -285,7 +285,9 @@ TEST(RunSuite, HeadlessRunOnASmallInstallation) {
   }
   EXPECT_GE(checked, 1);
   EXPECT_FALSE(fs::exists(drive.root() + "/vnd/sirv24/SETUPWIZ.exe"));
-  EXPECT_TRUE(fs::exists(drive.root() + "/vnd/sirv24/sirvela_fltk.so"));
+  // The window module goes with the programs when it was built.
+  EXPECT_EQ(fs::exists(drive.root() + "/vnd/sirv24/sirvela_fltk.so"),
+            fs::exists(std::string(SIRVELA_BIN_DIR) + "/sirvela_fltk.so"));
   EXPECT_TRUE(fs::is_directory(drive.root() + "/vnd/vnda29"));
   if (fs::exists(std::string(SIRVELA_BIN_DIR) + "/yeardata")) {
     EXPECT_TRUE(drive.Exists("c:\\vnd\\sirv24\\MEXICO\\MERIVANO.TXT"));
