@@ -13,6 +13,11 @@
 //   file-floor plan TRACE ROOT > PLAN   the floor of a traced run, after it,
 //                                       for the files below ROOT
 //   file-floor replay PLAN              perform the plan
+//   file-floor replay PLAN convert      perform it, and convert each number
+//                                       of every station file read (".cli")
+//                                       with std::from_chars: the floor of a
+//                                       program that reads every number of
+//                                       each station, as the crop tools do
 //   file-floor time OUT COMMAND...      run COMMAND and write to OUT its peak
 //                                       resident size (KB) and its user and
 //                                       system processor time (seconds, to
@@ -38,6 +43,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,11 +137,35 @@ bool Below(const std::string& path, const std::string& root) {
   return path.compare(0, root.size(), root) == 0;
 }
 
-bool IsCsv(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
-  for (char& c : ext) c = static_cast<char>(std::tolower(c));
-  return ext == ".csv";
+bool HasExtension(const std::string& path, const char* ext) {
+  const size_t n = std::strlen(ext);
+  if (path.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) !=
+        ext[i])
+      return false;
+  return true;
+}
+
+bool IsCsv(const std::string& path) { return HasExtension(path, ".csv"); }
+
+// Converts every token (bytes above 32 between bytes up to 32) of `data` to a
+// double; a token that is no number stops its conversion at once. Returns the
+// sum, so that no conversion is left out.
+double ConvertTokens(const char* data, size_t size) {
+  double sum = 0;
+  const char* end = data + size;
+  const char* p = data;
+  auto separator = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (p < end) {
+    while (p < end && separator(*p)) ++p;
+    const char* token = p;
+    while (p < end && !separator(*p)) ++p;
+    double value = 0;
+    if (token < p && std::from_chars(token, p, value).ec == std::errc())
+      sum += value;
+  }
+  return sum;
 }
 
 int Plan(const char* trace_path, const std::string& root) {
@@ -201,7 +231,7 @@ int Plan(const char* trace_path, const std::string& root) {
   return 0;
 }
 
-int Replay(const char* plan_path) {
+int Replay(const char* plan_path, bool convert) {
   std::ifstream plan(plan_path, std::ios::binary);
   if (!plan) {
     std::fprintf(stderr, "file-floor: cannot read %s\n", plan_path);
@@ -230,13 +260,17 @@ int Replay(const char* plan_path) {
     ops.push_back(std::move(op));
   }
   std::vector<char> buffer(largest + 1, 'x');
+  double sum = 0;
   for (const Op& op : ops) {
     if (op.kind == 'R') {
       int fd = ::open(op.path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0) return 1;
       // One call reads it all: a short count tells the end of the file.
-      if (::read(fd, buffer.data(), op.size + 1) < 0) return 1;
+      const ssize_t got = ::read(fd, buffer.data(), op.size + 1);
+      if (got < 0) return 1;
       ::close(fd);
+      if (convert && HasExtension(op.path, ".cli"))
+        sum += ConvertTokens(buffer.data(), static_cast<size_t>(got));
       continue;
     }
     const std::string target = op.kind == 'P' ? op.path + ".tmp~" : op.path;
@@ -253,6 +287,8 @@ int Replay(const char* plan_path) {
     if (op.kind == 'P' && ::rename(target.c_str(), op.path.c_str()) != 0)
       return 1;
   }
+  // The sum goes out, so that the conversions are done.
+  if (convert) std::printf("%.17g\n", sum);
   return 0;
 }
 
@@ -288,9 +324,13 @@ int main(int argc, char** argv) {
     return Time(argv[2], argv + 3);
   if (argc == 4 && std::strcmp(argv[1], "plan") == 0)
     return Plan(argv[2], argv[3]);
-  if (argc == 3 && std::strcmp(argv[1], "replay") == 0) return Replay(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "replay") == 0)
+    return Replay(argv[2], false);
+  if (argc == 4 && std::strcmp(argv[1], "replay") == 0 &&
+      std::strcmp(argv[3], "convert") == 0)
+    return Replay(argv[2], true);
   std::fprintf(stderr,
                "usage: file-floor plan TRACE ROOT > PLAN | file-floor replay "
-               "PLAN | file-floor time OUT COMMAND...\n");
+               "PLAN [convert] | file-floor time OUT COMMAND...\n");
   return 2;
 }

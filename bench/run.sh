@@ -5,7 +5,11 @@
 # the least file work that gives the same outputs. Each program is timed on a
 # first run (its outputs of earlier runs removed before each run) and on a
 # repeat run (its outputs there), each run after a sync and in turn with a
-# run of the floor. Prints the median of RUNS runs (default 5)
+# run of the floor. The crop tools (the programs of cropclim/) read every
+# number of each station, so their target is a floor that also converts each
+# number of every station file it reads (file-floor replay PLAN convert):
+# their tables show that floor too, and its ratio. Prints the median of RUNS
+# runs (default 5)
 # of wall time and of processor time (user + system, which a busy machine
 # disturbs less), their ratios to the floor, and the largest peak memory.
 #   bench/run.sh [PROGRAM...]       all batch programs by default
@@ -78,14 +82,20 @@ time_one() {
   tail -1 "$out.rss" | awk '{print $2 + $3}' >>"$out.cpu"
 }
 
-# time_pairs OUT_PREFIX FLOOR_PREFIX FIRST PLAN_PREFIX EXE: RUNS runs of the
-# program and RUNS of its floor (PLAN_PREFIX.plan), taken in turn so that both
-# meet the machine in the same state, each after a sync so that neither pays
-# for the write-back of the run before it (FIRST=1: each after reset_drive).
-# The installation's files that the floor overwrites are put back after it.
+# time_pairs OUT_PREFIX FLOOR_PREFIX FIRST PLAN_PREFIX EXE [CONVERT_PREFIX]:
+# RUNS runs of the program and RUNS of its floor (PLAN_PREFIX.plan), and with
+# CONVERT_PREFIX RUNS of the floor that also converts the stations' numbers,
+# taken in turn so that all meet the machine in the same state, each after a
+# sync so that none pays for the write-back of the run before it (FIRST=1:
+# each after reset_drive). The installation's files that a floor overwrites
+# are put back after it.
 time_pairs() {
-  local out=$1 fout=$2 first=$3 plan=$4 exe=$5
-  for f in us kb cpu; do : >"$out.$f"; : >"$fout.$f"; done
+  local out=$1 fout=$2 first=$3 plan=$4 exe=$5 cout=${6:-}
+  for f in us kb cpu; do
+    : >"$out.$f"
+    : >"$fout.$f"
+    [ -z "$cout" ] || : >"$cout.$f"
+  done
   for _ in $(seq "$RUNS"); do
     [ "$first" = 0 ] || reset_drive
     sync
@@ -94,8 +104,16 @@ time_pairs() {
     sync
     time_one "$fout" "$BIN/file-floor" replay "$plan.plan" || return 1
     tar -C / -xf "$plan.tar"
+    [ -n "$cout" ] || continue
+    [ "$first" = 0 ] || reset_drive
+    sync
+    time_one "$cout" "$BIN/file-floor" replay "$plan.plan" convert || return 1
+    tar -C / -xf "$plan.tar"
   done
 }
+
+# True for a crop tool: its floor converts every number of each station.
+crop_tool() { [ -d "$ROOT/cropclim/$1" ]; }
 
 # plan EXE OUT: traces one run of EXE and writes the floor of that run.
 plan() {
@@ -112,7 +130,9 @@ plan() {
 
 # measure SCALE REPEAT: the table of every program at one scale, with repeat
 # runs when REPEAT is 1; leaves
-# WORK/SCALE.PROGRAM.{first,repeat,ffirst,frepeat}.{us,cpu,kb}.
+# WORK/SCALE.PROGRAM.{first,repeat,ffirst,frepeat}.{us,cpu,kb}, and for a crop
+# tool WORK/SCALE.PROGRAM.{cfirst,crepeat}.{us,cpu,kb}. "conv" is the floor
+# that also converts the numbers (a crop tool's target), "-" where none.
 measure() {
   local scale=$1 repeat=$2
   DRIVE=$WORK/drive$scale
@@ -124,25 +144,36 @@ measure() {
   stations=$(find "$DRIVE/vnd/sirv24" -path '*/orig' -prune -o -iname '*.cli' -print | wc -l)
   echo
   echo "scale ${scale}x: $stations station files; load average $(cut -d' ' -f1-3 /proc/loadavg)"
-  printf '%-12s | %8s %8s %5s %7s %7s %5s | %8s %8s %5s %7s %7s %5s | %7s\n' \
-    "" "first" "floor" "" "cpu" "floor" "" "repeat" "floor" "" "cpu" "floor" "" "peak"
-  printf '%-12s | %8s %8s %5s %7s %7s %5s | %8s %8s %5s %7s %7s %5s | %7s\n' \
-    program "ms" "ms" ratio "ms" "ms" ratio "ms" "ms" ratio "ms" "ms" ratio "MB"
+  local head='%-12s | %8s %8s %5s %8s %5s %7s %7s %5s | %8s %8s %5s %8s %5s %7s %7s %5s | %7s\n'
+  printf "$head" "" "first" "floor" "" "conv" "" "cpu" "floor" "" \
+    "repeat" "floor" "" "conv" "" "cpu" "floor" "" "peak"
+  printf "$head" program "ms" "ms" ratio "ms" ratio "ms" "ms" ratio \
+    "ms" "ms" ratio "ms" ratio "ms" "ms" ratio "MB"
   for entry in "${PROGRAMS[@]}"; do
     read -r program installed <<<"$entry"
     local exe=$DRIVE/vnd/sirv24/$installed out=$WORK/$scale.$program
     [ -x "$exe" ] || continue
+    local cfirst="" crepeat=""
+    if crop_tool "$program"; then
+      cfirst=$out.cfirst
+      crepeat=$out.crepeat
+    fi
     reset_drive
     plan "$exe" "$out.first" || continue
-    time_pairs "$out.first" "$out.ffirst" 1 "$out.first" "$exe" || continue
+    time_pairs "$out.first" "$out.ffirst" 1 "$out.first" "$exe" "$cfirst" || continue
     # Leave the program's own outputs behind, not the floor's.
     "$exe" >/dev/null 2>&1 || true
     if [ "$repeat" = 1 ]; then
       plan "$exe" "$out.repeat" || continue
-      time_pairs "$out.repeat" "$out.frepeat" 0 "$out.repeat" "$exe" || continue
+      time_pairs "$out.repeat" "$out.frepeat" 0 "$out.repeat" "$exe" "$crepeat" || continue
       "$exe" >/dev/null 2>&1 || true
     else
-      for kind in repeat frepeat; do
+      for kind in repeat frepeat crepeat; do
+        for f in us cpu kb; do echo 0 >"$out.$kind.$f"; done
+      done
+    fi
+    if [ -z "$cfirst" ]; then
+      for kind in cfirst crepeat; do
         for f in us cpu kb; do echo 0 >"$out.$kind.$f"; done
       done
     fi
@@ -150,17 +181,26 @@ measure() {
     kb=$(cat "$out.first.kb" "$out.repeat.kb" | sort -n | tail -1)
     awk -v name="$program" -v kb="$kb" \
         -v a="$(median "$out.first.us")" -v b="$(median "$out.ffirst.us")" \
+        -v i="$(median "$out.cfirst.us")" \
         -v c="$(median "$out.first.cpu")" -v d="$(median "$out.ffirst.cpu")" \
         -v e="$(median "$out.repeat.us")" -v f="$(median "$out.frepeat.us")" \
+        -v j="$(median "$out.crepeat.us")" \
         -v g="$(median "$out.repeat.cpu")" -v h="$(median "$out.frepeat.cpu")" \
         'function r(x, y) { return y > 0 ? x / y : 0 }
-         BEGIN { printf "%-12s | %8.1f %8.1f %5.2f %7.1f %7.1f %5.2f | ", name,
-                 a / 1000, b / 1000, r(a, b), c * 1000, d * 1000, r(c, d)
-                 if (e > 0)
-                   printf "%8.1f %8.1f %5.2f %7.1f %7.1f %5.2f", e / 1000, f / 1000,
-                          r(e, f), g * 1000, h * 1000, r(g, h)
-                 else
-                   printf "%8s %8s %5s %7s %7s %5s", "-", "-", "-", "-", "-", "-"
+         function conv(x, y) {
+           if (y > 0) printf " %8.1f %5.2f", y / 1000, x / y
+           else printf " %8s %5s", "-", "-"
+         }
+         BEGIN { printf "%-12s | %8.1f %8.1f %5.2f", name, a / 1000, b / 1000, r(a, b)
+                 conv(a, i)
+                 printf " %7.1f %7.1f %5.2f | ", c * 1000, d * 1000, r(c, d)
+                 if (e > 0) {
+                   printf "%8.1f %8.1f %5.2f", e / 1000, f / 1000, r(e, f)
+                   conv(e, j)
+                   printf " %7.1f %7.1f %5.2f", g * 1000, h * 1000, r(g, h)
+                 } else {
+                   printf "%8s %8s %5s %8s %5s %7s %7s %5s", "-", "-", "-", "-", "-", "-", "-", "-"
+                 }
                  printf " | %7.1f\n", kb / 1024 }'
   done
   rm -rf "$DRIVE"

@@ -13,7 +13,7 @@
 namespace sirvela::fuzz {
 
 void JpegTarget(const std::uint8_t* data, std::size_t size) {
-  platform::ui::Picture picture;
+  platform::Picture picture;
   auto start = std::chrono::steady_clock::now();
   bool decoded = platform::DecodeJpeg(
       std::string(reinterpret_cast<const char*>(data), size), &picture);

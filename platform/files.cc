@@ -381,24 +381,3 @@ std::vector<std::string> ListFiles(const std::string& folder,
 }
 
 }  // namespace sirvela::platform
-
-namespace sirvela::platform {
-namespace {
-std::vector<Flushable*>& OpenFiles() {
-  static std::vector<Flushable*> files;
-  return files;
-}
-}  // namespace
-
-void RegisterOpenFile(Flushable* file) { OpenFiles().push_back(file); }
-
-void UnregisterOpenFile(Flushable* file) {
-  auto& v = OpenFiles();
-  v.erase(std::remove(v.begin(), v.end(), file), v.end());
-}
-
-void FlushOpenFiles() noexcept {
-  for (Flushable* f : OpenFiles()) f->FlushToOs();
-}
-
-}  // namespace sirvela::platform

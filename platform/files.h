@@ -90,21 +90,4 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 
 }  // namespace sirvela::platform
 
-namespace sirvela::platform {
-
-// Files that hold written bytes not yet handed to the operating system register
-// here, so that Application::Halt can flush them before the process ends.
-class Flushable {
- public:
-  virtual void FlushToOs() noexcept = 0;
-
- protected:
-  ~Flushable() = default;
-};
-void RegisterOpenFile(Flushable* file);
-void UnregisterOpenFile(Flushable* file);
-void FlushOpenFiles() noexcept;
-
-}  // namespace sirvela::platform
-
 #endif  // SIRVELA_PLATFORM_FILES_H_

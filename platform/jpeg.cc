@@ -33,8 +33,8 @@ void LimitScans(j_common_ptr cinfo) {
 
 }  // namespace
 
-bool DecodeJpeg(const std::string& bytes, ui::Picture* picture) {
-  *picture = ui::Picture{};
+bool DecodeJpeg(const std::string& bytes, Picture* picture) {
+  *picture = Picture{};
   if (bytes.empty()) return false;
   jpeg_decompress_struct cinfo;
   ErrorManager err;
@@ -44,11 +44,11 @@ bool DecodeJpeg(const std::string& bytes, ui::Picture* picture) {
   err.pub.error_exit = OnJpegError;
   err.pub.emit_message = SilenceJpegWarnings;
   // Everything the jump can skip lives outside this frame's locals.
-  static thread_local ui::Picture decoded;
-  decoded = ui::Picture{};
+  static thread_local Picture decoded;
+  decoded = Picture{};
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
-    decoded = ui::Picture{};
+    decoded = Picture{};
     return false;
   }
   jpeg_create_decompress(&cinfo);
@@ -77,19 +77,18 @@ bool DecodeJpeg(const std::string& bytes, ui::Picture* picture) {
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   *picture = std::move(decoded);
-  decoded = ui::Picture{};
+  decoded = Picture{};
   return !picture->empty();
 }
 
-bool LoadJpeg(const std::string& path, ui::Picture* picture) {
-  *picture = ui::Picture{};
+bool LoadJpeg(const std::string& path, Picture* picture) {
+  *picture = Picture{};
   std::string bytes, error;
   if (!ReadWholeFile(path, &bytes, &error, kMaxJpegBytes)) return false;
   return DecodeJpeg(bytes, picture);
 }
 
-std::string EncodeJpeg(const ui::Picture& picture, int quality,
-                       bool progressive) {
+std::string EncodeJpeg(const Picture& picture, int quality, bool progressive) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/ui/ui.h"
+#include "platform/picture.h"
 
 namespace sirvela::platform {
 
@@ -24,13 +24,13 @@ inline constexpr long long kMaxJpegBytes = 128LL << 20;
 // Decodes JPEG bytes through libjpeg into 8-bit RGB. Returns false, leaving
 // *picture empty, when they are damaged or exceed the limits above; a crafted
 // file is refused in milliseconds, never after gigabytes of decoding.
-bool DecodeJpeg(const std::string& bytes, ui::Picture* picture);
+bool DecodeJpeg(const std::string& bytes, Picture* picture);
 // The same for a file (Windows path); false also when it cannot be read (a
 // named pipe or a device is never read).
-bool LoadJpeg(const std::string& path, ui::Picture* picture);
+bool LoadJpeg(const std::string& path, Picture* picture);
 
 // The bytes of a JPEG file of an 8-bit RGB picture, baseline or progressive.
-std::string EncodeJpeg(const ui::Picture& picture, int quality = 95,
+std::string EncodeJpeg(const Picture& picture, int quality = 95,
                        bool progressive = false);
 
 }  // namespace sirvela::platform

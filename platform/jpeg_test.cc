@@ -14,8 +14,8 @@
 namespace sirvela::platform {
 namespace {
 
-ui::Picture Grey(int width, int height) {
-  ui::Picture p;
+Picture Grey(int width, int height) {
+  Picture p;
   p.width = width;
   p.height = height;
   p.rgb.assign(static_cast<size_t>(width) * height * 3, 0x80);
@@ -52,7 +52,7 @@ double Seconds(const std::chrono::steady_clock::time_point& start) {
 TEST(Jpeg, GoodPicturesDecode) {
   for (bool progressive : {false, true}) {
     SCOPED_TRACE(progressive);
-    ui::Picture p;
+    Picture p;
     ASSERT_TRUE(DecodeJpeg(EncodeJpeg(Grey(40, 24), 90, progressive), &p));
     EXPECT_EQ(p.width, 40);
     EXPECT_EQ(p.height, 24);
@@ -87,7 +87,7 @@ TEST(Jpeg, CraftedFilesAreRefusedQuickly) {
     SCOPED_TRACE(c.what);
     ASSERT_FALSE(c.bytes.empty() && std::string(c.what) != "empty");
     auto start = std::chrono::steady_clock::now();
-    ui::Picture p;
+    Picture p;
     EXPECT_EQ(DecodeJpeg(c.bytes, &p), c.decodes);
     EXPECT_EQ(p.empty(), !c.decodes);
     EXPECT_LT(Seconds(start), 1.0);
@@ -97,7 +97,7 @@ TEST(Jpeg, CraftedFilesAreRefusedQuickly) {
 TEST(Jpeg, NamedPipeIsNotRead) {
   testing::TempDrive drive;
   ASSERT_EQ(::mkfifo((drive.root() + "/portada.jpg").c_str(), 0600), 0);
-  ui::Picture p;
+  Picture p;
   // Returns at once, no writer needed.
   EXPECT_FALSE(LoadJpeg("c:\\portada.jpg", &p));
   ::unlink((drive.root() + "/portada.jpg").c_str());

@@ -4,13 +4,13 @@
 
 namespace sirvela::testing {
 
-std::string EncodeJpeg(const platform::ui::Picture& picture, int quality) {
+std::string EncodeJpeg(const platform::Picture& picture, int quality) {
   return platform::EncodeJpeg(picture, quality);
 }
 
-platform::ui::Picture TwoColourPicture(int width, int height, unsigned left,
-                                       unsigned right) {
-  platform::ui::Picture p;
+platform::Picture TwoColourPicture(int width, int height, unsigned left,
+                                   unsigned right) {
+  platform::Picture p;
   p.width = width;
   p.height = height;
   p.rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);

@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "platform/ui/ui.h"
+#include "platform/picture.h"
 
 namespace sirvela::testing {
 
 // The bytes of a baseline JPEG file of an 8-bit RGB picture.
-std::string EncodeJpeg(const platform::ui::Picture& picture, int quality = 95);
+std::string EncodeJpeg(const platform::Picture& picture, int quality = 95);
 
 // A picture whose left half is one colour and right half another (0xRRGGBB).
-platform::ui::Picture TwoColourPicture(int width, int height, unsigned left,
-                                       unsigned right);
+platform::Picture TwoColourPicture(int width, int height, unsigned left,
+                                   unsigned right);
 
 }  // namespace sirvela::testing
 

@@ -220,7 +220,7 @@ TEST_F(FullSample, ConfigurationRecordsAndPicturesAreReadable) {
   EXPECT_DOUBLE_EQ(arcilla.available_water, 279.5);  // (50 - 28.5) x 10 x 1.3
 
   for (const char* name : {"fondo1.jpg", "portada.jpg"}) {
-    platform::ui::Picture picture;
+    platform::Picture picture;
     EXPECT_TRUE(
         platform::LoadJpeg(std::string("c:\\vnd\\sirv24\\") + name, &picture))
         << name;
@@ -288,7 +288,9 @@ TEST(RunSuite, HeadlessRunOnASmallInstallation) {
   }
   EXPECT_GE(checked, 1);
   EXPECT_FALSE(fs::exists(drive.root() + "/vnd/sirv24/SETUPWIZ.exe"));
-  EXPECT_TRUE(fs::exists(drive.root() + "/vnd/sirv24/sirvela_fltk.so"));
+  // The window module goes with the programs when it was built.
+  EXPECT_EQ(fs::exists(drive.root() + "/vnd/sirv24/sirvela_fltk.so"),
+            fs::exists(std::string(SIRVELA_BIN_DIR) + "/sirvela_fltk.so"));
   EXPECT_TRUE(fs::is_directory(drive.root() + "/vnd/vnda29"));
   if (fs::exists(std::string(SIRVELA_BIN_DIR) + "/yeardata")) {
     EXPECT_TRUE(drive.Exists("c:\\vnd\\sirv24\\MEXICO\\MERIVANO.TXT"));

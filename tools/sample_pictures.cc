@@ -9,7 +9,7 @@ namespace sirvela::tools {
 
 namespace {
 
-using platform::ui::Picture;
+using platform::Picture;
 
 unsigned char Byte(double v) {
   return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v + 0.5));

@@ -59,46 +59,48 @@ constexpr char kMissingLog2[] = "No procede el calculo del ISNH";
 
 }  // namespace
 
-bool BuildNeedPoints(const std::vector<MonthEntry>& e, int a, int b,
-                     std::vector<NeedPoint>* points) {
+bool BuildNeedPoints(const std::vector<MonthEntry>& entries, int sowing_day,
+                     int cycle_length, std::vector<NeedPoint>* points) {
   points->clear();
   int h = 0;
-  if (!HarvestDay(a, b, &h)) return false;
+  if (!HarvestDay(sowing_day, cycle_length, &h)) return false;
   bool sowing = false, harvest = false;
-  for (size_t k = 0; k < e.size(); ++k) {
-    if (!sowing && a <= e[k].day) {
+  for (size_t k = 0; k < entries.size(); ++k) {
+    if (!sowing && sowing_day <= entries[k].day) {
       sowing = true;
       NeedPoint p;
-      p.day = e[k].day;
+      p.day = entries[k].day;
       // Reals: a record edited by hand may hold any 32-bit day.
-      double share = (static_cast<double>(e[k].day) - a + 1) / e[k].length;
-      p.pe = share * e[k].pe;
-      p.eto = share * e[k].eto;
+      double share = (static_cast<double>(entries[k].day) - sowing_day + 1) /
+                     entries[k].length;
+      p.pe = share * entries[k].pe;
+      p.eto = share * entries[k].eto;
       points->assign(1, p);
     }
-    if (sowing && !harvest && h <= e[k].day) {
+    if (sowing && !harvest && h <= entries[k].day) {
       harvest = true;
       NeedPoint& p =
           points->back();  // replaces the point of entry k (or point 1)
       p.day = h;
-      if (h == e[k].day) {
-        p.pe = e[k].pe;
-        p.eto = e[k].eto;
+      if (h == entries[k].day) {
+        p.pe = entries[k].pe;
+        p.eto = entries[k].eto;
       } else if (k == 0) {
         return false;  // no previous mid-month day to prorate from
       } else {
-        double share = (static_cast<double>(h) - e[k - 1].day) / e[k].length;
-        p.pe = share * e[k].pe;
-        p.eto = share * e[k].eto;
+        double share =
+            (static_cast<double>(h) - entries[k - 1].day) / entries[k].length;
+        p.pe = share * entries[k].pe;
+        p.eto = share * entries[k].eto;
       }
     }
     if (sowing && !harvest) {
-      if (k + 1 >= e.size())
+      if (k + 1 >= entries.size())
         return false;  // the harvest lies beyond the entries
       NeedPoint p;
-      p.day = e[k + 1].day;
-      p.pe = e[k + 1].pe;
-      p.eto = e[k + 1].eto;
+      p.day = entries[k + 1].day;
+      p.pe = entries[k + 1].pe;
+      p.eto = entries[k + 1].eto;
       points->push_back(p);
     }
   }

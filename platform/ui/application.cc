@@ -261,7 +261,6 @@ void Application::FormClosed(Form* form) {
 void Application::Halt(int code) {
   if (code == 0 && error_reported_) code = 1;
   if (halt_hook_) halt_hook_(code);
-  FlushOpenFiles();
   std::fflush(stdout);
   std::fflush(stderr);
   ::_exit(code);

@@ -74,8 +74,9 @@ class Application {
   // Ends the loop after the current event.
   void Terminate() { terminated_ = true; }
   bool terminated() const { return terminated_; }
-  // Ends the process at once after flushing open files. A status of 0 becomes
-  // 1 once an error was reported (ReportError): the run skipped something.
+  // Ends the process at once: no destructor runs, so a file being written
+  // must be closed before. A status of 0 becomes 1 once an error was reported
+  // (ReportError): the run skipped something.
   [[noreturn]] void Halt(int code);
 
   // Runs a handler as an event: an exception that escapes it shows the error

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/grow_array.h"
+#include "platform/picture.h"
 
 namespace sirvela::platform::ui {
 
@@ -262,12 +263,7 @@ class ProgressBar : public Control {
   int position_ = 0;
 };
 
-// A decoded picture: 8-bit RGB rows.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  bool empty() const { return width <= 0 || height <= 0; }
-};
+using Picture = platform::Picture;
 
 class Image : public Control {
  public:

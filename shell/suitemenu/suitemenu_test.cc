@@ -141,17 +141,20 @@ TEST_F(SuiteMenu, ListedProgramsEnableTheirItems) {
       all_listed = all_listed && listed(file);
       needed.push_back(AsciiUpper(file));
     }
-    if (all_listed) EXPECT_TRUE(Item(form, row.item).Enabled) << row.item;
+    if (all_listed) {
+      EXPECT_TRUE(Item(form, row.item).Enabled) << row.item;
+    }
   }
   for (const tools::SuiteProgram& p : tools::kSuitePrograms) {
     // chillhours runs after thermeff from thermeff's item, which needs only it.
     if (std::string(p.built) == "chillhours") continue;
     if (p.kind == tools::ProgramKind::kBatch ||
-        p.kind == tools::ProgramKind::kData)
+        p.kind == tools::ProgramKind::kData) {
       EXPECT_NE(std::find(needed.begin(), needed.end(),
                           "VND\\SIRV24\\" + AsciiUpper(p.installed)),
                 needed.end())
           << p.installed;
+    }
   }
 }
 

@@ -1,11 +1,5 @@
 #include "stationdb/core/run_config.h"
 
-#include <sys/stat.h>
-#include <time.h>
-
-#include <algorithm>
-
-#include "platform/files.h"
 #include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
@@ -52,89 +46,21 @@ FrameConfig ReadFrameConfig(bool with_month_window) {
 
 namespace {
 
-// What one stat tells of the run configuration's contents: a file written
-// again shows another size, time or inode. A stamp taken less than a second
-// after the file's last change is not trusted: a write in the same tick of
-// the file system's clock could leave every field as it was.
-struct FileStamp {
-  bool trusted = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  timespec mtime{}, ctime{};
-
-  bool Same(const FileStamp& o) const {
-    return trusted && o.trusted && dev == o.dev && ino == o.ino &&
-           size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
-           ctime.tv_nsec == o.ctime.tv_nsec;
-  }
-};
-
-// False when the file is missing (or a folder).
-bool StampOf(const std::string& path, FileStamp* stamp) {
-  struct stat st;
-  if (!platform::StatPath(path, &st) || S_ISDIR(st.st_mode)) return false;
-  stamp->dev = st.st_dev;
-  stamp->ino = st.st_ino;
-  stamp->size = st.st_size;
-  stamp->mtime = st.st_mtim;
-  stamp->ctime = st.st_ctim;
-  timespec now;
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  stamp->trusted =
-      std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) + 1 < now.tv_sec;
-  return true;
-}
-
-// The export lines as last parsed, with the stamp the file had before it was
-// read; read again only when the stamp differs. A parse that throws is not
-// kept, so the same file throws again.
-struct ExportLines {
-  FileStamp stamp;
-  std::string marker;
-  int first_month = 0, last_month = 0;
-  VariableFlags flags{};
-};
-
 void ReadExportLines(std::string* marker, int* first_month, int* last_month,
                      VariableFlags* flags) {
-  // One for each reader: line 4 can stop the one that reads it alone.
-  static ExportLines kept_of[2];
-  const bool with_months = first_month != nullptr;
-  ExportLines& kept = kept_of[with_months];
   flags->fill(1);
-  FileStamp stamp;
-  if (!StampOf(kRunConfigPath, &stamp)) return;
-  if (!stamp.Same(kept.stamp)) {
-    kept.stamp = FileStamp();
-    TextFile f;
-    f.Reset(kRunConfigPath);
-    f.SkipLn();
-    f.SkipLn();
-    *marker = MissingValueMarker(f.ReadLn());
-    if (with_months) {
-      *first_month = LowByte(f.ReadInt());
-      *last_month = LowByte(f.ReadInt());
-    }
-    f.SkipLn();
-    for (int k = 1; k <= 49; ++k) (*flags)[k] = LowByte(f.ReadInt());
-    f.Close();
-    kept.marker = *marker;
-    if (with_months) {
-      kept.first_month = *first_month;
-      kept.last_month = *last_month;
-    }
-    kept.flags = *flags;
-    kept.stamp = stamp;
-    return;
+  TextFile f;
+  if (!f.ResetIfFile(kRunConfigPath)) return;
+  f.SkipLn();
+  f.SkipLn();
+  *marker = MissingValueMarker(f.ReadLn());
+  if (first_month != nullptr) {
+    *first_month = LowByte(f.ReadInt());
+    *last_month = LowByte(f.ReadInt());
   }
-  *marker = kept.marker;
-  if (with_months) {
-    *first_month = kept.first_month;
-    *last_month = kept.last_month;
-  }
-  *flags = kept.flags;
+  f.SkipLn();
+  for (int k = 1; k <= 49; ++k) (*flags)[k] = LowByte(f.ReadInt());
+  f.Close();
 }
 
 }  // namespace

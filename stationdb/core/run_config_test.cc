@@ -79,9 +79,9 @@ TEST(RunConfig, ExportReaderBeforeEveryStation) {
   EXPECT_THROW(ReadExportConfig(&marker, &flags), platform::IoError);
 }
 
-// The export reader parses again only when the file changed, and sees every
-// change: rewritten in place with the same size (its times then differ even
-// when the modification time is set back) or replaced by another file.
+// The export reader sees every change to the file, also to an old one:
+// rewritten in place with the same size and its modification time set back,
+// or replaced by another file.
 TEST(RunConfig, ExportReaderSeesEveryChangeToAnOldFile) {
   testing::TempDrive drive;
   const std::string host = drive.Host(kRunConfigPath);
@@ -94,7 +94,7 @@ TEST(RunConfig, ExportReaderSeesEveryChangeToAnOldFile) {
   auto write = [&](const char* marker_line, const char* flag1) {
     drive.Write(kRunConfigPath, text(marker_line, flag1));
   };
-  // Dated an hour back, so that an unchanged file is not read again.
+  // Dated an hour back: no fresh time tells of the change.
   auto age = [&] {
     timespec times[2];
     ::clock_gettime(CLOCK_REALTIME, &times[0]);

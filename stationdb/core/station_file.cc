@@ -34,14 +34,6 @@ constexpr FieldCodes kFieldCodes = [] {
   return c;
 }();
 
-// Bit i set where field i is a real.
-constexpr std::uint64_t kRealFieldBits = [] {
-  std::uint64_t bits = 0;
-  for (size_t i = 0; i < std::size(kStationFields); ++i)
-    if (kStationFields[i].is_real) bits |= std::uint64_t{1} << i;
-  return bits;
-}();
-
 }  // namespace
 
 double RealSeriesCode(int series) {
@@ -74,15 +66,15 @@ namespace {
 // line end.
 void ReadFieldLine(TextFile& f, int count, int index, std::uint64_t kept,
                    StationRecord* r) {
-  double values[std::size(kStationFields)];
-  f.ReadNumbers(count, kRealFieldBits, values);
   for (int i = 0; i < count; ++i) {
-    if (((kept >> i) & 1) == 0) continue;
     const StationField& field = kStationFields[i];
+    const bool keep = ((kept >> i) & 1) != 0;
     if (field.is_real) {
-      r->real[field.index][index] = values[i];
+      const double value = f.ReadReal();
+      if (keep) r->real[field.index][index] = value;
     } else {
-      r->integer[field.index][index] = static_cast<int>(values[i]);
+      const int value = f.ReadInt();
+      if (keep) r->integer[field.index][index] = value;
     }
   }
   f.SkipLn();

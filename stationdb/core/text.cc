@@ -77,63 +77,12 @@ std::string IntText(long long value, int width) {
   return out;
 }
 
-namespace {
-
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3, 1e4,  1e5,
-                                        1e6,  1e7,  1e8,  1e9, 1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15};
-
-// value:0:d for the common small value, in integers: |value| * 10^d, as
-// rounded by the multiplication, is within 2^-13 of the exact product while
-// it stays under 2^40, so away from a half it rounds to the same integer as
-// the exact value does and the digits are to_chars' own. False, writing
-// nothing, for a value near a half or too large, which to_chars then writes.
-// to_chars alone costs the crop tools about twice their time.
-bool RoundedFixedText(double value, int decimals, char* text, size_t* size) {
-  if (decimals < 0 || decimals > 9) return false;
-  const double scaled = std::fabs(value) * kExactPowersOfTen[decimals];
-  if (!(scaled < 0x1p40)) return false;
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;  // exact
-  if (std::fabs(fraction - 0.5) < 0x1p-12) return false;
-  unsigned long long n =
-      static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
-  char digits[24];
-  char* p = digits + sizeof digits;
-  if (decimals > 0) {
-    const auto scale =
-        static_cast<unsigned long long>(kExactPowersOfTen[decimals]);
-    unsigned long long fraction_digits = n % scale;
-    n /= scale;
-    for (int i = 0; i < decimals; ++i, fraction_digits /= 10)
-      *--p = static_cast<char>('0' + fraction_digits % 10);
-    *--p = '.';
-  }
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  if (std::signbit(value)) *--p = '-';
-  *size = static_cast<size_t>(digits + sizeof digits - p);
-  std::memcpy(text, p, *size);
-  return true;
-}
-
-}  // namespace
-
 void AppendRealText(std::string* out, double value, int width, int decimals,
                     std::string_view not_finite) {
   if (!std::isfinite(value)) {
     // An overflow or an undefined result: no number to write, so the cell says
     // the value is missing, as a missing input would.
     AppendPadText(out, not_finite, width);
-    return;
-  }
-  char small[24];
-  size_t size = 0;
-  if (RoundedFixedText(value, decimals, small, &size)) {
-    AppendPadText(out, std::string_view(small, size), width);
     return;
   }
   // The largest double has 309 digits before the point.
@@ -201,10 +150,7 @@ void AppendSeparatedReal(std::string* line, double value, int width,
 // ---------------------------------------------------------------- TextFile
 
 TextFile::~TextFile() {
-  if (mode_ == Mode::kWrite) {
-    FlushToOs();
-    platform::UnregisterOpenFile(this);
-  }
+  if (mode_ == Mode::kWrite) FlushToOs();
   if (fd_ >= 0) platform::CloseLocked(fd_);
 }
 
@@ -220,7 +166,6 @@ bool TextFile::OpenForWrite(const std::string& path, bool append,
   path_ = path;
   mode_ = Mode::kWrite;
   buffer_.clear();
-  platform::RegisterOpenFile(this);
   return true;
 }
 
@@ -286,7 +231,6 @@ void TextFile::Close() {
   Mode was = mode_;
   mode_ = Mode::kClosed;
   if (was == Mode::kWrite) {
-    platform::UnregisterOpenFile(this);
     FlushToOs();
     bool lost = !buffer_.empty();
     int err = errno;
@@ -399,41 +343,6 @@ bool TakeSign(std::string_view* s) {
   return negative;
 }
 
-// The common token at `p`, read in integers: a sign, then at most
-// `max_digits` digits with (where `point`) at most one point among them, then
-// a separator or `end`. With max_digits <= 15 its digits as an integer and
-// 10^(digits after the point) are both exact doubles, so their quotient,
-// rounded once, is the correctly rounded value from_chars also gives. Returns
-// the end of the token, or nullptr for any other token (an exponent, more
-// digits, a bad byte), which from_chars and the errors then take. from_chars
-// alone costs a station reader about twice its time.
-inline const char* ShortNumber(const char* p, const char* end, int max_digits,
-                               bool point, double* value) {
-  const bool negative = p < end && *p == '-';
-  if (p < end && (*p == '-' || *p == '+')) ++p;
-  unsigned long long digits = 0;
-  int count = 0;
-  const char* after_point = nullptr;
-  for (; p < end && !IsSeparator(*p); ++p) {
-    if (IsDigit(*p)) {
-      digits = digits * 10 + static_cast<unsigned>(*p - '0');
-      ++count;
-    } else if (*p == '.' && point && after_point == nullptr) {
-      after_point = p + 1;
-    } else {
-      return nullptr;
-    }
-  }
-  if (count == 0 || count > max_digits) return nullptr;
-  *value = static_cast<double>(digits);
-  if (after_point != nullptr) *value /= kExactPowersOfTen[p - after_point];
-  if (negative) *value = -*value;
-  return p;
-}
-
-constexpr int kShortRealDigits = 15;
-constexpr int kShortIntDigits = 9;  // always within an int
-
 }  // namespace
 
 std::string_view TextFile::TokenRoom(size_t max_len) {
@@ -457,12 +366,6 @@ long long TextFile::ReadInteger(long long min, long long max) {
   const std::string_view room = TokenRoom(kIntTokenLimit);
   if (room.empty())
     ThrowIoError(path_, "fin de archivo inesperado (se esperaba un entero)");
-  double short_value = 0;
-  if (const char* end = ShortNumber(room.data(), room.data() + room.size(),
-                                    kShortIntDigits, false, &short_value)) {
-    pos_ += static_cast<size_t>(end - room.data());
-    return static_cast<long long>(short_value);
-  }
   std::string_view digits = room;
   const bool negative = TakeSign(&digits);
   // The magnitude, then the sign, so that the most negative value reads too.
@@ -503,17 +406,12 @@ double TextFile::ReadReal() {
     ThrowIoError(path_,
                  "fin de archivo inesperado (se esperaba un n\xFA"
                  "mero)");
-  double value = 0;
-  if (const char* end = ShortNumber(room.data(), room.data() + room.size(),
-                                    kShortRealDigits, true, &value)) {
-    pos_ += static_cast<size_t>(end - room.data());
-    return value;
-  }
   std::string_view s = room;
   const bool negative = TakeSign(&s);
   // sign? digits ["." digits] [("e"|"E") sign? digits], at least one mantissa
   // digit: a first byte that is a digit or the point keeps out the library's
   // "inf" and "nan", and the rest is the library's decimal form.
+  double value = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), value);
   const std::string_view tok = TakeToken(room, r.ptr);
   if (s.empty() || !(IsDigit(s[0]) || s[0] == '.') || r.ptr != tok.end() ||
@@ -538,30 +436,6 @@ double TextFile::ReadReal() {
     value = 0;
   }
   return negative ? -value : value;
-}
-
-void TextFile::ReadNumbers(int count, std::uint64_t reals, double* values) {
-  if (mode_ != Mode::kRead)
-    ThrowIoError(path_, "el archivo no est\xE1 abierto para leer");
-  // The common tokens are read here, with the position in a register; any
-  // other goes to ReadReal or ReadInt, for its value or its error.
-  const char* const data = buffer_.data();
-  const char* const end = data + buffer_.size();
-  const char* p = data + pos_;
-  for (int i = 0; i < count; ++i) {
-    const bool real = ((reals >> i) & 1) != 0;
-    while (p < end && IsSeparator(*p)) ++p;
-    if (const char* next =
-            ShortNumber(p, end, real ? kShortRealDigits : kShortIntDigits, real,
-                        &values[i])) {
-      p = next;
-      continue;
-    }
-    pos_ = static_cast<size_t>(p - data);
-    values[i] = real ? ReadReal() : ReadInt();
-    p = data + pos_;
-  }
-  pos_ = static_cast<size_t>(p - data);
 }
 
 // ---------------------------------------------------------------- whole files

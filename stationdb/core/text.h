@@ -1,7 +1,6 @@
 #ifndef SIRVELA_STATIONDB_CORE_TEXT_H_
 #define SIRVELA_STATIONDB_CORE_TEXT_H_
 
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,7 +75,7 @@ void AppendSeparatedReal(std::string* line, double value, int width,
 // Every failure throws platform::IoError. Lines are written with CR LF; reads
 // accept LF or CR LF. A Ctrl-Z byte ends a file read: no read of any kind
 // sees it or what follows it.
-class TextFile : public platform::Flushable {
+class TextFile {
  public:
   TextFile() = default;
   // Opened for reading (Reset).
@@ -130,11 +129,6 @@ class TextFile : public platform::Flushable {
   // The same for a 64-bit integer.
   long long ReadInt64();
   double ReadReal();
-  // `count` reads in a row into values[0..count), a ReadReal where bit i of
-  // `reals` is set and a ReadInt where it is not (an int is exact in a
-  // double): the same values, and the same errors, as those reads one by one,
-  // at about three quarters of their time.
-  void ReadNumbers(int count, std::uint64_t reals, double* values);
   // Skips blanks, control bytes and line ends; true when no number is left,
   // so a reader of optional trailing values can stop before it.
   bool SeekEof();
@@ -143,10 +137,11 @@ class TextFile : public platform::Flushable {
   // True at a line end or at the end of the file.
   bool Eoln() const;
 
-  void FlushToOs() noexcept override;
-
  private:
   enum class Mode { kClosed, kRead, kWrite };
+  // Hands the pending bytes to the operating system; what it cannot write
+  // stays pending.
+  void FlushToOs() noexcept;
   // False when the file is one of `keep` (nothing opened).
   bool OpenForWrite(const std::string& path, bool append,
                     std::span<const platform::FileId> keep = {});

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -323,52 +322,6 @@ TEST_F(TextFileTest, EachFileSeesOnlyItsOwnBytes) {
   EXPECT_TRUE(c.Eof());
 }
 
-// A run of reads at once gives what the reads one by one give: the same
-// values, the same error at the same token, and the same place after.
-TEST_F(TextFileTest, ReadNumbersReadsAsOneByOne) {
-  struct Case {
-    const char* text;
-    std::uint64_t reals;  // bit i: read i is a real
-    int count;
-  } cases[] = {
-      {"  24.1  23  1964   -0.6 +7 007\r\nnext", 0b001001, 6},
-      {"1.5e3 .5 5. 0.000001 123456789012345 1234567890123456", 0b111111, 6},
-      {"2147483647 -2147483648 1234567890", 0, 3},  // past 9 digits
-      {"1 2147483648", 0, 2},                       // out of range
-      {"1 12.5", 0, 2},                             // a real for an integer
-      {"1 1.2.3", 0b10, 2},
-      {"1 - 3", 0b111, 3},
-      {"1 4\x1a"
-       "2.4 5",
-       0b11, 2},                 // the Ctrl-Z ends the file
-      {"1\r\n2\r\n", 0b111, 3},  // runs out across line ends
-      {"1 2x 3", 0b111, 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    drive.Write("c:\\n.txt", c.text);
-    auto read = [&](bool at_once) {
-      TextFile f("c:\\n.txt");
-      std::vector<double> values(static_cast<size_t>(c.count));
-      std::string outcome;
-      try {
-        if (at_once) {
-          f.ReadNumbers(c.count, c.reals, values.data());
-        } else {
-          for (int i = 0; i < c.count; ++i)
-            values[i] = ((c.reals >> i) & 1) ? f.ReadReal() : f.ReadInt();
-        }
-        for (double v : values) outcome += std::to_string(v) + " ";
-        outcome += "| " + f.ReadLn();
-      } catch (const IoError& e) {
-        outcome = e.what();
-      }
-      return outcome;
-    };
-    EXPECT_EQ(read(true), read(false));
-  }
-}
-
 // The one look at the path answers what platform::FileExists answers: no
 // file and a folder are "not there", anything else is opened or is an error.
 TEST_F(TextFileTest, ResetIfFileOpensOnlyWhatExists) {
@@ -422,7 +375,8 @@ TEST_F(TextFileTest, ReplaceFileBytesKeepsOldFileOnFailure) {
 namespace sirvela::stationdb {
 namespace {
 
-// The fast formatting path must give the digits of exact decimal rounding.
+// Reals are written with the digits of exact decimal rounding, a negative
+// value that rounds to zero with its sign.
 TEST(NumberText, FastPathMatchesExactRounding) {
   unsigned seed = 12345;
   for (int i = 0; i < 200000; ++i) {
@@ -437,48 +391,6 @@ TEST(NumberText, FastPathMatchesExactRounding) {
   EXPECT_EQ(RealText(-0.04, 6, 1), "  -0.0");
   EXPECT_EQ(RealText(0.0, 4, 0), "   0");
   EXPECT_EQ(RealText(9999.0, 8, 1), "  9999.0");
-}
-
-}  // namespace
-}  // namespace sirvela::stationdb
-
-namespace sirvela::stationdb {
-namespace {
-
-// The quick path for short decimals must read exactly what a full conversion
-// reads.
-TEST(TextFileReal, ShortDecimalsReadExactly) {
-  testing::TempDrive drive;
-  std::string text;
-  std::vector<double> want;
-  unsigned seed = 777;
-  for (int i = 0; i < 20000; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    int digits = 1 + static_cast<int>(seed % 15);
-    int frac = static_cast<int>((seed >> 8) % (digits + 1));
-    std::string tok = (seed >> 20) % 2 ? "-" : "";
-    unsigned s2 = seed;
-    for (int d = 0; d < digits; ++d) {
-      if (d == digits - frac) tok += '.';
-      s2 = s2 * 1664525u + 1013904223u;
-      tok += static_cast<char>('0' + (s2 >> 24) % 10);
-    }
-    double v = 0;
-    std::string_view body(tok);
-    bool neg = !body.empty() && body[0] == '-';
-    if (neg) body.remove_prefix(1);
-    std::from_chars(body.data(), body.data() + body.size(), v);
-    want.push_back(neg ? -v : v);
-    text += tok + " ";
-  }
-  drive.Write("c:\\r.txt", text);
-  TextFile f;
-  f.Reset("c:\\r.txt");
-  for (size_t i = 0; i < want.size(); ++i) {
-    double got = f.ReadReal();
-    ASSERT_EQ(std::memcmp(&got, &want[i], sizeof got), 0)
-        << i << " " << got << " " << want[i];
-  }
 }
 
 }  // namespace
