@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/build_stamp.h"
+#include "platform/ui/application.h"
 
 namespace sirvela::shell {
 namespace ui = platform::ui;
@@ -58,5 +59,14 @@ void PickFormColour(ui::Form& form) {
 }
 
 std::string DialogBuildStamp() { return std::string("F:.") + kBuildStamp; }
+
+bool MayReplaceUnreadRecord(const std::string& path) {
+  auto& app = ui::Application::Instance();
+  return app.MessageBox(path +
+                            ": no se pudo leer al abrir la ventana, que no "
+                            "muestra sus datos. \xBFReemplazarlo con los "
+                            "datos de la ventana? Con No queda como est\xE1.",
+                        app.Title, ui::kMbYesNo) == ui::kIdYes;
+}
 
 }  // namespace sirvela::shell

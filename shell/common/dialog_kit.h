@@ -27,6 +27,12 @@ void PickFormColour(platform::ui::Form& form);
 // "F:." followed by the build date and time.
 std::string DialogBuildStamp();
 
+// Before the first save of an editor whose record could not be read when the
+// window opened (the form then shows no values of that record): asks whether
+// the window's values are to replace the file at `path`. True only for Yes;
+// with nobody to ask (headless) the answer is No.
+bool MayReplaceUnreadRecord(const std::string& path);
+
 }  // namespace sirvela::shell
 
 #endif  // SIRVELA_SHELL_COMMON_DIALOG_KIT_H_

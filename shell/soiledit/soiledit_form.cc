@@ -3,6 +3,7 @@
 #include "cropclim/common/choice_file.h"
 #include "platform/convert.h"
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "shell/common/dialog_kit.h"
 #include "stationdb/core/text.h"
 
@@ -100,11 +101,14 @@ void TForm1::FormCreate() {
     soil_path = cc::NewSoilRecordPath();
     soil = cc::NewSoilRecord(5);
   } else {
+    // An error below skips the rest of the start-up: the form stays empty.
+    record_unread_ = true;
     cc::CropSoilChoice choice{"", kMissingChoiceSoil};
     cc::ReadChoiceFile(&choice);
     soil_path = choice.soil_path;
     soil = platform::FileExists(soil_path) ? cc::ReadSoilRecord(soil_path)
                                            : cc::NewSoilRecord(0);
+    record_unread_ = false;
   }
   if (soil.texture >= 1 && soil.texture <= 7)
     RGTextura.SetItemIndex(soil.texture - 1);
@@ -177,6 +181,16 @@ void TForm1::WriteSoilRecord() {
   cc::WriteSoilRecord(soil_path, soil);
 }
 
-void TForm1::BGuardarClick() { WriteSoilRecord(); }
+void TForm1::BGuardarClick() {
+  if (record_unread_) {
+    if (soil_path.empty())  // the choice file named none
+      platform::ThrowIoError(cc::kChoiceFilePath,
+                             "no se pudo leer al abrir la ventana; no hay "
+                             "registro de suelo que guardar");
+    if (!MayReplaceUnreadRecord(soil_path)) return;
+    record_unread_ = false;
+  }
+  WriteSoilRecord();
+}
 
 }  // namespace sirvela::shell::soiledit
