@@ -72,8 +72,8 @@ void AppendSeparatedReal(std::string* line, double value, int width,
                          int decimals);
 
 // The longest line a text file read may hold, without its line end. The
-// widest line the suite writes is a station line of 45 numbers each at the
-// widest a double prints (about 14,100 bytes); the installed files' lines are
+// widest line the suite writes is a station line with every number at the
+// widest a double prints (about 10,500 bytes); the installed files' lines are
 // a few hundred bytes. A longer line is damage, not data.
 inline constexpr size_t kMaxLineBytes = 16384;
 
