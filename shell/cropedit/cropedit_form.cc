@@ -8,7 +8,6 @@
 #include "cropclim/common/choice_file.h"
 #include "platform/convert.h"
 #include "platform/files.h"
-#include "platform/io_error.h"
 #include "shell/common/dialog_kit.h"
 #include "stationdb/climate/calendar.h"
 #include "stationdb/core/text.h"
@@ -477,14 +476,8 @@ bool TForm1::CtExit() {
 }
 
 void TForm1::BGuardarClick() {
-  if (record_unread_) {
-    if (record_path.empty())  // the choice file named none
-      platform::ThrowIoError(cc::kChoiceFilePath,
-                             "no se pudo leer al abrir la ventana; no hay "
-                             "registro de cultivo que guardar");
-    if (!MayReplaceUnreadRecord(record_path)) return;
-    record_unread_ = false;
-  }
+  if (!MaySaveOverRecord(&record_unread_, record_path, cc::kChoiceFilePath))
+    return;
   crop.name = ECultivo.Text;
   CBEstimarKcEnter();
   EMesExit();

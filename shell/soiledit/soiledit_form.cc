@@ -3,7 +3,6 @@
 #include "cropclim/common/choice_file.h"
 #include "platform/convert.h"
 #include "platform/files.h"
-#include "platform/io_error.h"
 #include "shell/common/dialog_kit.h"
 #include "stationdb/core/text.h"
 
@@ -182,14 +181,8 @@ void TForm1::WriteSoilRecord() {
 }
 
 void TForm1::BGuardarClick() {
-  if (record_unread_) {
-    if (soil_path.empty())  // the choice file named none
-      platform::ThrowIoError(cc::kChoiceFilePath,
-                             "no se pudo leer al abrir la ventana; no hay "
-                             "registro de suelo que guardar");
-    if (!MayReplaceUnreadRecord(soil_path)) return;
-    record_unread_ = false;
-  }
+  if (!MaySaveOverRecord(&record_unread_, soil_path, cc::kChoiceFilePath))
+    return;
   WriteSoilRecord();
 }
 
