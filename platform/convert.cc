@@ -75,7 +75,10 @@ int StrToIntDef(std::string_view text, int default_value) {
 int StrToInt(std::string_view text) {
   int value = 0;
   if (!TryStrToInt(text, &value))
-    throw IoError("'" + std::string(text) + "' is not a valid integer value");
+    throw IoError("'" + std::string(text) +
+                  "' no es un n\xFA"
+                  "mero entero v\xE1"
+                  "lido");
   return value;
 }
 
@@ -115,7 +118,9 @@ double StrToFloat(std::string_view text) {
   double value = 0;
   if (!TryStrToFloat(text, &value))
     throw IoError("'" + std::string(text) +
-                  "' is not a valid floating point value");
+                  "' no es un n\xFA"
+                  "mero v\xE1"
+                  "lido");
   return value;
 }
 

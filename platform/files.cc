@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/io_error.h"
 #include "platform/system_text.h"
 #include "platform/winpath.h"
 
@@ -42,11 +43,13 @@ bool MaskMatch(std::string_view s, std::string_view m) {
 // Why a file of this kind is not read, or nullptr for a regular file.
 const char* NotAFileReason(mode_t mode) {
   if (S_ISREG(mode)) return nullptr;
-  if (S_ISDIR(mode)) return "is a folder, not a file";
-  if (S_ISFIFO(mode)) return "is a named pipe, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
-  if (S_ISSOCK(mode)) return "is a socket, not a file";
-  return "is not a regular file";
+  if (S_ISDIR(mode)) return "es una carpeta, no un archivo";
+  if (S_ISFIFO(mode))
+    return "es una tuber\xED"
+           "a con nombre, no un archivo";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "es un dispositivo, no un archivo";
+  if (S_ISSOCK(mode)) return "es un socket, no un archivo";
+  return "no es un archivo normal";
 }
 
 // OpenFileForReading, with the stat of what was opened. With `missing`, a
@@ -59,7 +62,7 @@ int OpenForReading(const std::string& path, std::string* error, struct stat* st,
   const bool there = ::stat(host.c_str(), st) == 0;
   if (missing != nullptr && (!there || S_ISDIR(st->st_mode))) {
     *missing = true;
-    *error = there ? "is a folder, not a file" : std::strerror(errno);
+    *error = there ? "es una carpeta, no un archivo" : SystemErrorText(errno);
     return -1;
   }
   if (there) {
@@ -73,11 +76,12 @@ int OpenForReading(const std::string& path, std::string* error, struct stat* st,
   // regular file O_NONBLOCK changes nothing.
   int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    *error = std::string("cannot open for reading: ") + std::strerror(errno);
+    *error =
+        std::string("no se puede abrir para leer: ") + SystemErrorText(errno);
     return -1;
   }
-  const char* why =
-      ::fstat(fd, st) != 0 ? "cannot be examined" : NotAFileReason(st->st_mode);
+  const char* why = ::fstat(fd, st) != 0 ? "no se puede examinar"
+                                         : NotAFileReason(st->st_mode);
   if (why != nullptr) {
     ::close(fd);
     *error = why;
@@ -89,8 +93,7 @@ int OpenForReading(const std::string& path, std::string* error, struct stat* st,
 // Existing files are overwritten in place and then cut to the length written,
 // not truncated to nothing first: ext4 forces a file that was truncated to
 // zero out to disk when it is closed, which made a run that rewrites
-// thousands of copies wait on the disk for each one. After a failed write the
-// file is cut to what was written, as a truncating open leaves it.
+// thousands of copies wait on the disk for each one.
 bool CutToLength(int fd, off_t length) {
   struct stat st;
   return ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
@@ -133,7 +136,8 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     data->clear();
     return false;
   };
-  if (max_bytes >= 0 && st.st_size > max_bytes) return fail("is too large");
+  if (max_bytes >= 0 && st.st_size > max_bytes)
+    return fail("es demasiado grande");
   const size_t cap = max_bytes >= 0 ? static_cast<size_t>(max_bytes) + 2
                                     : static_cast<size_t>(-1);
   // Read straight into the string, sized from the fstat with one byte to
@@ -152,7 +156,7 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     ssize_t n = ::read(fd, data->data() + got, data->size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      *error = std::string("read failed: ") + std::strerror(errno);
+      *error = std::string("error al leer: ") + SystemErrorText(errno);
       ::close(fd);
       data->resize(got);
       return false;
@@ -162,7 +166,7 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     if (got < data->size() && got >= size) break;
   }
   if (max_bytes >= 0 && got > static_cast<size_t>(max_bytes))
-    return fail("is too large");
+    return fail("es demasiado grande");
   data->resize(got);
   ::close(fd);
   return true;
@@ -207,46 +211,39 @@ bool DirectoryExists(const std::string& path) {
 
 bool CopyFile(const std::string& from, const std::string& to,
               bool fail_if_exists) {
-  std::string error;
-  int in = OpenFileForReading(from, &error);
-  if (in < 0) return false;
-  // An existing target is overwritten in place (see CutToLength).
-  int flags = O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : 0);
+  std::string bytes, error;
+  if (!ReadWholeFile(from, &bytes, &error)) return false;
+  if (!fail_if_exists) return WriteFileBytes(to, bytes);
+  // Made new and exclusively: a copy that fails part way is removed, and
+  // nothing older was there to keep.
   bool created;
-  int out = OpenForWriting(to, flags, &created);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  char buf[65536];
-  bool ok = true;
-  off_t copied = 0;
-  for (;;) {
-    ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    ok = WriteAll(out, buf, static_cast<size_t>(n), &copied);
-    if (!ok) break;
-  }
-  ::close(in);
-  // A file made new holds just what was written: nothing to cut.
-  if (!created && !CutToLength(out, copied)) ok = false;
+  int out = OpenForWriting(to, O_WRONLY | O_CREAT | O_EXCL, &created);
+  if (out < 0) return false;
+  off_t written = 0;
+  bool ok = WriteAll(out, bytes.data(), bytes.size(), &written);
   if (::close(out) != 0) ok = false;
+  if (!ok) DeleteFile(to);
   return ok;
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
-  // Overwritten in place, as CopyFile does (see CutToLength).
+  // Overwritten in place (see CutToLength); a write that fails part way
+  // removes the file, so no part of a copy is left behind.
   bool created;
   int out = OpenForWriting(path, O_WRONLY | O_CREAT, &created);
   if (out < 0) return false;
   off_t written = 0;
-  bool ok = WriteAll(out, bytes.data(), bytes.size(), &written);
-  if (!created && !CutToLength(out, written)) ok = false;
-  if (::close(out) != 0) ok = false;
+  bool ok = WriteAll(out, bytes.data(), bytes.size(), &written) &&
+            (created || CutToLength(out, written));
+  int err = errno;
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    DeleteFile(path);
+    errno = err;
+  }
   return ok;
 }
 

@@ -45,12 +45,14 @@ int OpenFileForWriting(const std::string& path, int flags);
 bool WriteAll(int fd, const char* data, size_t size, off_t* written);
 
 // Copies a file; with fail_if_exists an existing target is left alone and the
-// copy fails. Returns false on any failure.
+// copy fails. Returns false on any failure, leaving no part of the copy (see
+// WriteFileBytes).
 bool CopyFile(const std::string& from, const std::string& to,
               bool fail_if_exists);
 
-// Creates or empties a file and writes `bytes` to it, as CopyFile writes a
-// copy: false on any failure, with what was written left in place.
+// Creates or overwrites a file with `bytes`: false, with errno set, on any
+// failure. A write that fails part way removes the file, so a reader finds
+// the whole copy or none; a file the user keeps is saved with ReplaceFile.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
 
 // Creates one folder (its parent must exist). False when it cannot be created.

@@ -16,6 +16,10 @@
 namespace sirvela::platform {
 namespace {
 
+constexpr char kNamedPipe[] =
+    "es una tuber\xED"
+    "a con nombre, no un archivo";
+
 // Only regular files are read; anything else is refused at once, without
 // waiting for a pipe's writer or reading a device without end.
 TEST(Files, OnlyRegularFilesAreRead) {
@@ -39,12 +43,13 @@ TEST(Files, OnlyRegularFilesAreRead) {
     bool exists;
   } cases[] = {
       {"plain.txt", nullptr, true},
-      {"pipe", "is a named pipe, not a file", true},
-      {"to_pipe", "is a named pipe, not a file", true},
-      {"zero", "is a device, not a file", true},
-      {"sub", "is a folder, not a file", false},
-      {"to_sub", "is a folder, not a file", false},
-      {"none", "cannot open for reading: No such file or directory", false},
+      {"pipe", kNamedPipe, true},
+      {"to_pipe", kNamedPipe, true},
+      {"zero", "es un dispositivo, no un archivo", true},
+      {"sub", "es una carpeta, no un archivo", false},
+      {"to_sub", "es una carpeta, no un archivo", false},
+      {"none", "no se puede abrir para leer: no existe el archivo o la carpeta",
+       false},
   };
   // The same answers by host path and by Windows path, as written and in
   // another case.
@@ -59,9 +64,10 @@ TEST(Files, OnlyRegularFilesAreRead) {
         for (char& ch : path) ch = static_cast<char>(std::toupper(ch));
       SCOPED_TRACE(path);
       EXPECT_EQ(FileExists(path), c.exists);
-      EXPECT_EQ(DirectoryExists(path),
-                c.error != nullptr &&
-                    std::string(c.error).find("folder") != std::string::npos);
+      EXPECT_EQ(
+          DirectoryExists(path),
+          c.error != nullptr &&
+              std::string(c.error).find("es una carpeta") != std::string::npos);
       // What the string held before is replaced, or emptied on an error.
       std::string data = "bytes left from an earlier read", error;
       bool ok = ReadWholeFile(path, &data, &error);
@@ -76,7 +82,7 @@ TEST(Files, OnlyRegularFilesAreRead) {
         EXPECT_TRUE(ReadWholeFile(path, &data, &error, 3)) << error;
         EXPECT_EQ(data, "a\r\n");
         EXPECT_FALSE(ReadWholeFile(path, &data, &error, 2));
-        EXPECT_EQ(error, "is too large");
+        EXPECT_EQ(error, "es demasiado grande");
       }
       EXPECT_EQ(CopyFile(path, dir + "/copy", false), c.error == nullptr);
     }
@@ -101,7 +107,7 @@ TEST(Files, OnlyRegularFilesAreRead) {
   }
   std::string data, error;
   EXPECT_FALSE(ReadWholeFile(dir + "/plain.txt", &data, &error, 2));
-  EXPECT_EQ(error, "is too large");
+  EXPECT_EQ(error, "es demasiado grande");
   // An output that is a pipe nobody reads fails instead of waiting.
   EXPECT_EQ(OpenFileForWriting(dir + "/pipe", O_WRONLY | O_TRUNC), -1);
   EXPECT_EQ(errno, ENXIO);
@@ -149,26 +155,26 @@ TEST(Files, ListedFileReplacedAfterTheListingWasRead) {
          ::unlink(p.c_str());
          ::mkfifo(p.c_str(), 0600);
        },
-       "is a named pipe, not a file", true},
+       kNamedPipe, true},
       {"renamed",
        [](const std::string& p, const std::string& d) {
          ::mkfifo((d + "/tmp_fifo").c_str(), 0600);
          ::rename((d + "/tmp_fifo").c_str(), p.c_str());
        },
-       "is a named pipe, not a file", true},
+       kNamedPipe, true},
       {"folder",
        [](const std::string& p, const std::string&) {
          ::unlink(p.c_str());
          ::mkdir(p.c_str(), 0700);
        },
-       "is a folder, not a file", false},
+       "es una carpeta, no un archivo", false},
       {"link_to_pipe",
        [](const std::string& p, const std::string& d) {
          ::mkfifo((d + "/fifo").c_str(), 0600);
          ::unlink(p.c_str());
          ::symlink("fifo", p.c_str());
        },
-       "is a named pipe, not a file", true},
+       kNamedPipe, true},
       {"link_to_file",
        [](const std::string& p, const std::string& d) {
          WriteHostFile(d + "/target", "b\r\n");

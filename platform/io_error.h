@@ -18,6 +18,12 @@ class IoError : public std::runtime_error {
 [[noreturn]] void ThrowIoError(const std::string& path,
                                const std::string& what);
 
+// The system's reason for the error number `err`, as the suite's messages
+// give it: in Spanish for the failures a user meets (no space left, no
+// permission, a read-only disk, nothing there, a file too large, a folder
+// where a file was expected), else the system's own text.
+const char* SystemErrorText(int err);
+
 }  // namespace sirvela::platform
 
 #endif  // SIRVELA_PLATFORM_IO_ERROR_H_

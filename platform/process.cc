@@ -1,16 +1,17 @@
 #include "platform/process.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/system_text.h"
 #include "platform/winpath.h"
@@ -60,85 +61,23 @@ void SpawnDetached(const std::vector<std::string>& argv, bool hidden) {
   }
 }
 
-// Starts the desktop's opener on one argument and waits a little for its
-// verdict: its exit status, 127 when it could not be started, or -1 when it
-// is still running (it has then started something that stays, as some
-// openers run the browser in the foreground). It runs detached like any
-// started program; a helper process waits for it and reports through a pipe.
-int RunOpener(const std::string& target, int wait_ms) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return 127;
-  std::vector<char*> args = {const_cast<char*>("xdg-open"),
-                             const_cast<char*>(target.c_str()), nullptr};
-  pid_t middle = ::fork();
-  if (middle < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return 127;
-  }
-  if (middle == 0) {
-    ::setsid();
-    if (::fork() == 0) {
-      ::signal(SIGPIPE, SIG_IGN);
-      pid_t opener = 0;
-      int status = 0;
-      unsigned char verdict = 127;
-      if (::posix_spawnp(&opener, args[0], nullptr, nullptr, args.data(),
-                         environ) == 0) {
-        verdict = 1;
-        if (::waitpid(opener, &status, 0) == opener && WIFEXITED(status))
-          verdict = static_cast<unsigned char>(WEXITSTATUS(status));
-      }
-      ssize_t ignored = ::write(fds[1], &verdict, 1);
-      (void)ignored;
-      ::_exit(0);
-    }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  int status;
-  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-  }
-  pollfd p{fds[0], POLLIN, 0};
-  int verdict = -1;
-  unsigned char byte = 0;
-  if (::poll(&p, 1, wait_ms) == 1 && ::read(fds[0], &byte, 1) == 1)
-    verdict = byte;
-  ::close(fds[0]);
-  return verdict;
-}
-
-// Empty when the page went to the opener; else why it did not, in the words
-// the user sees.
-std::string WhyNotOpened(const std::string& path_or_link) {
-  const char* display = std::getenv("DISPLAY");
-  const char* headless = std::getenv("SIRVELA_HEADLESS");
-  if (display == nullptr || *display == 0 ||
-      (headless != nullptr && std::strcmp(headless, "1") == 0))
-    return "no hay pantalla";
-  bool is_link = path_or_link.find("://") != std::string::npos ||
-                 path_or_link.rfind("mailto:", 0) == 0;
-  std::string target =
-      is_link ? ToSystemText(path_or_link) : HostPath(path_or_link);
-  if (!is_link && ::access(target.c_str(), F_OK) != 0) return "no existe";
-  // Two seconds cover an opener that fails (it ends within a fraction of a
-  // second) without holding the window long when it stays running.
-  int verdict = RunOpener(target, 2000);
-  // The opener's own statuses: 2 the file is gone, 3 no program to open
-  // this kind of page, 4 the program failed.
-  switch (verdict) {
-    case -1:
+// What an opener's exit status means, in the words the user sees; empty for
+// success. The opener's own statuses: 2 the file is gone, 3 no program to
+// open this kind of page, 4 the program failed.
+std::string OpenerVerdict(int status) {
+  if (WIFSIGNALED(status))
+    return "xdg-open no pudo abrirlo (estado " +
+           std::to_string(128 + WTERMSIG(status)) + ")";
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  switch (code) {
     case 0:
       return {};
     case 2:
       return "no existe";
     case 3:
       return "no hay un programa para abrirlo";
-    case 127:
-      return "no hay un programa para abrirlo (falta xdg-open)";
     default:
-      return "xdg-open no pudo abrirlo (estado " + std::to_string(verdict) +
-             ")";
+      return "xdg-open no pudo abrirlo (estado " + std::to_string(code) + ")";
   }
 }
 
@@ -151,16 +90,75 @@ class RealLauncher : public Launcher {
     bool batch = !argv.empty() && EndsWithIgnoreCase(argv[0], ".bat");
     SpawnDetached(HostArgv(command_line), mode == ShowMode::kHidden && !batch);
   }
+
   std::string ShellOpen(const std::string& path_or_link) override {
     if (path_or_link.empty()) return {};
-    std::string why = WhyNotOpened(path_or_link);
+    std::string why = StartOpener(path_or_link);
     if (why.empty()) return {};
     return "No se puede abrir " + path_or_link + ": " + why;
   }
+
+  // Reaps the openers that ended, without waiting for the others.
+  std::vector<std::string> OpenFailures() override {
+    std::vector<std::string> failures;
+    for (size_t i = 0; i < openers_.size();) {
+      int status = 0;
+      pid_t done = ::waitpid(openers_[i].pid, &status, WNOHANG);
+      if (done == 0 || (done < 0 && errno == EINTR)) {
+        ++i;
+        continue;
+      }
+      // Ended (or reaped elsewhere, which says nothing of a failure).
+      std::string why = done == openers_[i].pid ? OpenerVerdict(status) : "";
+      if (!why.empty())
+        failures.push_back("No se puede abrir " + openers_[i].page + ": " +
+                           why);
+      openers_.erase(openers_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return failures;
+  }
+  bool OpenersRunning() const override { return !openers_.empty(); }
+
   void MessageBeep() override {
     std::fputc('\a', stderr);
     std::fflush(stderr);
   }
+
+ private:
+  struct Opener {
+    pid_t pid;
+    std::string page;
+  };
+
+  // Starts the desktop's opener on the page, in a session of its own so that
+  // it outlives this program; empty when it runs, else why the page cannot
+  // be opened.
+  std::string StartOpener(const std::string& path_or_link) {
+    const char* display = std::getenv("DISPLAY");
+    const char* headless = std::getenv("SIRVELA_HEADLESS");
+    if (display == nullptr || *display == 0 ||
+        (headless != nullptr && std::strcmp(headless, "1") == 0))
+      return "no hay pantalla";
+    bool is_link = path_or_link.find("://") != std::string::npos ||
+                   path_or_link.rfind("mailto:", 0) == 0;
+    std::string target =
+        is_link ? ToSystemText(path_or_link) : HostPath(path_or_link);
+    if (!is_link && ::access(target.c_str(), F_OK) != 0) return "no existe";
+    std::vector<char*> args = {const_cast<char*>("xdg-open"), target.data(),
+                               nullptr};
+    posix_spawnattr_t attrs;
+    ::posix_spawnattr_init(&attrs);
+    ::posix_spawnattr_setflags(&attrs, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    int rc =
+        ::posix_spawnp(&pid, args[0], nullptr, &attrs, args.data(), environ);
+    ::posix_spawnattr_destroy(&attrs);
+    if (rc != 0) return "no hay un programa para abrirlo (falta xdg-open)";
+    openers_.push_back({pid, path_or_link});
+    return {};
+  }
+
+  std::vector<Opener> openers_;
 };
 
 Launcher*& TestLauncher() {

@@ -25,11 +25,18 @@ class Launcher {
   // batch file, which has no window) as SIRVELA_SHOW=hidden, and nothing that
   // program starts in turn. Never runs a shell command string.
   virtual void WinExec(const std::string& command_line, ShowMode mode) = 0;
-  // Opens a document or link with the desktop's default program. Returns
-  // what went wrong, naming the page, for the caller to show, or an empty
-  // text when the page was handed to the opener (or the text was empty:
-  // nothing to open).
+  // Opens a document or link with the desktop's default program and returns
+  // at once. Returns what went wrong, naming the page, for the caller to show
+  // when that is known at once (no display, no such file, no opener), else an
+  // empty text (also for an empty text: nothing to open). The opener runs on
+  // by itself; OpenFailures tells when it fails.
   virtual std::string ShellOpen(const std::string& path_or_link) = 0;
+  // The openers started by ShellOpen that ended with a failure since the last
+  // call, however late, each as the text naming its page. Never waits: an
+  // opener that has not failed is a page opening.
+  virtual std::vector<std::string> OpenFailures() = 0;
+  // True while an opener started by ShellOpen may still fail.
+  virtual bool OpenersRunning() const = 0;
   virtual void MessageBeep() = 0;
 };
 
@@ -53,11 +60,19 @@ class RecordingLauncher : public Launcher {
     calls.push_back({"open", path, ShowMode::kNormal});
     return open_failure;
   }
+  std::vector<std::string> OpenFailures() override {
+    std::vector<std::string> failures;
+    failures.swap(late_failures);
+    return failures;
+  }
+  bool OpenersRunning() const override { return !late_failures.empty(); }
   void MessageBeep() override {
     calls.push_back({"beep", "", ShowMode::kNormal});
   }
   std::vector<Call> calls;
   std::string open_failure;  // what ShellOpen answers
+  // What OpenFailures answers next (an opener that failed later).
+  std::vector<std::string> late_failures;
 };
 
 // The argument vector the real launcher would start for a command line

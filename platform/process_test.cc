@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "testing/test_drive.h"
 
@@ -68,18 +72,19 @@ TEST(Launcher, HiddenModeReachesTheStartedProgramOnly) {
   CurrentLauncher().WinExec("c:\\missing.exe", ShowMode::kNormal);
 }
 
-// A page that cannot be opened is named with the reason; one that the
-// opener takes gives no answer. The opener is whatever "xdg-open" the PATH
-// finds, here small scripts.
+// A page that cannot be opened is named with the reason: at once when that
+// is known before the opener starts, else when the opener ends with a
+// failure, however late; one that the opener takes gives no answer. The
+// opener is whatever "xdg-open" the PATH finds, here small scripts.
 TEST(Launcher, ShellOpenSaysWhyAPageDidNotOpen) {
   testing::TempDrive drive;
   const std::string page = "c:\\vnd\\sirv24\\SIRV2A.htm";
   drive.Write(page, "<html></html>\r\n");
   drive.Write("c:\\fails\\xdg-open", "#!/bin/sh\nexit 4\n");
-  drive.Write("c:\\nobrowser\\xdg-open", "#!/bin/sh\nexit 3\n");
+  drive.Write("c:\\late\\xdg-open", "#!/bin/sh\n/bin/sleep 1\nexit 3\n");
   drive.Write("c:\\opens\\xdg-open", "#!/bin/sh\necho \"$1\" > \"$0.arg\"\n");
-  for (const char* opener : {"c:\\fails\\xdg-open", "c:\\nobrowser\\xdg-open",
-                             "c:\\opens\\xdg-open"})
+  for (const char* opener :
+       {"c:\\fails\\xdg-open", "c:\\late\\xdg-open", "c:\\opens\\xdg-open"})
     ASSERT_EQ(::chmod(drive.Host(opener).c_str(), 0755), 0);
   const std::string none = drive.Host("c:\\vnd");
   const std::string old_path = std::getenv("PATH");
@@ -88,26 +93,41 @@ TEST(Launcher, ShellOpenSaysWhyAPageDidNotOpen) {
     const char* display;
     std::string path;  // where the opener is looked for
     std::string target;
-    std::string want;
+    std::string at_once;  // what ShellOpen answers
+    std::string later;    // what OpenFailures answers once the opener ended
   } cases[] = {
-      {"", none, page, "No se puede abrir " + page + ": no hay pantalla"},
+      {"", none, page, "No se puede abrir " + page + ": no hay pantalla", ""},
       {":9", none, "c:\\vnd\\sirv24\\SIRV2B.htm",
-       "No se puede abrir c:\\vnd\\sirv24\\SIRV2B.htm: no existe"},
+       "No se puede abrir c:\\vnd\\sirv24\\SIRV2B.htm: no existe", ""},
       {":9", none, page,
        "No se puede abrir " + page +
-           ": no hay un programa para abrirlo (falta xdg-open)"},
-      {":9", drive.Host("c:\\nobrowser"), page,
+           ": no hay un programa para abrirlo (falta xdg-open)",
+       ""},
+      {":9", drive.Host("c:\\late"), page, "",
        "No se puede abrir " + page + ": no hay un programa para abrirlo"},
-      {":9", drive.Host("c:\\fails"), page,
+      {":9", drive.Host("c:\\fails"), page, "",
        "No se puede abrir " + page + ": xdg-open no pudo abrirlo (estado 4)"},
-      {":9", drive.Host("c:\\opens"), page, ""},
-      {"", none, "", ""},  // nothing to open
+      {":9", drive.Host("c:\\opens"), page, "", ""},
+      {"", none, "", "", ""},  // nothing to open
   };
+  Launcher& launcher = CurrentLauncher();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " " + c.target);
     ::setenv("DISPLAY", c.display, 1);
     ::setenv("PATH", c.path.c_str(), 1);
-    EXPECT_EQ(CurrentLauncher().ShellOpen(c.target), c.want);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(launcher.ShellOpen(c.target), c.at_once);
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(500));  // the opener is not waited for
+    std::vector<std::string> later;
+    for (int i = 0; i < 500 && launcher.OpenersRunning(); ++i) {
+      for (std::string& failure : launcher.OpenFailures())
+        later.push_back(std::move(failure));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(launcher.OpenersRunning());
+    EXPECT_EQ(later, c.later.empty() ? std::vector<std::string>{}
+                                     : std::vector<std::string>{c.later});
   }
   ::setenv("PATH", old_path.c_str(), 1);
   ::setenv("SIRVELA_HEADLESS", "1", 1);

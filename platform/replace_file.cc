@@ -1,6 +1,7 @@
 #include "platform/replace_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/io_error.h"
@@ -70,14 +73,71 @@ int CreateTemporary(const std::string& host, mode_t mode, std::string* tmp) {
   return -1;
 }
 
-// Waits for the file's lock; only a signal interrupts the wait.
-void LockExclusive(int fd) {
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
+// The locks this process holds, by the file they lock: flock on a second
+// descriptor of a file that this process has locked would wait for itself.
+struct HeldLock {
+  int fd;
+  dev_t dev;
+  ino_t ino;
+};
+std::vector<HeldLock>& HeldLocks() {
+  static std::vector<HeldLock> held;
+  return held;
 }
 
+LockWaiter& Waiter() {
+  static LockWaiter waiter;
+  return waiter;
+}
+
+// Takes the file's lock for this process, through the waiter when another
+// process holds it. A file this process holds already is an error.
+void LockExclusive(const std::string& path, int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return;
+  for (const HeldLock& held : HeldLocks()) {
+    if (held.dev == st.st_dev && held.ino == st.st_ino)
+      ThrowIoError(path,
+                   "este mismo programa ya lo tiene abierto para escribir");
+  }
+  int r;
+  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (r != 0) {
+    if (errno != EWOULDBLOCK) return;  // a file system without locks
+    if (Waiter()) {
+      Waiter()(path, fd);
+    } else {
+      while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  HeldLocks().push_back({fd, st.st_dev, st.st_ino});
+}
+
+// Holds back the signals that end a program from the keyboard, the session or
+// `kill` while it lives: the process ends once they are let through again,
+// after a replacement is done or undone, so none leaves its temporary. A
+// signal with no handler needs none, and this process's writes are all made
+// by one thread.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    ::sigemptyset(&ending);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaddset(&ending, sig);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 [[noreturn]] void Fail(const std::string& path, const char* what, int err) {
-  ThrowIoError(path, std::string(what) + ": " + std::strerror(err));
+  ThrowIoError(path, std::string(what) + ": " + SystemErrorText(err));
 }
 
 }  // namespace
@@ -87,21 +147,24 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
   std::string host = HostPath(path);
   struct stat old;
   bool exists;
-  if (!FollowLinks(&host, &old, &exists)) Fail(path, "cannot write", errno);
+  if (!FollowLinks(&host, &old, &exists))
+    Fail(path, "no se puede escribir", errno);
   if (exists) {
-    if (S_ISDIR(old.st_mode)) ThrowIoError(path, "is a folder, not a file");
-    if (!S_ISREG(old.st_mode)) ThrowIoError(path, "is not a regular file");
+    if (S_ISDIR(old.st_mode))
+      ThrowIoError(path, "es una carpeta, no un archivo");
+    if (!S_ISREG(old.st_mode)) ThrowIoError(path, "no es un archivo normal");
     // Renaming needs only the folder's permission: the file's own is checked
     // here. A file without any write bit is read-only as Windows marks it,
     // also for root, whom access() never refuses.
     if ((old.st_mode & 0222) == 0 || ::access(host.c_str(), W_OK) != 0)
-      ThrowIoError(path, "access denied: the file is read-only");
+      ThrowIoError(path, "acceso denegado: el archivo es de solo lectura");
   }
+  EndingSignalsHeld held;
   std::string tmp;
   // A new file gets what the umask leaves; a replacement starts private and
   // is given the old file's bits below.
   int fd = CreateTemporary(host, exists ? 0600 : 0666, &tmp);
-  if (fd < 0) Fail(path, "cannot write", errno);
+  if (fd < 0) Fail(path, "no se puede escribir", errno);
   int err = 0;
   if (exists) {
     // The owner only root may keep; the group, the owner may set to any of
@@ -120,7 +183,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
   if (err == 0 && ::rename(tmp.c_str(), host.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(tmp.c_str());
-    Fail(path, "write failed", err);
+    Fail(path, "error al escribir", err);
   }
   NotePathChange(host, true);
 }
@@ -128,7 +191,13 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
 int OpenLockedForWriting(const std::string& path, bool append) {
   int fd = OpenFileForWriting(path, O_WRONLY | (append ? O_APPEND : O_CREAT));
   if (fd < 0) return -1;
-  LockExclusive(fd);
+  try {
+    LockExclusive(path, fd);
+  } catch (...) {
+    // An error, or the process ending through a test's halt.
+    ::close(fd);
+    throw;
+  }
   // An empty file, such as one this open made, is not cut: cutting a file to
   // nothing makes ext4 start writing it out at its close, which for a run
   // that makes thousands of files cost more than all their writes. A pipe or
@@ -137,21 +206,35 @@ int OpenLockedForWriting(const std::string& path, bool append) {
   if (!append && (::fstat(fd, &st) != 0 || st.st_size != 0) &&
       ::ftruncate(fd, 0) != 0 && errno != EINVAL) {
     int err = errno;
-    ::close(fd);
+    CloseLocked(fd);
     errno = err;
     return -1;
   }
   return fd;
 }
 
+int CloseLocked(int fd) {
+  auto& held = HeldLocks();
+  std::erase_if(held, [fd](const HeldLock& h) { return h.fd == fd; });
+  return ::close(fd);
+}
+
+void SetLockWaiter(LockWaiter waiter) { Waiter() = std::move(waiter); }
+
 FileLock::FileLock(const std::string& path) {
   std::string error;
   fd_ = OpenFileForReading(path, &error);
-  if (fd_ >= 0) LockExclusive(fd_);
+  if (fd_ < 0) return;
+  try {
+    LockExclusive(path, fd_);
+  } catch (...) {
+    ::close(fd_);
+    throw;
+  }
 }
 
 FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) CloseLocked(fd_);
 }
 
 }  // namespace sirvela::platform

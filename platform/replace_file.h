@@ -1,6 +1,7 @@
 #ifndef SIRVELA_PLATFORM_REPLACE_FILE_H_
 #define SIRVELA_PLATFORM_REPLACE_FILE_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,18 +22,33 @@ enum class Durability { kWritten, kSynced };
 // file it names is replaced. A file that may not be written (no write bit at
 // all, as Windows' read-only attribute, or no write access) is refused. On
 // any failure the old file is left byte for byte, the temporary is removed
-// and platform::IoError names the file with the reason.
+// and platform::IoError names the file with the reason. SIGTERM, SIGINT and
+// SIGHUP are held back meanwhile, so a program they end leaves either file
+// whole and no temporary.
 void ReplaceFile(const std::string& path, std::string_view bytes,
                  Durability durability = Durability::kWritten);
 
 // Opens a file for writing with this process holding its advisory lock
-// (flock) until the descriptor is closed, so that a writer of the same file
-// in another run waits for this one instead of interleaving with it. With
-// `append` the file must exist; without it the file is created or emptied,
-// emptied only once the lock is held, so a file another run is still writing
-// is never cut under it. Returns the descriptor, or -1 with errno set. A
-// file system without locks leaves the file unlocked.
+// (flock) until the descriptor is given to CloseLocked, so that a writer of
+// the same file in another run waits for this one instead of interleaving
+// with it (see SetLockWaiter). With `append` the file must exist; without it
+// the file is created or emptied, emptied only once the lock is held, so a
+// file another run is still writing is never cut under it. Returns the
+// descriptor, or -1 with errno set. A file this process already holds locked
+// throws platform::IoError at once: a second lock would wait on itself
+// forever. A file system without locks leaves the file unlocked.
 int OpenLockedForWriting(const std::string& path, bool append);
+
+// Closes a descriptor of OpenLockedForWriting and gives up its lock. Returns
+// what close(2) returns.
+int CloseLocked(int fd);
+
+// How this process waits when another process holds the lock of the file at
+// `path`, open here as `fd`: the waiter says what it waits for and returns
+// once flock(fd, LOCK_EX) holds, or ends the process when the user gives up.
+// Without one, the lock is waited for in silence.
+using LockWaiter = std::function<void(const std::string& path, int fd)>;
+void SetLockWaiter(LockWaiter waiter);
 
 // Holds the advisory lock of an existing file while it lives (see
 // OpenLockedForWriting), for a run that rewrites what the file lists rather

@@ -76,9 +76,10 @@ TEST(ReplaceFile, RefusesWhatMayNotBeWrittenAndLeavesItWhole) {
     mode_t mode;
     const char* error;
   } cases[] = {
-      {"ro.txt", 0444, "c:\\d\\ro.txt: access denied: the file is read-only"},
+      {"ro.txt", 0444,
+       "c:\\d\\ro.txt: acceso denegado: el archivo es de solo lectura"},
       {"none.txt", 0000,
-       "c:\\d\\none.txt: access denied: the file is read-only"},
+       "c:\\d\\none.txt: acceso denegado: el archivo es de solo lectura"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,9 +94,11 @@ TEST(ReplaceFile, RefusesWhatMayNotBeWrittenAndLeavesItWhole) {
             (std::set<std::string>{"ro.txt", "none.txt"}));
   drive.Write("c:\\d\\sub\\x", "");
   EXPECT_EQ(ErrorOf("c:\\d\\sub", "new"),
-            "c:\\d\\sub: is a folder, not a file");
-  EXPECT_EQ(ErrorOf("c:\\nofolder\\f.txt", "x"),
-            "c:\\nofolder\\f.txt: cannot write: No such file or directory");
+            "c:\\d\\sub: es una carpeta, no un archivo");
+  EXPECT_EQ(
+      ErrorOf("c:\\nofolder\\f.txt", "x"),
+      "c:\\nofolder\\f.txt: no se puede escribir: no existe el archivo o la "
+      "carpeta");
 }
 
 // A link stays a link: the file it names is replaced, through a temporary
@@ -130,8 +133,9 @@ TEST(ReplaceFile, ReplacesTheFileALinkNames) {
             (std::set<std::string>{"keep", "f.txt", "g.txt", "h.txt"}));
 
   ASSERT_EQ(::symlink("loop", drive.Host("c:\\d\\loop").c_str()), 0);
-  EXPECT_EQ(ErrorOf("c:\\d\\loop", "x"),
-            "c:\\d\\loop: cannot write: Too many levels of symbolic links");
+  EXPECT_EQ(
+      ErrorOf("c:\\d\\loop", "x"),
+      "c:\\d\\loop: no se puede escribir: Too many levels of symbolic links");
 }
 
 // A write that fails part way (here a file-size limit, as a full disk) leaves
@@ -142,37 +146,81 @@ TEST(ReplaceFile, AFailedWriteLeavesTheOldFile) {
   std::string error;
   testing::WithFileSizeLimit(
       4, [&] { error = ErrorOf("c:\\d\\f.txt", std::string(100, 'x')); });
-  EXPECT_EQ(error, "c:\\d\\f.txt: write failed: File too large");
+  EXPECT_EQ(error,
+            "c:\\d\\f.txt: error al escribir: "
+            "el archivo excede el tama\xF1"
+            "o m\xE1"
+            "ximo permitido");
   EXPECT_EQ(drive.Read("c:\\d\\f.txt"), kOld);
   EXPECT_EQ(Names(drive.Host("c:\\d")), std::set<std::string>{"f.txt"});
 }
 
-// A writer that opens a file another holds waits for it, and empties the file
-// only then: the holder's bytes are never cut under it.
+// A writer that opens a file another holds waits for it, through the
+// waiter, and empties the file only then: the holder's bytes are never cut
+// under it. (A descriptor of its own stands for the other run: flock locks
+// belong to an open file, not to a process.)
 TEST(OpenLockedForWriting, WaitsForTheHolderBeforeEmptying) {
   testing::TempDrive drive;
   drive.Write("c:\\out.csv", "held\r\n");
-  int holder = OpenLockedForWriting("c:\\out.csv", true);
-  ASSERT_GE(holder, 0);
-  // Another open of the file cannot take the lock meanwhile.
-  int other = ::open(drive.Host("c:\\out.csv").c_str(), O_RDONLY);
-  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), -1);
-  EXPECT_EQ(errno, EWOULDBLOCK);
-  ::close(other);
+  int holder = ::open(drive.Host("c:\\out.csv").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
+  std::atomic<int> waits{0};
+  std::string waited_for;
+  SetLockWaiter([&](const std::string& path, int fd) {
+    waited_for = path;
+    ++waits;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  });
   std::atomic<int> second{-2};
   std::thread waiter(
       [&] { second = OpenLockedForWriting("c:\\out.csv", false); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(second, -2);
+  EXPECT_EQ(waits, 1);
   EXPECT_EQ(drive.Read("c:\\out.csv"), "held\r\n");
   ::close(holder);
   waiter.join();
+  SetLockWaiter(nullptr);
+  EXPECT_EQ(waited_for, "c:\\out.csv");
   ASSERT_GE(second, 0);
   EXPECT_EQ(drive.Read("c:\\out.csv"), "");
-  ::close(second);
+  EXPECT_EQ(CloseLocked(second), 0);
 
   EXPECT_EQ(OpenLockedForWriting("c:\\missing.csv", true), -1);
+}
+
+// A second lock of a file this process holds, under any of its names, fails
+// at once instead of waiting for itself; once given up, the file is free.
+TEST(OpenLockedForWriting, ASecondLockInOneProcessFailsAtOnce) {
+  testing::TempDrive drive;
+  drive.Write("c:\\d\\out.csv", "held\r\n");
+  ASSERT_EQ(::symlink("out.csv", drive.Host("c:\\d\\link.csv").c_str()), 0);
+  const size_t open_before = Names("/proc/self/fd").size();
+  int first = OpenLockedForWriting("c:\\d\\out.csv", true);
+  ASSERT_GE(first, 0);
+  for (const char* path :
+       {"c:\\d\\out.csv", "C:\\D\\OUT.CSV", "c:\\d\\link.csv"}) {
+    SCOPED_TRACE(path);
+    try {
+      OpenLockedForWriting(path, false);
+      ADD_FAILURE() << "locked twice";
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string(path) +
+                    ": este mismo programa ya lo tiene abierto para escribir");
+    }
+    EXPECT_EQ(drive.Read("c:\\d\\out.csv"), "held\r\n");
+  }
+  EXPECT_THROW(FileLock lock("c:\\d\\out.csv"), IoError);
+  EXPECT_EQ(CloseLocked(first), 0);
+  { FileLock lock("c:\\d\\out.csv"); }
+  int again = OpenLockedForWriting("c:\\d\\link.csv", false);
+  ASSERT_GE(again, 0);
+  EXPECT_EQ(CloseLocked(again), 0);
+  // The descriptors of the failed tries are closed.
+  EXPECT_EQ(Names("/proc/self/fd").size(), open_before);
 }
 
 }  // namespace

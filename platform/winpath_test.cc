@@ -283,11 +283,11 @@ TEST(Files, CopyCreateListAndMask) {
   EXPECT_FALSE(MatchesMask("cu0001.sue", "*.cul"));
 }
 
-// A copy or a write over an existing file is done in place and cut to
-// length: the target ends up holding the new bytes alone whatever its earlier
-// length, and a write that fails part way leaves the part written, as a
-// truncating write would.
-TEST(Files, WriteOverAnExistingFileLeavesTheNewBytesOnly) {
+// A copy or a write over an existing file leaves the new bytes alone
+// whatever the target's earlier length; one that fails part way (a
+// file-size limit, as a full disk), over an earlier file or as a new one,
+// is removed: a copy is whole or not there.
+TEST(Files, AFailedCopyLeavesNoPartOfIt) {
   testing::TempDrive drive;
   const std::string source(300, 's');
   drive.Write("c:\\src.txt", source);
@@ -303,8 +303,15 @@ TEST(Files, WriteOverAnExistingFileLeavesTheNewBytesOnly) {
     }
     drive.Write("c:\\dst.txt", std::string(5000, 'o'));
     testing::WithFileSizeLimit(100, [&] { EXPECT_FALSE(write()); });
-    EXPECT_EQ(drive.Read("c:\\dst.txt"), source.substr(0, 100));
+    EXPECT_FALSE(drive.Exists("c:\\dst.txt"));
   }
+  testing::WithFileSizeLimit(100, [&] {
+    EXPECT_FALSE(CopyFile("c:\\src.txt", "c:\\new.txt", true));
+    EXPECT_FALSE(WriteFileBytes("c:\\new2.txt", source));
+  });
+  EXPECT_FALSE(drive.Exists("c:\\new.txt"));
+  EXPECT_FALSE(drive.Exists("c:\\new2.txt"));
+  EXPECT_EQ(ListFiles("c:\\", "*~"), std::vector<std::string>{});
 }
 
 }  // namespace

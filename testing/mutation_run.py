@@ -44,14 +44,58 @@ scratch folder that stands for what lies outside the drive):
     headless): every file is still whole; temporaries that a killed save
     leaves are counted apart, as nothing can remove them;
   - dotdot: a ".." path that climbs out of the drive in cc1.txt or in a state
-    list: nothing outside the drive may change or be read.
+    list: nothing outside the drive may change or be read;
+  - signal: SIGTERM, SIGINT or SIGHUP part way through derivecols,
+    restoredata or the dialogs' saves (save-driver): the run ends with the
+    failure status (exit 1, or death by that signal after cleaning up),
+    leaves no temporary, and every kept file is whole;
+  - stop: a second derivecols or restoredata while a first one is stopped
+    (SIGSTOP) holding the restore list: the second says at once on standard
+    error that it waits (or ends with exit 1 saying why), SIGTERM or SIGINT
+    ends it, the first, continued, finishes with exit 0; no temporary left,
+    every station whole;
+  - paths: rooted ("\X\Y", "/X/Y"), UNC ("\\server\share\X") and
+    other-letter ("d:\..") paths in a state list, the restore list, the
+    choice file's crop or soil line, and for the saves: nothing outside the
+    drive read or written; a rooted path is read on the drive c: (a file
+    with its own name put there shows in the results); a UNC path is
+    refused with exit 1 and a message;
+  - drivename: SIRVELA_DRIVE_C written with "/.", "//" or through a link,
+    run from the installation folder so named, with relative ".." lines
+    and "c:\.." lines: nothing outside the drive read or written;
+  - offdrive: relative list lines and crop paths run from a current folder
+    outside the drive: nothing outside read or written;
+  - twins: two case twins of a station in one folder, named by a list (read
+    upper-cased) or by the restore list in any spelling: the twin of the
+    exact spelling, else the one lowest in byte order, is the one read or
+    rewritten, the other left alone (each twin carries its own name, which
+    shows which one a reader took);
+  - badtext: a NUL byte, a UTF-16 copy or a line of 1.5 MB in the part of
+    any input a program reads: exit 1 naming the file, the file itself
+    untouched, nothing written from it (a station's name in no result, a
+    damaged original restored over nothing), no output of a huge size;
+  - fullfolder (root only, else skipped with a note): a small full tmpfs
+    mounted over the crop-model folder cropfeed copies into or over a
+    state's station folder: exit 0 with the baseline's files there, or
+    exit 1 naming a file; no empty or partial output left in that folder;
+    inputs whole;
+  - readback: save-driver puts a value that does not fit its field (CTMIN
+    123456, CTMAX 1e100, a name with a line end, ...) into a crop or soil
+    record, the estimation settings, the run configuration or the choice
+    file and saves it through the save functions: the save is refused and
+    every file stays byte for byte, or the file reads back as saved;
+  - ownoutput: a station whose own TXT (or cropfeed's copy) is the station
+    file itself, by its name, its case or a link: the station untouched,
+    exit 1 naming it.
 Files damaged (a kept file neither old nor new), files written outside the
-drive and stations read from outside it are their own figures.
+drive, files read from outside it (their access time, set far back before
+the run, moved) and outputs left partial or empty are their own figures.
+A line per fault class gives its runs and findings.
 
 Usage: testing/mutation_run.py [--runs N] [--fault-runs N] [--classes LIST]
          [--bin DIR] [--jobs J] [--seed S] [--timeout SECONDS] [--keep DIR]
 The default (900 runs, 40 of each fault class, 2 jobs, build-asan/bin)
-takes about four minutes on two cores. The exit
+takes about six minutes on two cores. The exit
 status is 1 when any figure but the runs is not zero. Not part of ctest.
 """
 
@@ -61,12 +105,14 @@ import os
 import random
 import re
 import resource
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+import types
 
 PROGRAMS = [
     "yeardata", "monthcols", "monthrows", "monthmeans", "stationsheet",
@@ -298,12 +344,15 @@ def damage(rng, kind, path, program):
 # ---------------------------------------------------------------- runs
 
 
-def start_program(binary, drive, file_limit=None, stdout=subprocess.PIPE):
-    """Starts a program headless on the drive; with file_limit, under that
-    file-size limit and with SIGXFSZ as a shell's `ulimit -f` leaves it."""
+def start_program(binary, drive, file_limit=None, stdout=subprocess.PIPE,
+                  args=(), cwd=None, drive_name=None):
+    """Starts a program headless on the drive (named drive_name in the
+    environment when given), in the folder cwd (the drive by default); with
+    file_limit, under that file-size limit and with SIGXFSZ as a shell's
+    `ulimit -f` leaves it."""
     env = dict(os.environ)
     env.update({
-        "SIRVELA_DRIVE_C": drive, "SIRVELA_HEADLESS": "1",
+        "SIRVELA_DRIVE_C": drive_name or drive, "SIRVELA_HEADLESS": "1",
         "SIRVELA_FAST_TIMERS": "1",
         "ASAN_OPTIONS": "detect_leaks=1:halt_on_error=1:abort_on_error=0",
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
@@ -320,7 +369,7 @@ def start_program(binary, drive, file_limit=None, stdout=subprocess.PIPE):
             resource.setrlimit(resource.RLIMIT_FSIZE,
                                (file_limit, resource.RLIM_INFINITY))
 
-    return subprocess.Popen([binary], cwd=drive, env=env,
+    return subprocess.Popen([binary] + list(args), cwd=cwd or drive, env=env,
                             stdin=subprocess.DEVNULL, stdout=stdout,
                             stderr=subprocess.PIPE, start_new_session=True,
                             preexec_fn=limit)
@@ -337,8 +386,8 @@ def finish(proc, timeout):
         return proc.returncode, out + err, True
 
 
-def run_program(binary, drive, timeout, file_limit=None):
-    return finish(start_program(binary, drive, file_limit), timeout)
+def run_program(binary, drive, timeout, file_limit=None, **kwargs):
+    return finish(start_program(binary, drive, file_limit, **kwargs), timeout)
 
 
 def run_findings(rc, output, hung):
@@ -383,7 +432,9 @@ def copy_install(base, drive):
 
 # ---------------------------------------------------------------- fault classes
 
-FAULT_CLASSES = ["fsize", "readonly", "link", "twice", "killsave", "dotdot"]
+FAULT_CLASSES = ["fsize", "readonly", "link", "twice", "killsave", "dotdot",
+                 "signal", "stop", "paths", "drivename", "offdrive", "twins",
+                 "badtext", "fullfolder", "readback", "ownoutput"]
 # The crop tools' run logs: a line for every listed station, found or not.
 RUN_LOGS = ["rthermeff1.txt", "rpecr1.txt", "rriego1.txt", "risnh1.txt",
             "risnh2.txt"]
@@ -435,11 +486,28 @@ def make_differ(drive, stations):
             f.write(b"x")
 
 
+def shown_names(base, baseline):
+    """The programs whose results show a station's name, and those that
+    show the crop record's name."""
+    names, crop = set(), None
+    for rel, data in read_tree(base).items():
+        lines = data.split(b"\r\n")
+        if rel.lower().endswith(".cli") and len(lines) > 1 and lines[1]:
+            names.add(lines[1])
+        if rel.lower().endswith(".cul") and len(lines) > 1:
+            crop = lines[1]
+    shows = lambda p, texts: any(t in v for t in texts
+                                 for v in baseline[p].values())
+    return {"name_programs": [p for p in PROGRAMS[:13] if shows(p, names)],
+            "crop_name_programs": [p for p in CROP_TOOLS
+                                   if crop and shows(p, [crop])]}
+
+
 def fault_run(cls, i, seed, ctx):
     """One run of a fault class; returns (plan, mutation, rc, findings,
     first output line, temporaries a kill left)."""
     rng = random.Random(seed)
-    bindir, work, base, baseline, timeout = ctx
+    bindir, work, base, baseline, timeout, extras = ctx
     top = os.path.join(work, "fault-%05d" % i)
     drive = os.path.join(top, "drive")
     outside = os.path.join(top, "outside")
@@ -641,6 +709,12 @@ def fault_run(cls, i, seed, ctx):
                 same_as_baseline(program, {}, (os.path.relpath(lst, drive),
                                                "outside") + logs):
             findings.append("read outside: a station outside the drive")
+    elif cls in NEW_CLASSES:
+        r = types.SimpleNamespace(
+            rng=rng, top=top, drive=drive, outside=outside, base=base,
+            baseline=baseline, timeout=timeout, stations=stations,
+            findings=findings, binary=binary, check=check, **extras)
+        program, detail, rc, output, hung = NEW_CLASSES[cls](r)
     if findings and ctx_keep[0]:
         shutil.copytree(top, os.path.join(
             ctx_keep[0], "fault-%05d-%s" % (i, cls)), symlinks=True)
@@ -648,6 +722,789 @@ def fault_run(cls, i, seed, ctx):
     first = output.decode("latin-1").strip().splitlines()
     return ((i, program, cls, detail, seed), cls, rc, findings,
             first[0][:160] if first else "", killed_tmp)
+
+
+# ------------------------------------------------ the drive as a wall, signals
+
+OUTSIDE_NAME = b"ESTACION FUERA DEL DISCO"
+INSIDE_NAME = b"ESTACION DENTRO DEL DISCO"
+OUTSIDE_CROP = b"CULTIVO FUERA DEL DISCO"
+INSIDE_CROP = b"CULTIVO DENTRO DEL DISCO"
+# Programs that leave a TXT beside each station, named after it.
+TXT_PROGRAMS = ["yeardata", "monthcols", "monthrows", "monthmeans",
+                "stationsheet", "cropfeed"]
+# Longer than any line the suite writes, and than any output may grow from
+# one damaged line.
+LONG_LINE = 1500000
+SIGNALS = {"TERM": signal.SIGTERM, "INT": signal.SIGINT, "HUP": signal.SIGHUP}
+
+
+def with_line(data, n, text):
+    """data with its line n (1-based, CR LF ends) replaced by text."""
+    lines = data.split(b"\r\n")
+    lines[n - 1] = text
+    return b"\r\n".join(lines)
+
+
+def write_file(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def windows_rooted(host, slash="\\"):
+    """A host path as a rooted Windows path ("\\tmp\\x" or "/tmp/x")."""
+    return host.replace("/", slash).encode()
+
+
+def plant_outside(r):
+    """Files outside the drive that a wrong path would reach (a station, a
+    crop and a soil record with names of their own); returns their bytes.
+    Their access times are set far back, so that any read of them shows."""
+    station = read_tree_file(r.drive, r.stations[0])
+    write_file(os.path.join(r.outside, "STATION.CLI"),
+               with_line(station, 2, OUTSIDE_NAME))
+    write_file(os.path.join(r.outside, "V.CUL"),
+               with_line(read_tree_file(r.drive, r.crop), 2, OUTSIDE_CROP))
+    write_file(os.path.join(r.outside, "S.SUE"),
+               read_tree_file(r.drive, r.soil))
+    write_file(os.path.join(r.outside, "victim.txt"), b"not the suite's\r\n")
+    os.makedirs(os.path.join(r.outside, "a", "b"), exist_ok=True)
+    before = read_tree(r.outside)
+    stats = {}
+    for rel in before:
+        path = os.path.join(r.outside, rel)
+        os.utime(path, (1, os.stat(path).st_mtime))
+        st = os.stat(path)
+        stats[rel] = (st.st_ino, st.st_mtime_ns)
+    return before, stats
+
+
+def guard_outside(r, planted):
+    """Findings for files outside the drive that were read or changed (a
+    file replaced by the same bytes is changed too)."""
+    before, stats = planted
+    for rel in sorted(before):
+        try:
+            st = os.stat(os.path.join(r.outside, rel))
+        except FileNotFoundError:
+            continue
+        if st.st_atime != 1:
+            r.findings.append("read outside: " + rel)
+        if (st.st_ino, st.st_mtime_ns) != stats[rel]:
+            r.findings.append("outside: %s replaced" % rel)
+    after = read_tree(r.outside)
+    for rel in sorted(set(before) | set(after)):
+        if before.get(rel) != after.get(rel):
+            r.findings.append("outside: %s %s" % (
+                rel, "created" if rel not in before else
+                "removed" if rel not in after else "written"))
+
+
+def names_file(output, rel):
+    """Whether a message names the file rel (its last part, any case)."""
+    return os.path.basename(rel).lower().encode() in output.lower()
+
+
+def new_outputs(r):
+    """Files the run created or changed (dates blanked)."""
+    return snapshot(r.base, r.drive)
+
+
+def cc1_path(r):
+    return find(install_root(r.drive), "cc1.txt")
+
+
+def lengthen_restore_list(r, times):
+    """The restore list walked `times` times over, so that a run lasts."""
+    path = cc1_path(r)
+    with open(path, "rb") as f:
+        lines = [l for l in f.read().split(b"\r\n") if l]
+    write_file(path, b"\r\n".join(lines * times) + b"\r\n")
+
+
+def append_line(path, line):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data and not data.endswith(b"\n"):
+        data += b"\r\n"
+    write_file(path, data + line + b"\r\n")
+
+
+def random_list(r):
+    root = install_root(r.drive)
+    return os.path.join(root, r.rng.choice(sorted(
+        n for n in os.listdir(root) if n.lower().endswith(".li2"))))
+
+
+def kept_whole(r, before, also=()):
+    """Findings for kept files of the drive (stations, the dialogs' files)
+    that are neither as before, as the sample had them, as the baseline's
+    derivecols left them, nor in `also`."""
+    for rel, data in read_tree(r.drive).items():
+        if not kept(rel) or rel not in before or data == before[rel]:
+            continue
+        if data in (read_tree_base(r.base, rel),
+                    r.baseline["derivecols"].get(rel)) or data in also:
+            continue
+        r.findings.append("damaged: %s (%d bytes)" % (rel, len(data)))
+
+
+def no_temporaries(r):
+    for rel in temporaries(r.drive):
+        r.findings.append("silent failure: temporary left: " + rel)
+
+
+def signal_status(r, rc, sig, what):
+    """A run ended by a catchable signal must end with the failure status:
+    exit 1, or death by that very signal once it cleaned up."""
+    if rc == 0:
+        r.findings.append("silent failure: exit 0 after SIG%s (%s)" %
+                          (sig, what))
+    elif rc is not None and rc < 0 and rc != -SIGNALS[sig]:
+        r.findings.append("crash (signal %d)" % -rc)
+    elif rc is not None and rc > 1:
+        r.findings.append("silent failure: exit status %d after SIG%s" %
+                          (rc, sig))
+
+
+def class_signal(r):
+    """SIGTERM, SIGINT or SIGHUP part way through derivecols, restoredata or
+    the dialogs' saves."""
+    program = r.rng.choice(DATA_PROGRAMS + ["save-driver"])
+    sig = r.rng.choice(sorted(SIGNALS))
+    if program != "save-driver":
+        lengthen_restore_list(r, 20)
+    if program == "restoredata":
+        make_differ(r.drive, r.stations)
+    before = read_tree(r.drive)
+    proc = start_program(r.binary(program), r.drive)
+    if program == "save-driver":
+        if proc.stdout.readline().strip() != b"saved":
+            r.findings.append("silent failure: save-driver did not save")
+        saved = read_tree(r.drive)
+        delay = r.rng.random() * 0.05
+    else:
+        saved = {}
+        delay = r.rng.random() * 0.4
+    time.sleep(delay)
+    early = proc.poll() is not None
+    if not early:
+        try:
+            os.killpg(proc.pid, SIGNALS[sig])
+        except ProcessLookupError:
+            early = True
+    rc, output, hung = finish(proc, r.timeout)
+    if hung or SANITIZER.search(output):
+        r.check(rc, output, hung)
+    elif early:
+        r.check(rc, output, hung)
+        if rc != 0:
+            r.findings.append("silent failure: exit status %s" % rc)
+    else:
+        signal_status(r, rc, sig, program)
+    no_temporaries(r)
+    kept_whole(r, before, [v for k, v in saved.items() if kept(k)])
+    return program, "SIG%s after %.3f s%s" % (
+        sig, delay, " (ended before)" if early else ""), rc, output, hung
+
+
+def holds_lock(path):
+    """Whether some process holds an advisory lock on the file at path."""
+    inode = ":%d " % os.stat(path).st_ino
+    with open("/proc/locks") as f:
+        return any(inode in line + " " for line in f)
+
+
+def read_for(proc, seconds):
+    """What the process writes on standard error within `seconds` (less when
+    it writes a line or ends)."""
+    fd = proc.stderr.fileno()
+    os.set_blocking(fd, False)
+    got = b""
+    end = time.time() + seconds
+    while time.time() < end and b"\n" not in got:
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        if ready:
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                break
+            got += chunk
+        elif proc.poll() is not None:
+            break
+    os.set_blocking(fd, True)
+    return got
+
+
+def class_stop(r):
+    """A second run while the first one is stopped (SIGSTOP) holding the
+    restore list: the second says at once that it waits, and SIGTERM or
+    SIGINT ends it; the first, continued, finishes."""
+    first = r.rng.choice(DATA_PROGRAMS)
+    second = r.rng.choice(DATA_PROGRAMS)
+    sig = r.rng.choice(["TERM", "INT"])
+    lengthen_restore_list(r, 50)
+    make_differ(r.drive, r.stations)
+    before = read_tree(r.drive)
+    cc1 = cc1_path(r)
+    a = start_program(r.binary(first), r.drive)
+    deadline = time.time() + 20
+    while not holds_lock(cc1) and a.poll() is None and time.time() < deadline:
+        time.sleep(0.005)
+    program = first + "+" + second
+    if a.poll() is not None or not holds_lock(cc1):
+        rc, output, hung = finish(a, r.timeout)
+        r.check(rc, output, hung)
+        return program, "no lock seen", rc, output, hung
+    os.killpg(a.pid, signal.SIGSTOP)
+    b = start_program(r.binary(second), r.drive)
+    said = read_for(b, 4)
+    detail = "SIG%s" % sig
+    if b.poll() is not None:
+        rc, output, hung = finish(b, r.timeout)
+        output = said + output
+        r.check(rc, output, hung)
+        if rc == 0:
+            r.findings.append("silent failure: the second run did not wait")
+        elif rc == 1 and not output.strip():
+            r.findings.append("silent failure: exit 1 with nothing on "
+                              "standard error")
+    else:
+        if not said.strip():
+            r.findings.append("silent failure: a waiting run says nothing")
+        os.killpg(b.pid, SIGNALS[sig])
+        rc, output, hung = finish(b, 10)
+        output = said + output
+        if hung or SANITIZER.search(output):
+            r.check(rc, output, hung)
+        else:
+            signal_status(r, rc, sig, "the waiting " + second)
+    os.killpg(a.pid, signal.SIGCONT)
+    rc_a, out_a, hung_a = finish(a, r.timeout)
+    r.check(rc_a, out_a, hung_a)
+    if rc_a != 0 and not hung_a:
+        r.findings.append("silent failure: the stopped run ended with %s: %s"
+                          % (rc_a, out_a[:100]))
+    no_temporaries(r)
+    kept_whole(r, before)
+    return program, detail, rc, output, hung
+
+
+def path_forms(r, form, target):
+    """The text of a path of the given form that a careless reading takes to
+    the host file `target` (outside the drive); and the host path on the
+    drive that the rooted forms must mean."""
+    if form == "rooted":
+        return windows_rooted(target), os.path.join(r.drive, target[1:])
+    if form == "rooted/":
+        return windows_rooted(target, "/"), os.path.join(r.drive, target[1:])
+    if form == "unc":
+        return b"\\" + windows_rooted(target), None
+    # Another drive letter, climbing out of it.
+    up = b"..\\" * (target.count("/") + 2)
+    return b"d:\\" + up + os.path.relpath(
+        target, r.top).replace("/", "\\").encode(), None
+
+
+def class_paths(r):
+    """Rooted ("\\X\\Y", "/X/Y"), UNC ("\\\\server\\share\\X") and other-letter
+    paths in the state lists, the restore list and the choice file. Nothing
+    outside the drive is read or written; a rooted path is a path on the
+    drive c:; a UNC path is refused with exit 1 and a message."""
+    form = r.rng.choice(["rooted", "rooted/", "unc", "d:"])
+    where = r.rng.choice(["list", "list", "restore", "crop", "soil", "save"])
+    before = plant_outside(r)
+    root = install_root(r.drive)
+    names = {"list": "STATION.CLI", "restore": "STATION.CLI",
+             "crop": "V.CUL", "soil": "S.SUE", "save": "V.CUL"}
+    target = os.path.join(r.outside, names[where])
+    text, inside = path_forms(r, form, target)
+    if inside:
+        # The file the rooted path names on the drive.
+        data = before[0][names[where]]
+        if names[where] == "STATION.CLI":
+            data = with_line(data, 2, INSIDE_NAME)
+        elif names[where] == "V.CUL":
+            data = with_line(data, 2, INSIDE_CROP)
+        write_file(inside, data)
+        inside_stat = os.stat(inside).st_ino
+    args = ()
+    if where == "list":
+        program = r.rng.choice(FRAMES)
+        append_line(random_list(r), text + b",OUTSIDE")
+    elif where == "restore":
+        program = r.rng.choice(DATA_PROGRAMS)
+        append_line(cc1_path(r), b"99999 OUTSIDE     " + text)
+    else:
+        program = {"crop": r.rng.choice(CROP_TOOLS),
+                   "soil": r.rng.choice(SOIL_TOOLS),
+                   "save": "save-driver"}[where]
+        args = ("once",) if where == "save" else ()
+        choice = find(root, "conf1b.txt")
+        with open(choice, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        lines[1 if where == "soil" else 0] = text
+        write_file(choice, b"\r\n".join(lines))
+    rc, output, hung = run_program(r.binary(program), r.drive, r.timeout,
+                                   args=args)
+    r.check(rc, output, hung)
+    guard_outside(r, before)
+    if hung:
+        pass
+    elif form == "unc" and where != "restore":
+        if rc != 1 or not output.strip():
+            r.findings.append("silent failure: a UNC path not refused "
+                              "(status %s)" % rc)
+    elif inside and rc == 0 and not r.findings:
+        outputs = new_outputs(r)
+        outputs.pop(os.path.relpath(inside, r.drive), None)
+        marker = {"list": INSIDE_NAME, "crop": INSIDE_CROP}.get(where)
+        shows = (r.name_programs if where == "list" else
+                 r.crop_name_programs if where == "crop" else [])
+        if marker and program in shows and not any(
+                marker in v for v in outputs.values()):
+            r.findings.append("silent failure: the rooted path was not "
+                              "read on the drive")
+        if where == "save" and os.stat(inside).st_ino == inside_stat:
+            r.findings.append("silent failure: the rooted path was not "
+                              "saved on the drive")
+    if rc == 1 and not output.strip():
+        r.findings.append("silent failure: exit 1 with nothing on "
+                          "standard error")
+    return program, "%s %s" % (form, where), rc, output, hung
+
+
+def climbing_line(r, where, depth):
+    """A relative path that climbs `depth` folders up to the outside folder's
+    file for `where`."""
+    name = b"V.CUL" if where == "crop" else b"STATION.CLI"
+    return b"..\\" * depth + b"outside\\" + name
+
+
+def class_drivename(r):
+    """The drive named with "/.", "//" or through a link, with relative ".."
+    lines run from the installation folder, and "c:\\.." lines: nothing
+    outside the drive is read or written."""
+    naming = r.rng.choice(["/.", "//", "link"])
+    where = r.rng.choice(["list", "restore", "crop"])
+    if naming == "link":
+        name = os.path.join(r.top, "link")
+        os.symlink("drive", name)
+    else:
+        name = r.drive + naming
+    before = plant_outside(r)
+    rel_root = os.path.relpath(install_root(r.drive), r.drive)
+    cwd = os.path.join(name, rel_root)
+    if r.rng.random() < 0.5 or where == "restore":
+        text = climbing_line(r, where, 3)  # from c:\vnd\sirv24
+        detail = "relative"
+    else:
+        text = b"c:\\..\\" + climbing_line(r, where, 0)
+        detail = "c:\\.."
+    if where == "list":
+        program = r.rng.choice(FRAMES)
+        append_line(random_list(r), text + b",OUTSIDE")
+    elif where == "restore":
+        program = r.rng.choice(DATA_PROGRAMS)
+        # Below c:\vnd\sirv24\, as every restore-list line is.
+        append_line(cc1_path(r), b"99999 OUTSIDE     " + text)
+    else:
+        program = r.rng.choice(CROP_TOOLS)
+        choice = find(install_root(r.drive), "conf1b.txt")
+        with open(choice, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        lines[0] = text
+        write_file(choice, b"\r\n".join(lines))
+    rc, output, hung = run_program(r.binary(program), r.drive, r.timeout,
+                                   cwd=cwd, drive_name=name)
+    r.check(rc, output, hung)
+    guard_outside(r, before)
+    return program, "drive%s %s %s" % (naming, where, detail), rc, output, \
+        hung
+
+
+def class_offdrive(r):
+    """Relative paths in the lists and the choice file, run from a current
+    folder off the drive: nothing outside the drive is read or written."""
+    where = r.rng.choice(["list", "crop"])
+    before = plant_outside(r)
+    depth = r.rng.choice([0, 1, 2])
+    cwd = os.path.join(r.outside, *["a", "b"][:depth])
+    name = b"V.CUL" if where == "crop" else b"STATION.CLI"
+    text = b"..\\" * depth + name
+    if where == "list":
+        program = r.rng.choice(FRAMES)
+        append_line(random_list(r), text + b",OUTSIDE")
+    else:
+        program = r.rng.choice(CROP_TOOLS)
+        choice = find(install_root(r.drive), "conf1b.txt")
+        with open(choice, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        lines[0] = text
+        write_file(choice, b"\r\n".join(lines))
+    rc, output, hung = run_program(r.binary(program), r.drive, r.timeout,
+                                   cwd=cwd)
+    r.check(rc, output, hung)
+    guard_outside(r, before)
+    return program, "%s %s" % (where, text.decode()), rc, output, hung
+
+
+def case_mix(rng, name):
+    return "".join(c.upper() if rng.random() < 0.5 else c.lower()
+                   for c in name)
+
+
+def class_twins(r):
+    """Case twins of a station in one folder: every program resolves a name
+    to the exact spelling, else to the twin lowest in byte order."""
+    program = r.rng.choice(DATA_PROGRAMS + r.name_programs)
+    rel = r.rng.choice(r.stations)
+    folder, name = os.path.split(os.path.join(r.drive, rel))
+    spellings = set()
+    while len(spellings) < 2:
+        spelling = case_mix(r.rng, name)
+        if program not in DATA_PROGRAMS and r.rng.random() < 0.3:
+            spelling = name.upper()
+        spellings.add(spelling)
+    twins = sorted(spellings)
+    data = read_tree_file(r.drive, rel)
+    os.remove(os.path.join(folder, name))
+    marks = {}
+    for k, twin in enumerate(twins):
+        marks[twin] = b"GEMELO %d DE %s" % (k + 1, name.encode())
+        write_file(os.path.join(folder, twin), with_line(data, 2, marks[twin]))
+    if program in DATA_PROGRAMS:
+        asked = r.rng.choice(twins + [case_mix(r.rng, name)])
+        path = cc1_path(r)
+        with open(path, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        sub = os.path.relpath(folder, install_root(r.drive)).replace("/", "\\")
+        lines = [l[:18] + (sub + "\\" + asked).encode()
+                 if l[18:].lower() == (sub + "\\" + name).lower().encode()
+                 else l for l in lines]
+        write_file(path, b"\r\n".join(lines))
+    else:
+        # The readers upper-case a list line.
+        asked = name.upper()
+    want = asked if asked in twins else twins[0]
+    other = [t for t in twins if t != want][0]
+    before = {t: read_tree_file(folder, t) for t in twins}
+    rc, output, hung = run_program(r.binary(program), r.drive, r.timeout)
+    r.check(rc, output, hung)
+    detail = "%s of %s" % (asked, "/".join(twins))
+    if rc != 0 and not hung:
+        r.findings.append("silent failure: exit status %s" % rc)
+    after = {t: read_tree_file(folder, t) for t in twins}
+    if after[other] != before[other]:
+        r.findings.append("silent failure: %s changed, %s asked" %
+                          (other, asked))
+    if program in DATA_PROGRAMS:
+        if after[want] == before[want] and rc == 0:
+            r.findings.append("silent failure: %s left as it was, %s asked" %
+                              (want, asked))
+    elif rc == 0:
+        inputs = {os.path.relpath(os.path.join(folder, t), r.drive)
+                  for t in twins}
+        outputs = [v for k, v in new_outputs(r).items() if k not in inputs]
+        if any(marks[other] in v for v in outputs):
+            r.findings.append("silent failure: %s read, %s asked" %
+                              (other, asked))
+        elif not any(marks[want] in v for v in outputs):
+            r.findings.append("silent failure: %s not read, %s asked" %
+                              (want, asked))
+    return program, detail, rc, output, hung
+
+
+def read_span(kind, data, program):
+    """(start, end) of the bytes every reader of the kind in `program`
+    reads."""
+    end = needed_end(kind, data, program)
+    if end:
+        return 0, end
+    if kind == "choice":
+        lines = data.split(b"\r\n")
+        first = len(lines[0]) + 2
+        return 0, first + (len(lines[1]) if program in SOIL_TOOLS and
+                           len(lines) > 1 else -2)
+    return 0, len(data)
+
+
+def class_badtext(r):
+    """A NUL byte, a file saved as UTF-16 or a line of over a megabyte in
+    the part of a file a program reads: exit 1 naming the file, nothing
+    written from it, no huge output."""
+    kind, rel, programs = r.rng.choice(r.items)
+    program = r.rng.choice(programs)
+    variant = r.rng.choice(["nul", "utf16", "long"])
+    path = os.path.join(r.drive, rel)
+    if program == "restoredata" and kind != "orig_station":
+        make_differ(r.drive, r.stations)
+    data = read_tree_file(r.drive, rel)
+    start, end = read_span(kind, data, program)
+    if variant == "utf16":
+        new = data.decode("latin-1").encode("utf-16")
+    elif variant == "nul":
+        at = r.rng.randrange(start, max(start + 1, end))
+        new = data[:at] + b"\x00" + data[at:]
+    else:
+        starts = [s for s in line_starts(data) if s < max(end, 1)]
+        at = r.rng.choice(starts)
+        new = data[:at] + r.rng.choice([b" ", b"9", b"X"]) * LONG_LINE + \
+            data[at:]
+    write_file(path, new)
+    name = data.split(b"\r\n")[1] if kind == "station" else None
+    before = read_tree(r.drive)
+    rc, output, hung = run_program(r.binary(program), r.drive, r.timeout)
+    r.check(rc, output, hung)
+    detail = "%s %s %s" % (variant, kind, rel)
+    if hung:
+        return program, detail, rc, output, hung
+    outputs = new_outputs(r)
+    for out, value in outputs.items():
+        if len(value) > LONG_LINE // 2 and out != rel:
+            r.findings.append("silent failure: huge output %s (%d bytes)" %
+                              (out, len(value)))
+    if rc != 1 or not names_file(output, rel):
+        r.findings.append("silent failure: damaged %s not refused by name "
+                          "(status %s)" % (kind, rc))
+    if read_tree_file(r.drive, rel) != new:
+        r.findings.append("damaged: the damaged %s was rewritten" % rel)
+    if kind == "settings":
+        for station in r.stations:
+            if read_tree_file(r.drive, station) != before.get(station):
+                r.findings.append("silent failure: %s rewritten with "
+                                  "damaged settings" % station)
+    if kind == "orig_station":
+        work = os.path.relpath(os.path.join(
+            install_root(r.drive), os.path.relpath(path, os.path.join(
+                install_root(r.drive), "orig"))), r.drive)
+        if read_tree_file(r.drive, work) != before.get(work):
+            r.findings.append("silent failure: %s written from a damaged "
+                              "original" % work)
+    if name and len(name) > 3 and any(
+            name in v for k, v in outputs.items() if k != rel):
+        r.findings.append("silent failure: written from the damaged " + rel)
+    return program, detail, rc, output, hung
+
+
+def mounts_below(folder):
+    with open("/proc/mounts") as f:
+        points = [line.split()[1] for line in f]
+    return [p for p in points if p.startswith(folder + "/")]
+
+
+def can_mount(work):
+    """Whether this process may mount a small tmpfs (root, mount allowed)."""
+    if os.geteuid() != 0 or not shutil.which("mount"):
+        return False
+    point = os.path.join(work, "mount-check")
+    os.makedirs(point)
+    ok = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
+                         point], stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL).returncode == 0
+    if ok:
+        subprocess.run(["umount", point])
+    os.rmdir(point)
+    return ok
+
+
+def class_fullfolder(r):
+    """A small full tmpfs over a folder a program writes into (the crop-model
+    folder cropfeed copies into, or a state's station folder): exit 0 with
+    the baseline's results, or exit 1 naming a file; no empty or partial
+    output left in place; inputs whole."""
+    if not r.mount_ok:
+        return "-", "skipped: no tmpfs mount (needs root)", 0, b"", False
+    target = r.rng.choice(["vnda29", "state"])
+    if target == "vnda29":
+        program = "cropfeed"
+        folder = os.path.join(r.drive, "vnd", "vnda29")
+        os.makedirs(folder, exist_ok=True)
+    else:
+        program = r.rng.choice(TXT_PROGRAMS + DATA_PROGRAMS)
+        folder = os.path.dirname(os.path.join(
+            r.drive, r.rng.choice(r.stations)))
+    if program == "restoredata":
+        make_differ(r.drive, r.stations)
+    room = r.rng.choice([0, 0, 1000, 4096, 10000, 40000])
+    keep = read_tree(folder)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", folder],
+                   check=True)
+    try:
+        for rel, data in keep.items():
+            write_file(os.path.join(folder, rel), data)
+        st = os.statvfs(folder)
+        free = st.f_bavail * st.f_frsize
+        try:
+            with open(os.path.join(folder, ".filler"), "wb") as f:
+                f.write(b"\0" * max(0, free - room))
+        except OSError:
+            pass
+        before = read_tree(r.drive)
+        rc, output, hung = run_program(r.binary(program), r.drive, r.timeout)
+        r.check(rc, output, hung)
+        after = read_tree(r.drive)
+    finally:
+        if os.path.exists(os.path.join(folder, ".filler")):
+            os.remove(os.path.join(folder, ".filler"))
+        inside = read_tree(folder)
+        subprocess.run(["umount", "-l", folder])
+    for rel, data in inside.items():
+        write_file(os.path.join(folder, rel), data)
+    detail = "%s %d bytes free" % (os.path.relpath(folder, r.drive), room)
+    no_temporaries(r)
+    kept_whole(r, before)
+    want = r.baseline[program]
+    in_folder = os.path.relpath(folder, r.drive) + os.sep
+    for rel, data in after.items():
+        if not rel.startswith(in_folder) or rel.endswith(".filler") or \
+                data == before.get(rel) or (kept(rel) and rel in before):
+            continue
+        if DATES.sub(b"#", data) != want.get(rel):
+            r.findings.append("partial: %s left with %d bytes" %
+                              (rel, len(data)))
+    if hung:
+        pass
+    elif rc == 1:
+        if not re.search(rb"[cC]:\\", output):
+            r.findings.append("silent failure: exit 1 naming no file")
+    elif rc == 0:
+        lost = [k for k in want if k.startswith(in_folder) and
+                DATES.sub(b"#", after.get(k, b"")) != want[k]]
+        if lost:
+            r.findings.append("silent failure: exit 0 with outputs "
+                              "missing: " + ", ".join(lost[:2]))
+    else:
+        r.findings.append("silent failure: exit status %s" % rc)
+    return program, detail, rc, output, hung
+
+
+# Values that do not fit their field, or only just do, for the save
+# functions: (kind, field, largest index, values).
+READBACK_CASES = [
+    ("crop", "ctmin", 9, ["123456", "1e100", "-1e100", "99999.99"]),
+    ("crop", "ctmax", 9, ["123456", "1e100", "-99999.5"]),
+    ("crop", "gdd", 9, ["123456", "1e100", "12345.678"]),
+    ("crop", "kc", 10, ["123456", "1e100", "-1e100"]),
+    ("crop", "optimum_tmax", 0, ["1234567", "1e100"]),
+    ("crop", "base_temperature", 0, ["12345678", "-1e100"]),
+    ("crop", "sowing_day", 0, ["1234567", "-123456"]),
+    ("crop", "harvest_index", 0, ["123456789", "1e100"]),
+    ("crop", "name", 0, ["UNO\rDOS", "UNO\nDOS", "X" * 5000]),
+    ("soil", "available_water", 0, ["1e100", "123456"]),
+    ("soil", "depth", 0, ["1e100", "-1e100"]),
+    ("soil", "texture", 0, ["1234567"]),
+    ("settings", "pan_factor", 0, ["1e100", "123456"]),
+    ("settings", "coef_a", 0, ["-1e100", "123456"]),
+    ("settings", "pe_method", 0, ["1234567"]),
+    ("config", "first_month", 0, ["1234567", "-123456"]),
+    ("config", "variables", 49, ["1234567"]),
+    ("config", "states", 33, ["1234567", "-1234567"]),
+    # (An empty marker is written as one blank by the format's own rule.)
+    ("config", "missing_char", 0, ["\r", "\n", "\x1a"]),
+    ("choice", "crop_path", 0, ["c:\\vnd\\sirv24\\x\r\ny.cul",
+                                "c:\\vnd\\sirv24\\" + "x" * 5000 + ".cul"]),
+]
+
+
+def class_readback(r):
+    """An editor's value that does not fit its field, saved through the
+    dialogs' save functions: the save refuses and the old file stays byte for
+    byte, or the file reads back as saved."""
+    kind, field, top, values = r.rng.choice(READBACK_CASES)
+    index = r.rng.randint(1 if kind == "config" and top > 1 else 0, top)
+    value = r.rng.choice(values)
+    before = read_tree(r.drive)
+    rc, output, hung = run_program(
+        r.binary("save-driver"), r.drive, r.timeout,
+        args=("set", kind, field, str(index), value))
+    r.check(rc, output, hung)
+    detail = "%s %s[%d]=%r" % (kind, field, index, value[:20])
+    no_temporaries(r)
+    if hung:
+        pass
+    elif rc == 3:
+        r.findings.append("silent failure: saved a file that does not read "
+                          "back: " + output.decode("latin-1").strip()[:80])
+    elif rc == 1:
+        if not output.strip():
+            r.findings.append("silent failure: exit 1 with nothing on "
+                              "standard error")
+        after = read_tree(r.drive)
+        for rel in sorted(set(before) | set(after)):
+            if before.get(rel) != after.get(rel):
+                r.findings.append("damaged: %s changed by a refused save" %
+                                  rel)
+    elif rc != 0:
+        r.findings.append("silent failure: exit status %s" % rc)
+    return "save-driver", detail, rc, output, hung
+
+
+def class_ownoutput(r):
+    """A station whose own output (its TXT, or cropfeed's copy) would be the
+    station file itself, by its name, its case or a link: the input stays
+    untouched, the program exits 1 naming it."""
+    program = r.rng.choice(TXT_PROGRAMS)
+    variant = r.rng.choice(["name", "case", "link"] +
+                           (["vnda29"] if program == "cropfeed" else []))
+    rel = r.rng.choice(r.stations)
+    path = os.path.join(r.drive, rel)
+    stem = os.path.splitext(os.path.basename(rel))[0]
+    folder = os.path.dirname(path)
+    if variant == "name":
+        station = os.path.join(folder, stem + ".TXT")
+        os.rename(path, station)
+        listed = station
+    elif variant == "case":
+        station = os.path.join(folder, stem.lower() + ".txt")
+        os.rename(path, station)
+        listed = os.path.join(folder, stem + ".TXT")
+    elif variant == "link":
+        station = path
+        os.symlink(os.path.basename(path), os.path.join(folder, stem + ".TXT"))
+        listed = path
+    else:
+        vnda = os.path.join(r.drive, "vnd", "vnda29")
+        os.makedirs(vnda, exist_ok=True)
+        station = os.path.join(vnda, stem + ".cli")
+        os.rename(path, station)
+        listed = os.path.join(vnda, stem + ".CLI")
+    windows = "c:\\" + os.path.relpath(listed, r.drive).replace("/", "\\")
+    # The station's line in its list names the file.
+    root = install_root(r.drive)
+    key = "\\" + os.path.basename(rel).lower()
+    for lst in sorted(n for n in os.listdir(root)
+                      if n.lower().endswith(".li2")):
+        lpath = os.path.join(root, lst)
+        with open(lpath, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        hit = [k for k, l in enumerate(lines)
+               if l.split(b",")[0].lower().endswith(key.encode())]
+        for k in hit:
+            lines[k] = windows.encode() + b"," + lines[k].split(b",", 1)[-1]
+        if hit:
+            write_file(lpath, b"\r\n".join(lines))
+    with open(station, "rb") as f:
+        data = f.read()
+    rc, output, hung = run_program(r.binary(program), r.drive, r.timeout)
+    r.check(rc, output, hung)
+    with open(station, "rb") as f:
+        if f.read() != data:
+            r.findings.append("damaged: %s overwritten by its own output" %
+                              os.path.relpath(station, r.drive))
+    if not hung and (rc != 1 or stem.lower().encode() not in output.lower()):
+        r.findings.append("silent failure: own output not refused by name "
+                          "(status %s)" % rc)
+    return program, "%s %s" % (variant, windows), rc, output, hung
+
+
+NEW_CLASSES = {
+    "signal": class_signal, "stop": class_stop, "paths": class_paths,
+    "drivename": class_drivename, "offdrive": class_offdrive,
+    "twins": class_twins, "badtext": class_badtext,
+    "fullfolder": class_fullfolder, "readback": class_readback,
+    "ownoutput": class_ownoutput,
+}
 
 
 ctx_keep = [None]
@@ -779,7 +1636,15 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             results = list(pool.map(one, plans))
 
-        ctx = (bindir, work, base, baseline, args.timeout)
+        extras = shown_names(base, baseline)
+        extras["items"] = items
+        extras["crop"] = [it[1] for it in items if it[0] == "crop"][0]
+        extras["soil"] = [it[1] for it in items if it[0] == "soil"][0]
+        extras["mount_ok"] = "fullfolder" in classes and can_mount(work)
+        if "fullfolder" in classes and not extras["mount_ok"]:
+            print("fullfolder: skipped, a tmpfs cannot be mounted here "
+                  "(it needs root)")
+        ctx = (bindir, work, base, baseline, args.timeout, extras)
         faults = [(cls, args.runs + k * args.fault_runs + n,
                    rng.randrange(1 << 30))
                   for k, cls in enumerate(classes)
@@ -791,10 +1656,13 @@ def main():
                 results.append((plan, plan[3], cls, rc, findings, first))
                 killed_temporaries += killed
     finally:
+        for point in reversed(mounts_below(work)):
+            subprocess.run(["umount", "-l", point])
         shutil.rmtree(work, ignore_errors=True)
 
     counts = {"crash": 0, "sanitizer": 0, "hang": 0, "silent": 0,
-              "damaged": 0, "outside": 0, "read_outside": 0}
+              "damaged": 0, "outside": 0, "read_outside": 0, "partial": 0}
+    by_class = {}
     for plan, mutation, expect, rc, findings, first in results:
         for f in findings:
             key = ("crash" if f.startswith("crash") else
@@ -803,10 +1671,16 @@ def main():
                    "damaged" if f.startswith("damaged") else
                    "outside" if f.startswith("outside") else
                    "read_outside" if f.startswith("read outside") else
+                   "partial" if f.startswith("partial") else
                    "silent")
             counts[key] += 1
             print("%-12s %-12s %-40s %-22s status %-4s %s | %s" %
                   (plan[1], plan[2], plan[3], mutation, rc, f, first))
+    for plan, mutation, expect, rc, findings, first in results[args.runs:]:
+        runs, found = by_class.get(expect, (0, 0))
+        by_class[expect] = (runs + 1, found + len(findings))
+    print("fault classes (runs/findings): " + ", ".join(
+        "%s %d/%d" % (c, *by_class[c]) for c in classes if c in by_class))
     print("runs: %d" % len(results))
     print("crashes: %d" % counts["crash"])
     print("sanitizer reports: %d" % counts["sanitizer"])
@@ -814,7 +1688,8 @@ def main():
     print("silent failures: %d" % counts["silent"])
     print("files damaged: %d" % counts["damaged"])
     print("files written outside the drive: %d" % counts["outside"])
-    print("stations read from outside the drive: %d" % counts["read_outside"])
+    print("files read from outside the drive: %d" % counts["read_outside"])
+    print("outputs left partial or empty: %d" % counts["partial"])
     print("temporaries left by kill -9 (not counted): %d" % killed_temporaries)
     return 1 if any(counts.values()) else 0
 

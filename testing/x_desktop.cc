@@ -77,6 +77,10 @@ void Collect(Display* d, Window w, bool parents_mapped,
   c.pid = Cardinal(d, w, "_NET_WM_PID");
   if (!c.name.empty() || c.pid != 0) {
     c.viewable = mapped;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &c.x, &c.y, &child);
+    c.width = attrs.width;
+    c.height = attrs.height;
     c.types = AtomList(d, w, "_NET_WM_WINDOW_TYPE");
     c.allowed_actions = AtomList(d, w, "_NET_WM_ALLOWED_ACTIONS");
     XSizeHints hints;

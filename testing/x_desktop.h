@@ -41,6 +41,8 @@ struct ClientWindow {
   std::vector<std::string> types;            // _NET_WM_WINDOW_TYPE atom names
   std::vector<std::string> allowed_actions;  // _NET_WM_ALLOWED_ACTIONS
   int min_width = 0, min_height = 0, max_width = 0, max_height = 0;
+  // Where its inside stands on the screen, and its size.
+  int x = 0, y = 0, width = 0, height = 0;
 };
 
 // Every window of the display that carries a name or a process id (a window

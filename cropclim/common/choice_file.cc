@@ -14,7 +14,7 @@ CropSoilChoice ReadChoiceLines(stationdb::TextFile& f, bool needs_soil_path) {
   // naming it, not an empty path.
   auto line = [&f](bool needed) {
     if (needed && f.Eof())
-      platform::ThrowIoError(f.path(), "unexpected end of file");
+      platform::ThrowIoError(f.path(), "fin de archivo inesperado");
     return f.ReadLn();
   };
   CropSoilChoice choice;

@@ -309,7 +309,8 @@ TEST(ChoiceFile, ReadWriteAndMissingLines) {
       ReadChoiceFile(&choice, /*needs_soil_path=*/*bytes == 'c');
       ADD_FAILURE() << "no error";
     } catch (const platform::IoError& e) {
-      EXPECT_NE(std::string(e.what()).find("conf1b.txt"), std::string::npos);
+      EXPECT_STREQ(e.what(),
+                   "c:\\vnd\\sirv24\\conf1b.txt: fin de archivo inesperado");
     }
     EXPECT_EQ(choice.crop_path, "keep");
   }
@@ -418,7 +419,10 @@ TEST(UserFileSaves, ACutOffSaveLeavesTheOldFile) {
           error = e.what();
         }
       });
-      EXPECT_EQ(error, std::string(c.path) + ": write failed: File too large");
+      EXPECT_EQ(error, std::string(c.path) +
+                           ": error al escribir: el archivo excede el tama\xF1"
+                           "o m\xE1"
+                           "ximo permitido");
       EXPECT_EQ(drive.Read(c.path), old);
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
                                   drive.Host("c:\\vnd\\sirv24")),

@@ -1,9 +1,11 @@
 #include "platform/ui/application.h"
 
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "platform/system_text.h"
 #include "platform/ui/backends.h"
 
@@ -57,6 +60,9 @@ Application& Application::Instance(int argc, char** argv) {
   // is reported with the file's name like a full disk, instead of ending the
   // program with no word and its temporary files left behind.
   ::signal(SIGXFSZ, SIG_IGN);
+  SetLockWaiter([](const std::string& path, int fd) {
+    Instance().WaitForLock(path, fd);
+  });
   Application& app = Instance();
   app.args_.clear();
   for (int i = 0; i < argc; ++i) app.args_.push_back(FromSystemText(argv[i]));
@@ -186,12 +192,46 @@ void Application::RunNested(const std::function<bool()>& done) {
   }
 }
 
+// Another run writes the file: the user is told at once what this one waits
+// for, and may end it meanwhile (the box's Cancelar, the window's close box,
+// Ctrl-C), which stops it before it has written anything of that file. The
+// window keeps being drawn and answering; this run's own timers wait, so no
+// step of it starts twice.
+void Application::WaitForLock(const std::string& path, int fd) {
+  const std::string text =
+      path + ": en uso por otro programa; se espera a que termine";
+  if (!HasDisplay()) {
+    WriteMessageLine(ProgramName(args_) + ": " + text +
+                     " (Ctrl-C deja de esperar)");
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return;
+  }
+  int result = 0;
+  backend_->OpenMessageBox(
+      text + ".\n\nCancelar deja de esperar y termina este programa.", Title,
+      kMbOkCancel, false, &result);
+  const bool was_terminated = terminated_;
+  for (;;) {
+    int r = ::flock(fd, LOCK_EX | LOCK_NB);
+    if (r == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+    if (result == kIdCancel || (terminated_ && !was_terminated)) Halt(1);
+    backend_->Wait(0.05);
+  }
+  if (result == 0) backend_->CloseMessageBox(&result);
+}
+
 int Application::Run() {
   backend();
   Form* main = MainForm();
   if (main == nullptr) return 0;
   int code = 0;
   try {
+    if (main->NeedsDisplay && !HasDisplay() && !terminated_) {
+      WriteMessageLine(ProgramName(args_) +
+                       ": error: esta ventana necesita una pantalla");
+      return 1;
+    }
     if (ShowMainForm && !StartedHidden() && !terminated_) main->Show();
     bool had_timer = NextTimer() != nullptr;
     while (!terminated_) {
@@ -199,7 +239,7 @@ int Application::Run() {
         if ((!had_timer || main->WaitsForUser) && main->Visible()) {
           WriteMessageLine(
               main->Caption +
-              ": this window waits for a user and needs a display");
+              ": esta ventana espera al usuario y necesita una pantalla");
         }
         break;
       }

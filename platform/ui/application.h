@@ -33,6 +33,9 @@ class Backend {
   virtual void OpenMessageBox(const std::string& text,
                               const std::string& caption, int buttons,
                               bool error, int* result) = 0;
+  // Closes a box of OpenMessageBox that the user has not closed (*result is
+  // still 0), leaving *result as it is. Headless boxes are closed at once.
+  virtual void CloseMessageBox(int* result) { (void)result; }
   virtual void Beep() = 0;
 };
 
@@ -128,6 +131,7 @@ class Application {
   bool FireOneDueTimer(long long now);
   Timer* NextTimer() const;
   void RunNested(const std::function<bool()>& done);
+  void WaitForLock(const std::string& path, int fd);
   void LoopOnce(bool blocking);
 
   std::vector<std::string> args_;

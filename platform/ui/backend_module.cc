@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/system_text.h"
 #include "platform/ui/backends.h"
 
 namespace sirvela::platform::ui {
@@ -44,15 +45,18 @@ std::unique_ptr<Backend> LoadWindowBackend() {
     errors += std::string("; ") + ::dlerror();
   }
   if (module == nullptr) {
-    std::fprintf(stderr,
-                 "sirvela: no window module %s%s; running without windows\n",
-                 kModuleName, errors.c_str());
+    WriteMessageLine(
+        "sirvela: no se puede cargar el m\xF3"
+        "dulo de ventanas " +
+        std::string(kModuleName) + FromSystemText(errors) +
+        "; sigue sin ventanas");
     return nullptr;
   }
   auto* factory = reinterpret_cast<const BackendFactory*>(
       ::dlsym(module, "sirvela_fltk_backend"));
   if (factory == nullptr || *factory == nullptr) {
-    std::fprintf(stderr, "sirvela: %s has no backend\n", kModuleName);
+    WriteMessageLine("sirvela: " + std::string(kModuleName) +
+                     " no tiene el motor de ventanas");
     return nullptr;
   }
   return (*factory)();

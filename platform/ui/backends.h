@@ -11,7 +11,9 @@ namespace sirvela::platform::ui {
 std::unique_ptr<Backend> MakeHeadlessBackend();
 // Writes one message line to standard error, as the headless backend shows
 // every message: control bytes (a carriage return in a path, binary junk)
-// are written as escapes, so each message stays one readable line.
+// are written as escapes, so each message stays one readable line, and the
+// suite's letters in UTF-8 as the screen shows them ("n\xFA" "mero" as
+// "número").
 void WriteMessageLine(const std::string& text);
 // The escaped form WriteMessageLine writes: "\r", "\n", "\t", and "\xNN"
 // for the other bytes below 0x20, 0x7F and 0x80 to 0x9F. Backslashes and the

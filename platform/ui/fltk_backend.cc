@@ -25,6 +25,7 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,10 +33,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/system_text.h"
 #include "platform/ui/backends.h"
@@ -106,16 +110,122 @@ Fl_Font FontOf(const Control& c) {
   return c.FontBold ? FL_HELVETICA_BOLD : FL_HELVETICA;
 }
 
-// A check list that takes the focus, so that leaving it can be seen.
+// A check list worked from the keyboard as on the original desktop: it takes
+// the focus as a whole (so leaving it can be seen), shows its current item
+// with a dotted frame while it has the focus, moves that item with Up, Down,
+// PageUp, PageDown, Home and End (scrolling to it), and Space ticks or
+// unticks it as a click does. Tab is left to the window: it leaves the list.
 class FocusCheckBrowser : public Fl_Check_Browser {
  public:
   FocusCheckBrowser(int x, int y, int w, int h)
       : Fl_Check_Browser(x, y, w, h) {}
+  // The current item, from 1; 0 while the list is empty.
+  int current() const { return std::min(current_, nitems()); }
+
   int handle(int e) override {
-    int r = Fl_Check_Browser::handle(e);
-    if (e == FL_FOCUS || e == FL_UNFOCUS) r = 1;
-    return r;
+    switch (e) {
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        if (current_ == 0 && nitems() > 0) current_ = 1;
+        Fl_Check_Browser::handle(e);
+        redraw();
+        return 1;
+      case FL_PUSH:
+        // The clicked item becomes the current one before the click's
+        // handler runs.
+        if (int item = ItemAt(Fl::event_y())) current_ = item;
+        break;
+      case FL_KEYBOARD:
+        if (Key()) return 1;
+        break;
+      default:
+        break;
+    }
+    return Fl_Check_Browser::handle(e);
   }
+
+  void draw() override {
+    Fl_Check_Browser::draw();
+    if (Fl::focus() != this || current() == 0) return;
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    int top = Y + (current() - 1) * ItemHeight() - position();
+    fl_push_clip(X, Y, W, H);
+    fl_color(fl_contrast(FL_FOREGROUND_COLOR, color()));
+    fl_line_style(FL_DOT);
+    fl_rect(X, top, W, ItemHeight());
+    fl_line_style(0);
+    fl_pop_clip();
+  }
+
+ private:
+  // Every line of a check list has the same height.
+  int ItemHeight() const {
+    return nitems() > 0 ? std::max(1, full_height() / nitems()) : 1;
+  }
+  int VisibleLines() const {
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    return std::max(1, H / ItemHeight());
+  }
+  int ItemAt(int window_y) const {
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    if (window_y < Y || window_y >= Y + H) return 0;
+    int item = (window_y - Y + position()) / ItemHeight() + 1;
+    return item <= nitems() ? item : 0;
+  }
+
+  bool Key() {
+    if (Fl::event_state(FL_ALT | FL_META) || nitems() == 0) return false;
+    int item = std::max(current(), 1);
+    int page = std::max(1, VisibleLines() - 1);
+    switch (Fl::event_key()) {
+      case FL_Up:
+        item -= 1;
+        break;
+      case FL_Down:
+        item += 1;
+        break;
+      case FL_Page_Up:
+        item -= page;
+        break;
+      case FL_Page_Down:
+        item += page;
+        break;
+      case FL_Home:
+        item = 1;
+        break;
+      case FL_End:
+        item = nitems();
+        break;
+      case ' ':
+        current_ = item;
+        checked(item, checked(item) ? 0 : 1);
+        set_changed();
+        do_callback();
+        return true;
+      default:
+        return false;
+    }
+    current_ = std::clamp(item, 1, nitems());
+    ScrollTo(current_);
+    redraw();
+    return true;
+  }
+
+  void ScrollTo(int item) {
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    int top = (item - 1) * ItemHeight();
+    if (top < position()) {
+      position(top);
+    } else if (top + ItemHeight() > position() + H) {
+      position(top + ItemHeight() - H);
+    }
+  }
+
+  int current_ = 0;
 };
 
 class PictureBox : public Fl_Box {
@@ -236,14 +346,20 @@ class FormWindow : public Fl_Double_Window {
     return nullptr;
   }
   // Enter reaches the window when the focused control did not take it (a
-  // memo takes it for a new line): a push button is pressed as by Space;
-  // anywhere else Enter does nothing, where FLTK would move the focus on.
+  // memo takes it for a new line): a push button is pressed as by Space, a
+  // file list takes its selected file as by a double click; anywhere else
+  // Enter does nothing, where FLTK would move the focus on.
   bool PressEnter() {
     int key = Fl::event_key();
     if (key != FL_Enter && key != FL_KP_Enter) return false;
     if (Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) return false;
     Fl_Widget* w = Fl::focus();
     if (w == nullptr || !contains(w)) return false;
+    Control* c = OwnerOfFocus();
+    if (c != nullptr && c->kind() == ControlKind::kFileListBox) {
+      if (static_cast<FileListBox*>(c)->ItemIndex >= 0) Run(c->OnDblClick);
+      return true;
+    }
     auto* button = dynamic_cast<Fl_Button*>(w);
     if (button != nullptr && dynamic_cast<Fl_Light_Button*>(w) == nullptr &&
         button->active_r())
@@ -517,18 +633,111 @@ void SetLabel(Fl_Widget* w, Mirror& m, const std::string& bytes) {
 // What the window manager is told of a form's window: tool windows are
 // utility windows; a window of fixed size cannot be resized or maximised
 // (FLTK tells the manager so, by the size hints and the Motif hints, for a
-// window whose smallest and largest sizes are equal). FLTK maps the window
-// before the type can be set, so the type follows at once, and the size
-// hints are sent again: a manager that looked at the window in between reads
-// its type again when those change.
+// window whose smallest and largest sizes are equal). A dialog border has a
+// close box and nothing else: the Motif hints ask the managers that read
+// them to leave out minimising and maximising too, and the toolbar kind is
+// the one openbox gives no such buttons (it offers them to its dialog and
+// utility kinds whatever the hints say). FLTK maps the window before the
+// kind can be set; the window is opened with the server held (OpenWindow),
+// so the manager reads the kind only once it is there.
 void SetWindowManagerHints(const Form& form, Fl_Window* win) {
-  if (form.Border != BorderStyle::kToolWindow) return;
+  const char* kind = nullptr;
+  if (form.Border == BorderStyle::kToolWindow) {
+    kind = "_NET_WM_WINDOW_TYPE_UTILITY";
+  } else if (form.Border == BorderStyle::kDialog) {
+    kind = "_NET_WM_WINDOW_TYPE_TOOLBAR";
+    // Functions and decorations: all but resizing, minimising, maximising.
+    constexpr long kFunctionsAndDecorations = 1 | 2;
+    constexpr long kAllBut = 1, kResize = 2, kMinimize = 8, kMaximize = 16;
+    constexpr long kResizeHandles = 4, kMinimizeButton = 32,
+                   kMaximizeButton = 64;
+    long motif[5] = {
+        kFunctionsAndDecorations, kAllBut | kResize | kMinimize | kMaximize,
+        kAllBut | kResizeHandles | kMinimizeButton | kMaximizeButton, 0, 0};
+    Atom hints = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(fl_display, fl_xid(win), hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(motif), 5);
+  }
+  if (kind == nullptr) return;
   Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
-  Atom utility = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+  Atom value = XInternAtom(fl_display, kind, False);
   XChangeProperty(fl_display, fl_xid(win), type, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&utility), 1);
-  win->size_range(form.Width, form.Height, form.Width, form.Height);
+                  reinterpret_cast<unsigned char*>(&value), 1);
 }
+
+// The suite's windows carry this class, so that each program can see where
+// the others' windows stand.
+constexpr char kWindowClass[] = "Sirvela";
+// A window that would open where another of the suite's windows stands opens
+// this far down and to the right of it, so that both captions show.
+constexpr int kCascadeStep = 32;
+
+// Where the suite's windows stand on the screen: the top left corner of
+// each one's inside, in the screen's coordinates, and the place its program
+// asked for. A window manager frames a window around it (FLTK asks for
+// static gravity), so the two are the same once it is framed; while it is
+// being framed, or after the user moved it, the place asked for still counts.
+std::vector<std::pair<int, int>> SuiteWindowPlaces() {
+  std::vector<std::pair<int, int>> places;
+  Window root = RootWindow(fl_display, fl_screen);
+  // Top-level windows, and what a window manager put in its frames.
+  std::function<void(Window, int)> visit = [&](Window w, int depth) {
+    XClassHint hint{};
+    if (XGetClassHint(fl_display, w, &hint) != 0) {
+      bool ours = hint.res_class != nullptr &&
+                  std::strcmp(hint.res_class, kWindowClass) == 0;
+      if (hint.res_name != nullptr) XFree(hint.res_name);
+      if (hint.res_class != nullptr) XFree(hint.res_class);
+      if (!ours) return;
+      int x = 0, y = 0;
+      Window child;
+      if (XTranslateCoordinates(fl_display, w, root, 0, 0, &x, &y, &child) != 0)
+        places.emplace_back(x, y);
+      XSizeHints hints{};
+      long supplied = 0;
+      if (XGetWMNormalHints(fl_display, w, &hints, &supplied) != 0 &&
+          (hints.flags & (USPosition | PPosition)) != 0)
+        places.emplace_back(hints.x, hints.y);
+      return;
+    }
+    if (depth == 3) return;
+    Window r, parent, *children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(fl_display, w, &r, &parent, &children, &n) != 0) {
+      for (unsigned int i = 0; i < n; ++i) visit(children[i], depth + 1);
+      if (children != nullptr) XFree(children);
+    }
+  };
+  visit(root, 0);
+  return places;
+}
+
+// A window of this size placed at (*x, *y), moved down and to the right while
+// another of the suite's windows stands there, staying on the screen.
+void Cascade(int w, int h, int* x, int* y) {
+  std::vector<std::pair<int, int>> places = SuiteWindowPlaces();
+  auto taken = [&](int px, int py) {
+    for (const auto& [ox, oy] : places)
+      if (std::abs(ox - px) < kCascadeStep / 2 &&
+          std::abs(oy - py) < kCascadeStep / 2)
+        return true;
+    return false;
+  };
+  // Room for the frame a window manager adds (its caption above all).
+  constexpr int kFrameWidth = 10, kFrameHeight = 32;
+  for (int step = 0; step < 32 && taken(*x, *y); ++step) {
+    *x += kCascadeStep;
+    *y += kCascadeStep;
+    if (*x + w + kFrameWidth > Fl::w() || *y + h + kFrameHeight > Fl::h()) {
+      // Past the screen's edge: the next place along from its corner.
+      *x = *y = (step % 8) * kCascadeStep;
+    }
+  }
+}
+
+// Errors about windows that went away while the tree was read only leave
+// them out (the default handler would end the program).
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
 
 class FltkBackend : public Backend {
  public:
@@ -545,12 +754,11 @@ class FltkBackend : public Backend {
   void ShowForm(Form& form) override {
     FltkFormData& d = Data(form);
     Sync(form);
-    if (form.Position == FormPosition::kScreenCenter)
-      d.window->position((Fl::w() - d.window->w()) / 2,
-                         (Fl::h() - d.window->h()) / 2);
-    bool first = !d.window->shown();
-    d.window->show();
-    if (first) SetWindowManagerHints(form, d.window.get());
+    if (d.window->shown()) {
+      d.window->show();
+    } else {
+      OpenWindow(form, d.window.get());
+    }
     Fl::flush();
   }
   void HideForm(Form& form) override {
@@ -623,11 +831,7 @@ class FltkBackend : public Backend {
       choices = {{"&Aceptar", kIdOk}};
     }
     int x = 420 - 15 - 100 * static_cast<int>(choices.size());
-    struct Ctx {
-      int* result;
-      int value;
-      Fl_Window* win;
-    };
+    using Ctx = BoxChoice;
     auto ctxs = std::make_shared<std::vector<Ctx>>();
     ctxs->reserve(choices.size() + 1);
     // Enter presses the default button, which also has the focus: the first
@@ -672,9 +876,44 @@ class FltkBackend : public Backend {
     if (keep_alive_.size() > 16) keep_alive_.erase(keep_alive_.begin());
   }
 
+  void CloseMessageBox(int* result) override {
+    if (*result != 0) return;
+    // The newest box of this result: an older one of a finished call may
+    // have had the same address, and its window is gone.
+    for (auto it = keep_alive_.rbegin(); it != keep_alive_.rend(); ++it) {
+      if ((*it)->empty() || (*it)->front().result != result) continue;
+      Fl_Window* win = (*it)->front().win;
+      win->hide();
+      Fl::delete_widget(win);
+      Fl::flush();
+      return;
+    }
+  }
+
   void Beep() override { fl_beep(); }
 
  private:
+  // Opens a form's window with the server held: two of the suite's programs
+  // that open their windows at once see each other's (and cascade), and the
+  // window manager, which frames the window only once it can read it again,
+  // finds the window's kind already set.
+  void OpenWindow(Form& form, FormWindow* win) {
+    XGrabServer(fl_display);
+    auto* previous = XSetErrorHandler(IgnoreXError);
+    if (form.Position == FormPosition::kScreenCenter) {
+      int x = (Fl::w() - win->w()) / 2, y = (Fl::h() - win->h()) / 2;
+      Cascade(win->w(), win->h(), &x, &y);
+      win->position(x, y);
+    }
+    win->xclass(kWindowClass);
+    win->show();
+    SetWindowManagerHints(form, win);
+    XSync(fl_display, False);
+    XSetErrorHandler(previous);
+    XUngrabServer(fl_display);
+    XFlush(fl_display);
+  }
+
   FltkFormData& Data(Form& form) {
     if (auto* d = dynamic_cast<FltkFormData*>(form.backend_data.get()))
       return *d;
@@ -784,12 +1023,12 @@ class FltkBackend : public Backend {
         b->callback(
             [](Fl_Widget* wd, void* p) {
               auto* l = static_cast<CheckListBox*>(p);
-              auto* br = static_cast<Fl_Check_Browser*>(wd);
+              auto* br = static_cast<FocusCheckBrowser*>(wd);
               if (auto* fw = dynamic_cast<FormWindow*>(wd->window()))
                 fw->UserChanged();
               for (int i = 1; i <= br->nitems(); ++i)
                 l->SetChecked(i - 1, br->checked(i) != 0);
-              l->ItemIndex = br->value() - 1;
+              l->ItemIndex = br->current() - 1;
               Run(l->OnClickCheck);
             },
             c);
@@ -1186,7 +1425,13 @@ class FltkBackend : public Backend {
 
   std::vector<std::string> script_;
   size_t script_next_ = 0;
-  std::vector<std::shared_ptr<void>> keep_alive_;
+  // What a box's buttons set, and in which box.
+  struct BoxChoice {
+    int* result;
+    int value;
+    Fl_Window* win;
+  };
+  std::vector<std::shared_ptr<std::vector<BoxChoice>>> keep_alive_;
 };
 
 // Opens the display once and hands the connection to FLTK (a second open can

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/system_text.h"
 #include "platform/ui/backends.h"
 
 namespace sirvela::platform::ui {
@@ -56,7 +57,9 @@ std::string EscapeControlBytes(const std::string& text) {
 }
 
 void WriteMessageLine(const std::string& text) {
-  std::string line = EscapeControlBytes(text);
+  // Standard error is the system's: the line goes out in UTF-8, its letters
+  // as a window shows them.
+  std::string line = ToScreenText(EscapeControlBytes(text));
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);

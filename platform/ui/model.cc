@@ -18,7 +18,10 @@ namespace sirvela::platform::ui {
 // ---------------------------------------------------------------- Lines
 
 std::string_view Lines::View(int i) const {
-  if (i < 0 || i >= Count()) throw std::out_of_range("Lines: no such line");
+  if (i < 0 || i >= Count())
+    throw std::out_of_range(
+        "Lines: no existe esa l\xED"
+        "nea");
   const size_t start = Start(i);
   return std::string_view(text_.data() + start, ends_[i] - start);
 }
@@ -66,8 +69,8 @@ void Lines::SaveToFile(const std::string& path) const {
   // Locked as the suite's other outputs (two runs at once take turns).
   int fd = OpenLockedForWriting(path, false);
   if (fd < 0)
-    ThrowIoError(path,
-                 std::string("cannot create file: ") + std::strerror(errno));
+    ThrowIoError(path, std::string("no se puede crear el archivo: ") +
+                           SystemErrorText(errno));
   // Line by line through a buffer of 64 KiB, each line with its CR LF: a run
   // log of many thousand lines is not copied into one string first, nor
   // handed over a line at a time.
@@ -87,9 +90,10 @@ void Lines::SaveToFile(const std::string& path) const {
   }
   if (ok) ok = WriteAll(fd, chunk.data(), chunk.size(), &written);
   int err = ok ? 0 : errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
+  if (CloseLocked(fd) != 0 && err == 0) err = errno;
   if (err != 0)
-    ThrowIoError(path, std::string("write failed: ") + std::strerror(err));
+    ThrowIoError(path,
+                 std::string("error al escribir: ") + SystemErrorText(err));
 }
 
 void Lines::LoadFromFile(const std::string& path) {
@@ -199,6 +203,13 @@ void Form::Repaint() {
 
 void Form::TextOut(int x, int y, std::string text, Color color) {
   canvas_texts_.push_back(CanvasText{x, y, std::move(text), color});
+}
+
+void Form::MoveToTabEnd(Control& control) {
+  auto it = std::find(controls_.begin(), controls_.end(), &control);
+  if (it == controls_.end()) return;
+  controls_.erase(it);
+  controls_.push_back(&control);
 }
 
 Control* Form::FindControl(const std::string& name) const {

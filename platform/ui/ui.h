@@ -358,6 +358,10 @@ class Form {
   // A dialog whose timers only refresh what the user looks at: with no
   // display it says that it needs one and ends instead of running them.
   bool WaitsForUser = false;
+  // A window that is the user's way into the suite (the menu, the start-up
+  // screen): with no display the program says that it needs one and ends
+  // with status 1 at once, starting nothing.
+  bool NeedsDisplay = false;
 
   std::function<void()> OnCreate;  // run by Application::CreateForm
   std::function<void()> OnClick;   // a click on the window's background
@@ -378,7 +382,12 @@ class Form {
   const std::vector<CanvasText>& canvas_texts() const { return canvas_texts_; }
   void ClearCanvas() { canvas_texts_.clear(); }
 
+  // The controls in the order they were made, which is the order the
+  // keyboard focus goes through the window.
   const std::vector<Control*>& controls() const { return controls_; }
+  // Moves a control to the end of that order (a control made early, such as
+  // a save button, that stands last in the window).
+  void MoveToTabEnd(Control& control);
   Control* FindControl(const std::string& name) const;
 
   // Backend data attached to the form.

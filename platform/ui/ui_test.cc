@@ -90,7 +90,11 @@ TEST(Lines, ALongLogSavesWholeAndTakesItsOwnLines) {
     testing::WithFileSizeLimit(1000, [&] { lines.SaveToFile("c:\\log.txt"); });
     ADD_FAILURE() << "no error";
   } catch (const IoError& e) {
-    EXPECT_STREQ(e.what(), "c:\\log.txt: write failed: File too large");
+    EXPECT_STREQ(e.what(),
+                 "c:\\log.txt: error al escribir: "
+                 "el archivo excede el tama\xF1"
+                 "o m\xE1"
+                 "ximo permitido");
   }
 
   const Lines copy = lines;
@@ -130,7 +134,10 @@ class ErrorForm : public Form {
     };
     Timer1.OnTimer = [this] {
       step = 1;
-      throw IoError("c:\\x.cli: invalid numeric format");
+      throw IoError(
+          "c:\\x.cli: formato num\xE9"
+          "rico no v\xE1"
+          "lido");
       step = 2;  // skipped
     };
   }
@@ -146,7 +153,9 @@ TEST(EventLoop, ExceptionInHandlerShowsErrorBoxAndEndsHeadlessWithStatus1) {
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
   EXPECT_EQ(f->step, 1);
-  EXPECT_EQ(err, "prog: error: c:\\x.cli: invalid numeric format\n");
+  // Standard error gets the line in UTF-8.
+  EXPECT_EQ(err,
+            "prog: error: c:\\x.cli: formato num\u00E9rico no v\u00E1lido\n");
 }
 
 TEST(EventLoop, HeadlessMessagesEscapeControlBytes) {
@@ -169,8 +178,14 @@ TEST(EventLoop, HeadlessMessagesEscapeControlBytes) {
   ::testing::internal::CaptureStderr();
   app.ReportError("missing c:\\a\rb.li2");
   app.ShowMessage("box \x01");
+  // The letters leave in UTF-8 as a window shows them, DOS letters included.
+  app.ShowMessage(
+      "Estaci\xA2"
+      "n \xF1"
+      "\x85");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "prog: error: missing c:\\a\\rb.li2\nbox \\x01\n");
+            "prog: error: missing c:\\a\\rb.li2\nbox \\x01\n"
+            "Estaci\u00F3n \u00F1\\x85\n");
   // A reported error turns the run's status 0 into 1.
   try {
     app.Halt(0);

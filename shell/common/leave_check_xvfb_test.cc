@@ -5,6 +5,7 @@
 // boxes opened. Run under a private X server (testing/with_xvfb.sh).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -60,10 +61,12 @@ class LeaveCheck : public ::testing::Test {
 
   // Starts a dialog and waits until its window is up and has the focus;
   // returns the window id.
-  std::string Start(const std::string& program, const std::string& title) {
+  std::string Start(const std::string& program, const std::string& title,
+                    const std::vector<std::string>& args = {}) {
+    std::vector<std::string> argv = {kBin + "/" + program};
+    argv.insert(argv.end(), args.begin(), args.end());
     dialog_ = std::make_unique<Child>(
-        std::vector<std::string>{kBin + "/" + program},
-        std::vector<std::string>{"SIRVELA_UI_TRACE=" + trace_});
+        argv, std::vector<std::string>{"SIRVELA_UI_TRACE=" + trace_});
     std::string id;
     for (int i = 0; i < 600 && id.empty(); ++i) {
       std::string out = Xdotool({"search", "--onlyvisible", "--name", title});
@@ -412,29 +415,140 @@ TEST_F(Keys, EnterPressesTheFocusedButton) {
   Xdotool({"key", "Return"});  // stays in the first month
   std::this_thread::sleep_for(milliseconds(500));
   EXPECT_EQ(Trace(), std::vector<std::string>{"focus EMesi"});
-  // Back from the first field to the last button: its leave saves.
-  Xdotool({"key", "shift+Tab"});
+  // On through the top rows to their last button; each leave saves.
+  for (int i = 0; i < 7; ++i) Xdotool({"key", "Tab"});
   ASSERT_TRUE(WaitForTrace("focus BTerminar"));
-  ASSERT_TRUE(WaitForTrace("exit EMesi"));
+  ASSERT_TRUE(WaitForTrace("exit EPaus"));
   std::this_thread::sleep_for(milliseconds(300));
   drive_.Remove(conf);  // what is there next is the button's save
   Xdotool({"key", "Return"});
   EXPECT_EQ(dialog_->Wait(10), 0);
   EXPECT_EQ(drive_.Read(conf), RunConfiguration("   2   8"));
-  dialog_.reset();
+}
 
-  // cropedit opens with the focus on "Guardar": Enter saves a new record.
+// Every editor opens with the focus on its first field, never on a save:
+// Enter there writes nothing.
+TEST_F(Keys, FirstFieldHasTheFocusAndEnterSavesNothing) {
+  const std::string conf = "c:\\vnd\\sirv24\\conf01.txt";
+  const std::string choice = "c:\\vnd\\sirv24\\conf1b.txt";
+  const std::string soil = "c:\\vnd\\sirv24\\franco1.sue";
   const std::string crop = "c:\\vnd\\sirv24\\trigo.cul";
-  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt",
-               crop + "\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
-  std::filesystem::remove(trace_);
-  Start("cropedit", "Datos del Cultivo");
-  ASSERT_TRUE(WaitForTrace("focus BGuardar"));
+  drive_.Write(conf, RunConfiguration("   2   8"));
+  drive_.Write(choice, crop + "\r\n" + soil + "\r\n");
+  drive_.Write(soil, CrLf({"VAND_SIRV1_SUE", "99.0", "   50.00", " 1.0", "   0",
+                           " 1.3", "30.0", "20.0", " 0"}));
+  struct Case {
+    std::vector<std::string> argv;
+    const char* title;
+    const char* focus;
+  } cases[] = {
+      {{"runprefs"}, "Configurar Sirvela", "focus EMesi"},
+      {{"soiledit"}, "Datos del Suelo", "focus EditDA"},
+      {{"cropedit"}, "Datos del Cultivo", "focus ECultivo"},
+      {{"cropedit", "NUEVO"}, "Datos del Cultivo", "focus ECultivo"},
+      {{"cropsoilsel"}, "Configurar Sirvela", "focus FileListBox1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv.back());
+    std::filesystem::remove(trace_);
+    std::vector<std::string> args(c.argv.begin() + 1, c.argv.end());
+    std::string before =
+        drive_.Read(conf) + drive_.Read(choice) + drive_.Read(soil);
+    std::string w = Start(c.argv[0], c.title, args);
+    ASSERT_TRUE(WaitForTrace(c.focus));
+    EXPECT_EQ(Trace().front(), c.focus);
+    Xdotool({"key", "Return"});
+    std::this_thread::sleep_for(milliseconds(800));
+    EXPECT_EQ(dialog_->Wait(0), -1) << "the dialog ended";
+    EXPECT_EQ(drive_.Read(conf) + drive_.Read(choice) + drive_.Read(soil),
+              before);
+    EXPECT_FALSE(drive_.Exists(crop));  // no record saved, new or named
+    EXPECT_FALSE(drive_.Exists("c:\\vnd\\sirv24\\cu0001.cul"));
+    dialog_.reset();
+  }
+}
+
+// A check list is worked from the keyboard: it takes the focus as a whole,
+// its current item moves with the arrows, the page keys, Home and End, Space
+// ticks or unticks that item, and Tab leaves the list. The keyboard reaches
+// it after the rows above it.
+TEST_F(Keys, CheckListWorksFromTheKeyboard) {
+  const std::string conf = "c:\\vnd\\sirv24\\conf01.txt";
+  drive_.Write(conf, RunConfiguration("   2   8"));  // even variables ticked
+  Start("runprefs", "Configurar Sirvela");
+  ASSERT_TRUE(WaitForTrace("focus EMesi"));
+  for (int i = 0; i < 8; ++i) Xdotool({"key", "Tab"});
+  ASSERT_TRUE(WaitForTrace("focus CLBVar1"));
+  const std::vector<std::string> rows = {
+      "focus EMesi",   "focus EMesf",     "focus Ecfal",
+      "focus Ecsep",   "focus EPaus",     "focus CBEditar",
+      "focus BTo2To2", "focus BTerminar", "focus CLBVar1"};
+  auto focus_moves = [this] {
+    std::vector<std::string> moves;
+    for (const std::string& line : Trace())
+      if (line.rfind("focus ", 0) == 0) moves.push_back(line);
+    return moves;
+  };
+  EXPECT_EQ(focus_moves(), rows);
+  for (const char* key :
+       {"Down", "Down", "Down", "space",                  // item 4
+        "Next", "Next", "Next", "Next", "Next", "space",  // the last, 49
+        "Up", "space",                                    // 48
+        "Home", "space",                                  // 1
+        "Next", "space",                                  // a page further
+        "Prior", "Down", "space"})                        // back to 1, then 2
+    Xdotool({"key", key});
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(focus_moves(), rows);  // every key stayed in the list
+  Xdotool({"key", "Tab"});
+  ASSERT_TRUE(WaitForTrace("focus BTo2Var1"));
+  Xdotool({"key", "shift+Tab"});
+  Xdotool({"key", "shift+Tab"});
+  ASSERT_TRUE(WaitForTrace("exit CLBVar1"));
+  std::this_thread::sleep_for(milliseconds(300));
+  Xdotool({"key", "Return"});  // "Guardar y Terminar"
+  ASSERT_EQ(dialog_->Wait(10), 0);
+
+  std::string text = drive_.Read(conf);
+  size_t line5 = 0;
+  for (int i = 0; i < 4; ++i) line5 = text.find("\r\n", line5) + 2;
+  std::string flags = text.substr(line5, 49 * 3);
+  std::vector<bool> ticked;
+  for (int k = 0; k < 49; ++k) ticked.push_back(flags[k * 3 + 2] == '1');
+  std::vector<bool> want;
+  for (int k = 1; k <= 49; ++k) want.push_back(k % 2 == 0);
+  want[3] = false;   // 4
+  want[48] = true;   // 49
+  want[47] = false;  // 48
+  want[0] = true;    // 1
+  want[1] = false;   // 2
+  // One page down from the first item lies inside the list.
+  std::vector<int> page;
+  for (int k = 0; k < 49; ++k)
+    if (ticked[k] != want[k]) page.push_back(k + 1);
+  ASSERT_EQ(page.size(), 1u) << flags;
+  EXPECT_GT(page[0], 2);
+  EXPECT_LT(page[0], 48);
+}
+
+// The file list takes its selected file on Enter, as on a double click.
+TEST_F(Keys, FileListTakesTheSelectedFileOnEnter) {
+  const std::string choice = "c:\\vnd\\sirv24\\conf1b.txt";
+  drive_.Write(choice,
+               "c:\\vnd\\sirv24\\maiz.cul\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
+  drive_.Write("c:\\vnd\\sirv24\\avena.cul", "VAND_SIRV1_CUL\r\n");
+  drive_.Write("c:\\vnd\\sirv24\\maiz.cul", "VAND_SIRV1_CUL\r\n");
+  drive_.Write("c:\\vnd\\sirv24\\franarc.sue", "VAND_SIRV1_SUE\r\n");
+  Start("cropsoilsel", "Configurar Sirvela");
+  ASSERT_TRUE(WaitForTrace("focus FileListBox1"));
+  Xdotool({"key", "Down"});
+  Xdotool({"key", "Up"});  // the first file, avena.cul, whatever was selected
   Xdotool({"key", "Return"});
-  for (int i = 0; i < 100 && !drive_.Exists(crop); ++i)
-    std::this_thread::sleep_for(milliseconds(50));
-  EXPECT_TRUE(drive_.Exists(crop));
-  EXPECT_EQ(drive_.Read(crop).rfind("VAND_SIRV1_CUL\r\n", 0), 0u);
+  std::this_thread::sleep_for(milliseconds(300));
+  Xdotool({"key", "alt+g"});  // "Guardar y Terminar"
+  EXPECT_EQ(dialog_->Wait(10), 0);
+  EXPECT_EQ(drive_.Read(choice),
+            "c:\\vnd\\sirv24\\avena.cul\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
 }
 
 // After a leave check's boxes the focus is where the user was taking it;
@@ -483,6 +597,36 @@ TEST_F(Keys, APageWithNoOpenerGetsABoxNamingIt) {
       "box No se puede abrir c:\\vnd\\sirv24\\SIRV2A.htm: no hay un "
       "programa para abrirlo (falta xdg-open)"};
   EXPECT_EQ(ChecksAfter(1), want);
+  CloseBox(w);
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_EQ(Checks(), want);
+  EXPECT_EQ(dialog_->Wait(0), -1);
+}
+
+// An opener that fails late, while the menu goes on, still gets its box; the
+// menu is not held meanwhile (a page that does not exist is named at once).
+TEST_F(Keys, APageWhoseOpenerFailsLateGetsItsBoxToo) {
+  drive_.Write("c:\\vnd\\sirv24\\SIRV2A.htm", "<html></html>\r\n");
+  drive_.Write("c:\\bin\\xdg-open", "#!/bin/sh\n/bin/sleep 3\nexit 3\n");
+  ASSERT_EQ(::chmod(drive_.Host("c:\\bin\\xdg-open").c_str(), 0755), 0);
+  std::string path = std::getenv("PATH");
+  ::setenv("PATH", drive_.Host("c:\\bin").c_str(), 1);
+  std::string w = Start("suitemenu", "Sirvela 2");
+  ::setenv("PATH", path.c_str(), 1);
+  Xdotool({"key", "alt+r"});
+  std::this_thread::sleep_for(milliseconds(300));
+  Xdotool({"key", "p"});  // "Por_Estados": the opener takes 3 s to fail
+  std::this_thread::sleep_for(milliseconds(300));
+  Xdotool({"key", "alt+r"});
+  std::this_thread::sleep_for(milliseconds(300));
+  Xdotool({"key", "e"});  // "Por_Estacion": no such page
+  std::vector<std::string> want = {
+      "box No se puede abrir c:\\vnd\\sirv24\\SIRV2B.htm: no existe",
+      "box No se puede abrir c:\\vnd\\sirv24\\SIRV2A.htm: no hay un programa "
+      "para abrirlo"};
+  EXPECT_EQ(ChecksAfter(2), want);
+  CloseBox(w);
+  std::this_thread::sleep_for(milliseconds(300));
   CloseBox(w);
   std::this_thread::sleep_for(milliseconds(500));
   EXPECT_EQ(Checks(), want);

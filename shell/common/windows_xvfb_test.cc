@@ -250,21 +250,34 @@ TEST_F(Windows, MenuHiddenStartHidesTheStartedProgramOnly) {
 }
 
 // Tool windows are utility windows; windows of fixed size cannot be resized
-// or maximised.
+// or maximised; the tip of the day and the installation finish have a close
+// box and nothing else (no minimising either).
 TEST_F(Windows, WindowHintsForToolAndFixedWindows) {
   TempDrive drive;
   WriteInstallation(drive);
+  drive.Write("vnd\\sirv24\\go.sh", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(drive.Host("vnd\\sirv24\\go.sh").c_str(), 0755), 0);
   sirvela::testing::WindowManager wm;
-  Child tip({kBin + "/dailytip", "vnd\\sirv24"});  // a tool window
+  Child pause({kBin + "/holdwin", "20000"});       // a tool window
   Child batch({kBin + "/yeardata"});               // a fixed single window
-  ClientWindow tool = WindowOf(tip.pid(), 30, true);
+  Child tip({kBin + "/dailytip", "vnd\\sirv24"});  // close box only
+  Child setup({kBin + "/setupwiz", "Suite", "vnd\\sirv24", "\\go.sh"});
+  ClientWindow tool = WindowOf(pause.pid(), 30, true);
   ClientWindow fixed = WindowOf(batch.pid(), 30, true);
+  ClientWindow tip_window = WindowOf(tip.pid(), 30, true);
+  ClientWindow setup_window = WindowOf(setup.pid(), 30, true);
   ASSERT_TRUE(tool.viewable);
   ASSERT_TRUE(fixed.viewable);
+  ASSERT_TRUE(tip_window.viewable);
+  ASSERT_TRUE(setup_window.viewable);
   EXPECT_EQ(tool.types,
             (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_UTILITY"}));
   EXPECT_TRUE(fixed.types.empty());
-  for (const ClientWindow& w : {tool, fixed}) {
+  auto allows = [](const ClientWindow& w, const char* action) {
+    return std::count(w.allowed_actions.begin(), w.allowed_actions.end(),
+                      action) == 1;
+  };
+  for (const ClientWindow& w : {tool, fixed, tip_window, setup_window}) {
     SCOPED_TRACE(w.name);
     EXPECT_GT(w.min_width, 0);
     EXPECT_EQ(w.min_width, w.max_width);
@@ -274,13 +287,77 @@ TEST_F(Windows, WindowHintsForToolAndFixedWindows) {
     for (const char* action :
          {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
           "_NET_WM_ACTION_MAXIMIZE_VERT"})
-      EXPECT_EQ(std::count(w.allowed_actions.begin(), w.allowed_actions.end(),
-                           action),
-                0)
-          << action;
-    EXPECT_EQ(std::count(w.allowed_actions.begin(), w.allowed_actions.end(),
-                         "_NET_WM_ACTION_CLOSE"),
-              1);
+      EXPECT_FALSE(allows(w, action)) << action;
+    EXPECT_TRUE(allows(w, "_NET_WM_ACTION_CLOSE"));
+  }
+  if (wm.running()) {
+    EXPECT_FALSE(allows(tip_window, "_NET_WM_ACTION_MINIMIZE"));
+    EXPECT_FALSE(allows(setup_window, "_NET_WM_ACTION_MINIMIZE"));
+  }
+}
+
+// "Eficiencia Termica y Hfr" starts two crop tools at once, whose windows
+// would open at the same place: the second opens a step down and to the
+// right, so both show, on the screen.
+TEST_F(Windows, CascadeOfTwoToolsStartedTogether) {
+  TempDrive drive;
+  auto made = sirvela::testing::RunProgram(
+      {kBin + "/make-sample-install", drive.root(), "--max-per-state", "1"},
+      {});
+  ASSERT_EQ(made.status, 0) << made.output;
+  for (const char* tool : {"thermeff", "chillhours"})
+    ASSERT_EQ(
+        ::symlink(
+            (kBin + "/" + tool).c_str(),
+            drive.Host(std::string("vnd\\sirv24\\") + tool + ".exe").c_str()),
+        0);
+  drive.Write("menu.txt", "menu EficienciaTermica1\nhalt\n");
+  sirvela::testing::WindowManager wm;
+  std::string path = std::getenv("PATH");
+  ::setenv("PATH", drive.root().c_str(), 1);  // no results page opened
+  auto menu = sirvela::testing::RunProgram(
+      {kBin + "/suitemenu"}, {"SIRVELA_UI_SCRIPT=" + drive.Host("menu.txt")},
+      60);
+  ::setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(menu.status, 0) << menu.output;
+
+  // Both windows on the screen at once (each run lasts a few seconds).
+  ClientWindow first, second;  // thermeff's, chillhours'
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline &&
+         (!first.viewable || !second.viewable)) {
+    first = second = ClientWindow();
+    for (const ClientWindow& w : sirvela::testing::ClientWindows()) {
+      if (w.name.find("Eficiencia Termica") != std::string::npos) first = w;
+      if (w.name.find("Horas Frio") != std::string::npos) second = w;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(first.viewable);
+  ASSERT_TRUE(second.viewable);
+  EXPECT_EQ(first.width, second.width);  // both would stand at the centre
+  int dx = std::abs(first.x - second.x), dy = std::abs(first.y - second.y);
+  EXPECT_GE(dx, 24) << first.x << "," << first.y << " " << second.x << ","
+                    << second.y;
+  EXPECT_EQ(dx, dy);  // one step down and to the right
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  int screen_w = DisplayWidth(display, DefaultScreen(display));
+  int screen_h = DisplayHeight(display, DefaultScreen(display));
+  XCloseDisplay(display);
+  for (const ClientWindow& w : {first, second}) {
+    EXPECT_GE(w.x, 0);
+    EXPECT_GE(w.y, 0);
+    EXPECT_LE(w.x + w.width, screen_w);
+    EXPECT_LE(w.y + w.height, screen_h);
+  }
+  // The runs end by themselves, before their drive goes.
+  for (int i = 0; i < 600; ++i) {
+    bool shown = false;
+    for (const ClientWindow& w : sirvela::testing::ClientWindows())
+      shown = shown || w.id == first.id || w.id == second.id;
+    if (!shown) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
 

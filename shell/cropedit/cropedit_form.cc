@@ -1,6 +1,7 @@
 #include "shell/cropedit/cropedit_form.h"
 
 #include <array>
+#include <initializer_list>
 #include <tuple>
 #include <vector>
 
@@ -296,6 +297,12 @@ TForm1::TForm1() {
   RGKc1.SetBounds(kGridLeft + 260, 426, 250, 190);
   BGuardar.Caption = "&Guardar";
   BGuardar.SetBounds(Width - 130, Height - 42, 120, 30);
+  // The keyboard goes through the window as it is laid out: the general
+  // fields, the grid, the Kc choices under it, and the save button last, so
+  // that the window opens with the focus on the crop's name, not on a save.
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &CBEstimarKc, &RGKc2, &RGKc1, &BGuardar})
+    MoveToTabEnd(*c);
 
   for (ui::Edit* e :
        {&EMes, &EDia, &ECiclo, &EProfRaiz, &EDiasProf, &EgRUPO, &EHi, &Egddr,

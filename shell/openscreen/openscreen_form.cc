@@ -12,6 +12,7 @@ namespace sirvela::shell::openscreen {
 
 TForm1::TForm1() {
   Border = ui::BorderStyle::kNone;
+  NeedsDisplay = true;
   Position = ui::FormPosition::kScreenCenter;
   BackColor = ui::clWhite;
   HelpFile = "c:\\vnd\\quorvel6\\index.hlp";

@@ -34,6 +34,10 @@ class TForm1 : public ui::Form {
   ui::Label LPaus{this, "LPaus"};
   ui::Edit EPaus{this, "EPaus"};
   ui::CheckBox CBEditar{this, "CBEditar"};
+  // The row's buttons come before the lists below them: the keyboard goes
+  // through the window in the order it is laid out.
+  ui::Button BTo2To2{this, "BTo2To2"};
+  ui::Button BTerminar{this, "BTerminar"};
 
   ui::Label LVar1{this, "LVar1"};
   ui::CheckListBox CLBVar1{this, "CLBVar1"};
@@ -59,9 +63,6 @@ class TForm1 : public ui::Form {
   ui::CheckListBox CLBEstados{this, "CLBEstados"};
   ui::Button BTo2Estados{this, "BTo2Estados"};
   ui::Button BInvEstados{this, "BInvEstados"};
-
-  ui::Button BTo2To2{this, "BTo2To2"};
-  ui::Button BTerminar{this, "BTerminar"};
 
   void FormCreate();
   void FormClick();

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/system_text.h"
 #include "shell/common/dialog_kit.h"
 #include "shell/runprefs/runprefs_form.h"
 #include "testing/test_drive.h"
@@ -41,6 +42,7 @@ class RunPrefsTest : public ::testing::Test {
     return Application::Instance().CreateForm<TForm1>();
   }
   // Runs a handler and returns the messages it showed, one per line.
+  // The boxes' texts in the suite's bytes (standard error has them in UTF-8).
   static std::string Messages(const std::function<void()>& handler) {
     ::testing::internal::CaptureStderr();
     try {
@@ -49,7 +51,7 @@ class RunPrefsTest : public ::testing::Test {
       ::testing::internal::GetCapturedStderr();
       throw;
     }
-    return ::testing::internal::GetCapturedStderr();
+    return platform::FromSystemText(::testing::internal::GetCapturedStderr());
   }
   testing::TempDrive drive_;
 };

@@ -72,7 +72,7 @@ OwnFolder FindOwnFolder(const std::string& own_path) {
 }
 
 TForm1::TForm1() {
-  Border = ui::BorderStyle::kToolWindow;
+  Border = ui::BorderStyle::kDialog;  // a close box and nothing else
   Position = ui::FormPosition::kScreenCenter;
   BackColor = ui::clMoneyGreen;
   Width = 520;
@@ -137,12 +137,12 @@ void TForm1::Timer1Timer() {
       FindOwnFolder(OwnProgramPath(ui::Application::Instance().ParamStr(0)));
   Memo1.Lines.Add(own.logged);
   if (!platform::SetCurrentDir(own.folder))
-    platform::ThrowIoError(own.logged, "cannot change to folder");
+    platform::ThrowIoError(own.logged, "no se puede cambiar a la carpeta");
   const std::string install = "C:\\" + Folder;
   if (!platform::DirectoryExists(install) && !platform::CreateDir(install))
-    platform::ThrowIoError(install, "cannot create folder");
+    platform::ThrowIoError(install, "no se puede crear la carpeta");
   if (!platform::SetCurrentDir(install))
-    platform::ThrowIoError(install, "cannot change to folder");
+    platform::ThrowIoError(install, "no se puede cambiar a la carpeta");
   Memo1.Lines.Add("PROCESO DE INSTALACION TERMINADO");
   Memo1.Lines.Add("PUEDE INICIAR EL PROGRAMA " + Label);
   // The parts are joined as given; the start is not checked.

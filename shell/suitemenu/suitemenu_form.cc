@@ -1,6 +1,8 @@
 #include "shell/suitemenu/suitemenu_form.h"
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "platform/build_stamp.h"
 #include "platform/files.h"
@@ -118,18 +120,14 @@ std::string AsciiLower(std::string s) {
   return s;
 }
 
-// A page or link that did not open gets one box naming it, as the desktop
-// shell gives for a document it cannot open (with no display, the box is
-// one line on standard error). The batch programs' results pages stay
-// silent, as their runs end right after.
-void ShowOpenFailure(const std::string& failure) {
-  if (!failure.empty()) ui::Application::Instance().ShowMessage(failure);
-}
+// How often the openers of pages are looked at while they run.
+constexpr int kOpenerPollMs = 250;
 
 }  // namespace
 
 TForm1::TForm1() {
   Border = ui::BorderStyle::kToolWindow;
+  NeedsDisplay = true;
   Position = ui::FormPosition::kScreenCenter;
   Width = 380;
   Height = 85;
@@ -169,13 +167,12 @@ TForm1::TForm1() {
           if (c->target2 != nullptr) launcher.WinExec(c->target2, c->mode);
           break;
         case Action::kOpen:
-          ShowOpenFailure(launcher.ShellOpen(c->target));
+          OpenPage(c->target);
           break;
         case Action::kOpenLink: {
           const std::string& link =
               Links[static_cast<size_t>(c->target[0] - '1')];
-          if (!link.empty())  // an empty link opens nothing
-            ShowOpenFailure(launcher.ShellOpen(link));
+          if (!link.empty()) OpenPage(link);  // an empty link opens nothing
           break;
         }
       }
@@ -184,6 +181,8 @@ TForm1::TForm1() {
   Salir1.OnClick = [this] { Salir1Click(); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer1.SetEnabled(true);
+  OpenerTimer.SetInterval(kOpenerPollMs);
+  OpenerTimer.OnTimer = [this] { OpenerTimerTimer(); };
   OnCreate = [this] { FormCreate(); };
 }
 
@@ -251,5 +250,28 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Salir1Click() { ui::Application::Instance().Halt(0); }
+
+// A page or link that did not open gets one box naming it, as the desktop
+// shell gives for a document it cannot open (with no display, the box is
+// one line on standard error). The opener is not waited for: the menu stays
+// in the user's hands while it starts the page's program, and a failure it
+// ends with later is shown then. (The batch programs' results pages stay
+// silent, as their runs end right after.)
+void TForm1::OpenPage(const std::string& page) {
+  auto& launcher = platform::CurrentLauncher();
+  std::string failure = launcher.ShellOpen(page);
+  if (launcher.OpenersRunning()) OpenerTimer.SetEnabled(true);
+  if (!failure.empty()) ui::Application::Instance().ShowMessage(failure);
+}
+
+void TForm1::OpenerTimerTimer() {
+  auto& launcher = platform::CurrentLauncher();
+  std::vector<std::string> failures = launcher.OpenFailures();
+  if (!launcher.OpenersRunning()) OpenerTimer.SetEnabled(false);
+  // Each box waits for its OK; the timer runs on meanwhile and has already
+  // taken these failures, so none is shown twice.
+  for (const std::string& failure : failures)
+    ui::Application::Instance().ShowMessage(failure);
+}
 
 }  // namespace sirvela::shell::suitemenu

@@ -33,6 +33,9 @@ class TForm1 : public ui::Form {
   ui::Label Lconta1{this, "Lconta1"};
   ui::Label Lmensa2{this, "Lmensa2"};
   ui::Timer Timer1;
+  // Watches the openers of the pages opened from the menu while they run: a
+  // page whose opener fails, however late, gets its box.
+  ui::Timer OpenerTimer;
   ui::MainMenu MainMenu1;
 
   ui::MenuItem Archivo1{"Archivo1", "&Archivo"};
@@ -86,8 +89,12 @@ class TForm1 : public ui::Form {
   void FormCreate();
   void Timer1Timer();
   void Salir1Click();
+  void OpenerTimerTimer();
 
  private:
+  // Opens a page or link; a failure known at once gets its box now, a later
+  // one from OpenerTimer.
+  void OpenPage(const std::string& page);
   void ReadLinks();
   void ReadPollInterval();
   void EnableItems();

@@ -250,6 +250,26 @@ TEST_F(SuiteMenu, APageThatDidNotOpenIsNamedOnStandardError) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
+// An opener that fails after the click, however late, gets the same box
+// then; the menu stops looking once no opener runs.
+TEST_F(SuiteMenu, APageWhoseOpenerFailsLaterIsNamedThen) {
+  TForm1* form = Start();
+  const std::string failure =
+      "No se puede abrir c:\\vnd\\sirv24\\SIRV2A.htm: no hay un programa "
+      "para abrirlo";
+  launcher_.late_failures = {failure};
+  ::testing::internal::CaptureStderr();
+  form->PoreEtados1.OnClick();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(form->OpenerTimer.Enabled());
+  ::testing::internal::CaptureStderr();
+  ui::Application::Instance().AdvanceClock(1000);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(failure + "\n"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_FALSE(form->OpenerTimer.Enabled());
+}
+
 TEST_F(SuiteMenu, MissingLinkFileGivesTheDefaults) {
   TForm1* form = Start();
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(form->Links[i], kDefaultLinks[i]);
@@ -289,7 +309,8 @@ TEST_F(SuiteMenu, StopFileClosesTheWindowAtTheNextTick) {
   drive_.Write("vnd\\sirv24\\salir.txt", "");
   TForm1* form = Start();
   auto& app = ui::Application::Instance();
-  EXPECT_EQ(app.Run(), 0);
+  app.RunTimersUntilIdle();
+  EXPECT_TRUE(app.terminated());
   EXPECT_EQ(app.NowMs(), 10000);
   EXPECT_EQ(form->Lmensa2.Caption, "El programa debe cerrarse");
 }

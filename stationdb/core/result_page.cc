@@ -148,8 +148,8 @@ bool StreamCsvLines(const std::string& csv_path, TextFile& page) {
     if (n < 0 && !first_block) {
       int err = errno;
       ::close(fd);
-      platform::ThrowIoError(csv_path,
-                             std::string("read failed: ") + std::strerror(err));
+      platform::ThrowIoError(csv_path, std::string("error al leer: ") +
+                                           platform::SystemErrorText(err));
     }
     if (n <= 0) break;
     std::string_view data(block, static_cast<size_t>(n));

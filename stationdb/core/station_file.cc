@@ -215,11 +215,13 @@ void WriteStationClimateFile(const std::string& path,
   // A value that would not read back (no number, or more digits than a read
   // takes) stops the write before the file is touched.
   auto check = [&path](double value, int decimals, const char* key) {
-    if (!StationRealWritable(value, decimals))
-      platform::ThrowIoError(
-          path,
-          std::string("value of ") + key + " cannot be written back: " +
-              (std::isfinite(value) ? "too many digits" : "not a number"));
+    if (StationRealWritable(value, decimals)) return;
+    const char* why = std::isfinite(value) ? "tiene demasiados d\xED"
+                                             "gitos"
+                                           : "no es un n\xFA"
+                                             "mero";
+    platform::ThrowIoError(path, std::string("el valor de ") + key +
+                                     " no se puede guardar: " + why);
   };
   // Below 1e40 every value reads back at the table's decimals: one pass over
   // the record tells, and only otherwise is each field checked by its rule.
@@ -227,7 +229,7 @@ void WriteStationClimateFile(const std::string& path,
   for (const auto& series : record.real)
     for (int m = 1; m <= 13; ++m) all_small &= std::fabs(series[m]) < 1e40;
   if (!all_small) {
-    check(record.altitude, 0, "altitude");
+    check(record.altitude, 0, "altitud");
     for (int m = 1; m <= 13; ++m)
       for (const auto& field : kStationFields)
         if (field.is_real)

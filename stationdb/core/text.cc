@@ -205,15 +205,15 @@ TextFile::~TextFile() {
     FlushToOs();
     platform::UnregisterOpenFile(this);
   }
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::CloseLocked(fd_);
 }
 
 void TextFile::OpenForWrite(const std::string& path, bool append) {
   Close();
   int fd = platform::OpenLockedForWriting(path, append);
   if (fd < 0)
-    ThrowIoError(
-        path, std::string("cannot open for writing: ") + std::strerror(errno));
+    ThrowIoError(path, std::string("no se puede abrir para escribir: ") +
+                           platform::SystemErrorText(errno));
   fd_ = fd;
   path_ = path;
   mode_ = Mode::kWrite;
@@ -329,7 +329,8 @@ void TextFile::FlushOrThrow() {
   if (!buffer_.empty()) {
     int err = errno;
     buffer_.clear();
-    ThrowIoError(path_, std::string("write failed: ") + std::strerror(err));
+    ThrowIoError(path_, std::string("error al escribir: ") +
+                            platform::SystemErrorText(err));
   }
 }
 
@@ -343,11 +344,12 @@ void TextFile::Close() {
     bool lost = !buffer_.empty();
     int err = errno;
     buffer_.clear();
-    bool close_failed = ::close(fd_) != 0;
+    bool close_failed = platform::CloseLocked(fd_) != 0;
     if (close_failed && !lost) err = errno;
     fd_ = -1;
     if (lost || close_failed)
-      ThrowIoError(path_, std::string("write failed: ") + std::strerror(err));
+      ThrowIoError(path_, std::string("error al escribir: ") +
+                              platform::SystemErrorText(err));
   }
   buffer_.clear();
   buffer_.shrink_to_fit();
@@ -357,11 +359,13 @@ void TextFile::Close() {
 void TextFile::WriteThrough(std::string_view text) {
   off_t written = 0;
   if (!platform::WriteAll(fd_, text.data(), text.size(), &written))
-    ThrowIoError(path_, std::string("write failed: ") + std::strerror(errno));
+    ThrowIoError(path_, std::string("error al escribir: ") +
+                            platform::SystemErrorText(errno));
 }
 
 void TextFile::Write(std::string_view text) {
-  if (mode_ != Mode::kWrite) ThrowIoError(path_, "file not open for writing");
+  if (mode_ != Mode::kWrite)
+    ThrowIoError(path_, "el archivo no est\xE1 abierto para escribir");
   // Nothing pending: an unbuffered write goes out from the caller's bytes.
   if (unbuffered_ && buffer_.empty()) return WriteThrough(text);
   buffer_.append(text);
@@ -369,7 +373,8 @@ void TextFile::Write(std::string_view text) {
 }
 
 void TextFile::WriteLn(std::string_view text) {
-  if (mode_ != Mode::kWrite) ThrowIoError(path_, "file not open for writing");
+  if (mode_ != Mode::kWrite)
+    ThrowIoError(path_, "el archivo no est\xE1 abierto para escribir");
   buffer_.append(text);
   buffer_.append("\r\n");
   if (unbuffered_ || buffer_.size() >= (1u << 16)) FlushOrThrow();
@@ -378,7 +383,8 @@ void TextFile::WriteLn(std::string_view text) {
 std::string TextFile::ReadLn() { return std::string(ReadLnView()); }
 
 std::string_view TextFile::ReadLnView() {
-  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  if (mode_ != Mode::kRead)
+    ThrowIoError(path_, "el archivo no est\xE1 abierto para leer");
   std::string_view data(buffer_);
   size_t start = pos_;
   size_t end = data.find(line_end_, pos_);
@@ -393,13 +399,15 @@ std::string_view TextFile::ReadLnView() {
 }
 
 void TextFile::SkipLn() {
-  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  if (mode_ != Mode::kRead)
+    ThrowIoError(path_, "el archivo no est\xE1 abierto para leer");
   size_t end = buffer_.find(line_end_, pos_);
   pos_ = end == std::string::npos ? buffer_.size() : end + 1;
 }
 
 bool TextFile::SeekEof() {
-  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  if (mode_ != Mode::kRead)
+    ThrowIoError(path_, "el archivo no est\xE1 abierto para leer");
   while (pos_ < buffer_.size() &&
          static_cast<unsigned char>(buffer_[pos_]) <= 32)
     ++pos_;
@@ -482,7 +490,8 @@ constexpr int kShortIntDigits = 9;  // always within an int
 }  // namespace
 
 std::string_view TextFile::TokenRoom(size_t max_len) {
-  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  if (mode_ != Mode::kRead)
+    ThrowIoError(path_, "el archivo no est\xE1 abierto para leer");
   const size_t size = buffer_.size();
   while (pos_ < size && IsSeparator(buffer_[pos_])) ++pos_;
   return std::string_view(buffer_).substr(pos_, max_len);
@@ -500,7 +509,7 @@ std::string_view TextFile::TakeToken(std::string_view room,
 long long TextFile::ReadInteger(long long min, long long max) {
   const std::string_view room = TokenRoom(kIntTokenLimit);
   if (room.empty())
-    ThrowIoError(path_, "unexpected end of file (integer expected)");
+    ThrowIoError(path_, "fin de archivo inesperado (se esperaba un entero)");
   double short_value = 0;
   if (const char* end = ShortNumber(room.data(), room.data() + room.size(),
                                     kShortIntDigits, false, &short_value)) {
@@ -515,8 +524,11 @@ long long TextFile::ReadInteger(long long min, long long max) {
       std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
   const std::string_view tok = TakeToken(room, r.ptr);
   if (digits.empty() || !IsDigit(digits[0]) || r.ptr != tok.end())
-    ThrowIoError(path_, "invalid numeric format (integer expected): '" +
-                            Printable(tok) + "'");
+    ThrowIoError(path_,
+                 "formato num\xE9"
+                 "rico no v\xE1"
+                 "lido (se esperaba un entero): '" +
+                     Printable(tok) + "'");
   constexpr unsigned long long kMaxMagnitude = 1ULL << 63;
   bool in_range = r.ec == std::errc() &&
                   magnitude <= (negative ? kMaxMagnitude : kMaxMagnitude - 1);
@@ -525,8 +537,10 @@ long long TextFile::ReadInteger(long long min, long long max) {
     value = negative ? static_cast<long long>(0ULL - magnitude)
                      : static_cast<long long>(magnitude);
   if (!in_range || value < min || value > max)
-    ThrowIoError(path_, "number out of range (integer expected): '" +
-                            Printable(tok) + "'");
+    ThrowIoError(path_,
+                 "n\xFA"
+                 "mero fuera de rango (se esperaba un entero): '" +
+                     Printable(tok) + "'");
   return value;
 }
 
@@ -539,7 +553,9 @@ long long TextFile::ReadInt64() { return ReadInteger(LLONG_MIN, LLONG_MAX); }
 double TextFile::ReadReal() {
   const std::string_view room = TokenRoom(kRealTokenLimit);
   if (room.empty())
-    ThrowIoError(path_, "unexpected end of file (number expected)");
+    ThrowIoError(path_,
+                 "fin de archivo inesperado (se esperaba un n\xFA"
+                 "mero)");
   double value = 0;
   if (const char* end = ShortNumber(room.data(), room.data() + room.size(),
                                     kShortRealDigits, true, &value)) {
@@ -555,23 +571,31 @@ double TextFile::ReadReal() {
   const std::string_view tok = TakeToken(room, r.ptr);
   if (s.empty() || !(IsDigit(s[0]) || s[0] == '.') || r.ptr != tok.end() ||
       r.ec == std::errc::invalid_argument)
-    ThrowIoError(path_, "invalid numeric format (number expected): '" +
-                            Printable(tok) + "'");
+    ThrowIoError(path_,
+                 "formato num\xE9"
+                 "rico no v\xE1"
+                 "lido (se esperaba un n\xFA"
+                 "mero): '" +
+                     Printable(tok) + "'");
   // A token of at most 64 bytes is out of range only through its exponent: a
   // negative one makes it too small for a double (it reads as 0), a positive
   // one too large (no number can stand for it).
   if (r.ec == std::errc::result_out_of_range) {
     const size_t e = tok.find_first_of("eE");
     if (e == std::string_view::npos || tok[e + 1] != '-')
-      ThrowIoError(path_, "number out of range (number expected): '" +
-                              Printable(tok) + "'");
+      ThrowIoError(path_,
+                   "n\xFA"
+                   "mero fuera de rango (se esperaba un n\xFA"
+                   "mero): '" +
+                       Printable(tok) + "'");
     value = 0;
   }
   return negative ? -value : value;
 }
 
 void TextFile::ReadNumbers(int count, std::uint64_t reals, double* values) {
-  if (mode_ != Mode::kRead) ThrowIoError(path_, "file not open for reading");
+  if (mode_ != Mode::kRead)
+    ThrowIoError(path_, "el archivo no est\xE1 abierto para leer");
   // The common tokens are read here, with the position in a register; any
   // other goes to ReadReal or ReadInt, for its value or its error.
   const char* const data = buffer_.data();

@@ -1,6 +1,9 @@
 #include "stationdb/cropfeed/cropfeed_form.h"
 
+#include <cerrno>
+
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "stationdb/core/month_lines.h"
 #include "stationdb/cropfeed/cropfeed.h"
 
@@ -46,11 +49,15 @@ void CropFeedExport::Station(const std::string& station_path, StateRun& run,
   std::string block = ClimateBlockText(&station);
   run.AppendCsv(block);  // AppendClimateBlock
   // WriteClimateFile: the station TXT, then its copy for the crop model,
-  // written from the same bytes rather than read back. The copy replaces a
-  // file of an earlier run, so the folder holds this run's blocks; a failed
-  // copy (no folder, a read-only target) is not reported.
+  // written from the same bytes rather than read back. The copy takes the
+  // place of an earlier run's; one that fails (a full disk) is removed and
+  // named, as any failed write. Without the folder the crop model is not
+  // installed, and there is nothing to copy to.
   WriteWholeFile(StationTxtPath(station_path), block);
-  platform::WriteFileBytes(CropModelFilePath(station_path), block);
+  const std::string copy_path = CropModelFilePath(station_path);
+  if (!platform::WriteFileBytes(copy_path, block) && errno != ENOENT)
+    platform::ThrowIoError(copy_path, std::string("error al escribir: ") +
+                                          platform::SystemErrorText(errno));
 }
 
 TForm1::TForm1()

@@ -257,11 +257,14 @@ TEST(EndToEnd, RestoreListThatIsNoFileFailsAtOnce) {
                                         "SIRVELA_FAST_TIMERS=1"};
   struct Case {
     const char* what;
-    std::string want;  // in the one line on standard error
+    std::string want;  // in the one line on standard error (UTF-8)
   } cases[] = {
-      {"pipe", "c:\\vnd\\sirv24\\cc1.txt: is a named pipe, not a file\n"},
-      {"zero", "c:\\vnd\\sirv24\\cc1.txt: is a device, not a file\n"},
-      {"binary byte", "C:\\vnd\\sirv24\\orig\\A\\\\x01B.CLI: cannot open"},
+      {"pipe",
+       "c:\\vnd\\sirv24\\cc1.txt: es una tuber\u00EDa con nombre, no un "
+       "archivo\n"},
+      {"zero", "c:\\vnd\\sirv24\\cc1.txt: es un dispositivo, no un archivo\n"},
+      {"binary byte",
+       "C:\\vnd\\sirv24\\orig\\A\\\\x01B.CLI: no se puede abrir"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -263,5 +263,42 @@ TEST(YearDataProgram, HeadlessRunOnASmallInstallation) {
   EXPECT_NE(page.find("PARA EL ESTADO DE MEXICO </b>"), std::string::npos);
 }
 
+// A damaged run configuration ends the run with one line on standard error,
+// in Spanish (UTF-8 there), the file's name first.
+TEST(YearDataProgram, ADamagedRunConfigurationIsNamedFirstInSpanish) {
+  struct Case {
+    const char* line10;  // the open-results flag
+    bool cut_after;      // the file ends after line 10
+    std::string reason;
+  } cases[] = {
+      {"abc", false,
+       "formato num\u00E9rico no v\u00E1lido (se esperaba un entero): 'abc'"},
+      {"99999999999999999999", false,
+       "n\u00FAmero fuera de rango (se esperaba un entero): "
+       "'99999999999999999999'"},
+      {"1", true, "fin de archivo inesperado (se esperaba un entero)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line10);
+    testing::TempDrive drive;
+    testing::WriteRunConfig(drive, testing::RunConfigWithStates({1}));
+    const std::string path = "c:\\vnd\\sirv24\\conf01.txt";
+    std::string conf = drive.Read(path);
+    size_t start = 0;
+    for (int line = 1; line < 10; ++line) start = conf.find("\r\n", start) + 2;
+    const size_t end = conf.find("\r\n", start) + 2;
+    conf = conf.substr(0, start) + c.line10 + "\r\n" +
+           (c.cut_after ? "" : conf.substr(end));
+    drive.Write(path, conf);
+    auto result =
+        testing::RunProgram({std::string(SIRVELA_BIN_DIR) + "/yeardata"},
+                            {"SIRVELA_DRIVE_C=" + drive.root(),
+                             "SIRVELA_HEADLESS=1", "SIRVELA_FAST_TIMERS=1"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output,
+              "yeardata: error: " + path + ": " + c.reason + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace sirvela::stationdb::yeardata

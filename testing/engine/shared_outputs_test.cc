@@ -1,19 +1,31 @@
 // The built programs on a generated installation, as a user runs them: what
-// they replace keeps what the user set on it, a file-size limit is a reported
-// error, and two runs at once give what one run gives.
+// they replace keeps what the user set on it, a file-size limit or a full
+// folder is a reported error, two runs at once give what one run gives, a run
+// that waits for another says so, and a signal that ends a run leaves no
+// temporary behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/test_drive.h"
@@ -24,6 +36,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBin = SIRVELA_BIN_DIR;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(c));
+  return s;
+}
 
 std::string ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -95,6 +112,55 @@ Outcome RunProgram(const std::vector<std::string>& argv,
   int fd;
   pid_t pid = Start(argv, drive, file_limit, &fd);
   return Finish(pid, fd);
+}
+
+// What a running program writes to its output within `ms` milliseconds, up
+// to and with its first line.
+std::string FirstLineWithin(int fd, int ms) {
+  std::string got;
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (got.find('\n') == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    end - std::chrono::steady_clock::now())
+                    .count();
+    pollfd p{fd, POLLIN, 0};
+    if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+    char buf[512];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+// Lets a started program run a millisecond at a time until it holds a file
+// lock (flock, as /proc/locks shows), and leaves it stopped there. False when
+// it ended first.
+bool StopHoldingALock(pid_t pid) {
+  const std::string mark = " WRITE " + std::to_string(pid) + " ";
+  for (int i = 0; i < 10000; ++i) {
+    int status;
+    if (::kill(pid, SIGSTOP) != 0 ||
+        ::waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status))
+      return false;
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+      if (line.find("FLOCK") != std::string::npos &&
+          line.find(mark) != std::string::npos)
+        return true;
+    ::kill(pid, SIGCONT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+std::vector<std::string> Temporaries(const fs::path& root) {
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.path().filename().string().ends_with("~"))
+      left.push_back(fs::relative(e.path(), root).string());
+  return left;
 }
 
 class SharedOutputs : public ::testing::Test {
@@ -194,7 +260,8 @@ TEST_F(SharedOutputs, ReplacedStationsKeepWhatTheUserSetOnThem) {
     const std::string before = ReadBytes(Host(kReadOnly));
     Outcome run = RunProgram({program}, drive_.root());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("CIMORELO.CLI: access denied"), std::string::npos)
+    EXPECT_NE(run.output.find("CIMORELO.CLI: acceso denegado"),
+              std::string::npos)
         << run.output;
     EXPECT_TRUE(ReadBytes(Host(kReadOnly)) == before) << "written";
     ASSERT_EQ(::chmod(Host(kReadOnly).c_str(), 0644), 0);
@@ -205,16 +272,20 @@ TEST_F(SharedOutputs, ReplacedStationsKeepWhatTheUserSetOnThem) {
 // 1 naming the file and why, leaves no temporary, and what it replaces whole
 // (stations, the choice file) keeps its old bytes.
 TEST_F(SharedOutputs, AFileSizeLimitIsAReportedError) {
+  // As standard error shows it, in UTF-8.
+  const std::string too_large =
+      "error al escribir: el archivo excede el tama\u00F1o m\u00E1ximo "
+      "permitido";
   struct Case {
     const char* program;
     long long limit;
-    const char* named;
+    std::string named;
   } cases[] = {
-      {"derivecols", 1000, ".CLI: write failed: File too large"},
-      {"restoredata", 1000, ".CLI: write failed: File too large"},
-      {"yeardata", 100, ": write failed: File too large"},
-      {"thermeff", 100, ": write failed: File too large"},
-      {"cropsoilsel", 0, "conf1b.txt: write failed: File too large"},
+      {"derivecols", 1000, ".CLI: " + too_large},
+      {"restoredata", 1000, ".CLI: " + too_large},
+      {"yeardata", 100, ": " + too_large},
+      {"thermeff", 100, ": " + too_large},
+      {"cropsoilsel", 0, "conf1b.txt: " + too_large},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
@@ -234,6 +305,127 @@ TEST_F(SharedOutputs, AFileSizeLimitIsAReportedError) {
       }
     }
   }
+}
+
+// A second derivecols while the first is stopped holding its files: it says
+// at once, in one line, which file it waits for, and a signal ends it there
+// with every file as it was. The first then goes on and ends well.
+TEST_F(SharedOutputs, ARunThatWaitsSaysSoAndCanBeEnded) {
+  int first_fd;
+  pid_t first = Start({"derivecols"}, drive_.root(), -1, &first_fd);
+  ASSERT_TRUE(StopHoldingALock(first));
+  const auto before = Tree(drive_.root());
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    int fd;
+    pid_t second = Start({"derivecols"}, drive_.root(), -1, &fd);
+    std::string line = FirstLineWithin(fd, 1000);
+    EXPECT_TRUE(line.starts_with("derivecols: c:\\vnd\\sirv24\\") &&
+                line.ends_with(": en uso por otro programa; se espera a que "
+                               "termine (Ctrl-C deja de esperar)\n"))
+        << line;
+    ::kill(second, sig);
+    Outcome run = Finish(second, fd);
+    EXPECT_EQ(run.status, 128 + sig) << run.output;
+    EXPECT_TRUE(Tree(drive_.root()) == before) << "a file changed";
+  }
+  ::kill(first, SIGCONT);
+  Outcome run = Finish(first, first_fd);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Temporaries(drive_.root()), std::vector<std::string>{});
+}
+
+// SIGTERM, SIGINT or SIGHUP at any moment of a run that replaces stations, or
+// of a dialog's saves: the program ends with the signal's status, leaving
+// each file whole (old or new) and no temporary beside it.
+TEST_F(SharedOutputs, AnEndingSignalLeavesNoTemporary) {
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  struct Case {
+    const char* program;
+    int runs;  // each a few milliseconds later into the run
+  } cases[] = {{"derivecols", 24}, {"restoredata", 24}, {"save-driver", 6}};
+  for (const Case& c : cases) {
+    int ended_by_signal = 0;
+    for (int i = 0; i < c.runs; ++i) {
+      const int sig = signals[i % 3];
+      SCOPED_TRACE(std::string(c.program) + " signal " + std::to_string(sig) +
+                   " run " + std::to_string(i));
+      // Stations that differ from their originals, for restoredata.
+      for (const auto& e : fs::directory_iterator(Host("AGUASCAL")))
+        if (e.path().extension() == ".CLI")
+          std::ofstream(e.path(), std::ios::app) << "x";
+      int fd;
+      pid_t pid = Start({c.program}, drive_.root(), -1, &fd);
+      // save-driver saves from its first line on, again and again.
+      if (std::string(c.program) == "save-driver")
+        EXPECT_EQ(FirstLineWithin(fd, 5000), "saved\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5 + 5 * i));
+      ::kill(pid, sig);
+      Outcome run = Finish(pid, fd);
+      // A run done before the signal came is done well.
+      EXPECT_TRUE(run.status == 128 + sig || run.status == 0) << run.output;
+      if (run.status == 128 + sig) ++ended_by_signal;
+      const std::vector<std::string> left = Temporaries(drive_.root());
+      EXPECT_EQ(left, std::vector<std::string>{});
+      for (const std::string& name : left)
+        fs::remove(drive_.root() + "/" + name);
+      for (const auto& [name, bytes] : Tree(drive_.root()))
+        if (name.ends_with(".CLI"))
+          EXPECT_TRUE(bytes.ends_with("\r\n") || bytes.ends_with("x"))
+              << name << " cut off";
+    }
+    EXPECT_GT(ended_by_signal, 0) << c.program << " always ended first";
+  }
+}
+
+// cropfeed with the crop model's folder full (a small file system of its
+// own): the first copy that does not fit ends the run with exit 1 naming it,
+// and no empty or partial copy is left: each copy there is whole, an earlier
+// run's or this one's. Needs root, for the file system.
+TEST_F(SharedOutputs, AFullCropModelFolderIsAReportedError) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system";
+  ASSERT_EQ(RunProgram({"cropfeed"}, drive_.root()).status, 0);
+  const fs::path folder = drive_.root() + "/vnd/vnda29";
+  std::vector<fs::path> copies;
+  std::map<std::string, std::string> first_run;  // lower-case name -> bytes
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().extension() != ".cli") continue;
+    copies.push_back(e.path());
+    first_run[Lower(e.path().filename().string())] = ReadBytes(e.path());
+  }
+  ASSERT_GT(copies.size(), 2u);
+  // The mount is this test process's own, and its children's.
+  ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
+  ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+  ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k"), 0)
+      << std::strerror(errno);
+  const std::string earlier = "VNDA_26_CLI\r\nan earlier run\r\n";
+  { std::ofstream(copies[0], std::ios::binary) << earlier; }
+  {
+    // Whatever room is left is taken.
+    int filler = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'f');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    ::close(filler);
+  }
+  Outcome run = RunProgram({"cropfeed"}, drive_.root());
+  EXPECT_EQ(run.status, 1) << run.output;
+  const std::string said =
+      ".cli: error al escribir: no queda espacio en el disco";
+  const size_t at = run.output.find(said);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const size_t name_at = run.output.rfind('\\', at) + 1;
+  const std::string failed = run.output.substr(name_at, at + 4 - name_at);
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_NE(Lower(name), Lower(failed)) << name << " left";
+    if (name == "filler") continue;
+    const std::string bytes = ReadBytes(e.path());
+    EXPECT_TRUE(bytes == earlier || bytes == first_run[Lower(name)])
+        << name << " is not whole";
+  }
+  ::umount2(folder.c_str(), MNT_DETACH);
 }
 
 }  // namespace

@@ -181,8 +181,9 @@ TEST(StateBatchPrograms, EveryProgramMeetsEveryListFault) {
         } catch (const platform::IoError& e) {
           if (c.fault == Fault::kPipeStation) {
             EXPECT_EQ(std::string(e.what()),
-                      "C:\\VND\\SIRV24\\AGUASCAL\\SJALTO.CLI: is a named "
-                      "pipe, not a file");
+                      "C:\\VND\\SIRV24\\AGUASCAL\\SJALTO.CLI: es una "
+                      "tuber\xED"
+                      "a con nombre, no un archivo");
           }
         }
         std::string page = drive.Read(names.page);
