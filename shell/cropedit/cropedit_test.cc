@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/io_error.h"
+#include "platform/system_text.h"
 #include "shell/common/dialog_kit.h"
 #include "shell/cropedit/cropedit_form.h"
 #include "testing/test_drive.h"
@@ -278,11 +279,12 @@ TEST_F(CropEditTest, ColumnChecks) {
   EXPECT_EQ(lines[24], "   38.00   22.00 1800.00");
 }
 
-// Runs a handler and returns what its boxes said, one line each.
+// Runs a handler and returns what its boxes said, one line each, in the
+// suite's bytes.
 std::string Boxes(const std::function<void()>& handler) {
   ::testing::internal::CaptureStderr();
   handler();
-  return ::testing::internal::GetCapturedStderr();
+  return platform::FromSystemText(::testing::internal::GetCapturedStderr());
 }
 
 // A threshold the record's field cannot hold (no blank left before it) is

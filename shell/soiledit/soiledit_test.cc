@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/system_text.h"
 #include "shell/common/dialog_kit.h"
 #include "shell/soiledit/soiledit_form.h"
 #include "testing/test_drive.h"
@@ -125,7 +126,7 @@ TEST_F(SoilEditTest, ARecordThatCouldNotBeReadIsReplacedOnlyAfterYes) {
   auto* f = static_cast<TForm1*>(app.MainForm());
   ::testing::internal::CaptureStderr();
   f->BGuardar.OnClick();  // headless, nobody answers: No
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(platform::FromSystemText(::testing::internal::GetCapturedStderr()),
             std::string(kSoil) +
                 ": no se pudo leer al abrir la ventana, que no muestra sus "
                 "datos. \xBFReemplazarlo con los datos de la ventana? Con No "

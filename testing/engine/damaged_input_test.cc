@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_text.h"
 #include "stationdb/core/text.h"
 #include "testing/test_drive.h"
 
@@ -28,10 +29,14 @@ class DamagedInput : public ::testing::Test {
     ASSERT_EQ(made.status, 0) << made.output;
   }
 
+  // The run, its output in the suite's bytes.
   ProcessResult Run(const std::string& program) {
-    return RunProgram({kBin + "/" + program},
-                      {"SIRVELA_DRIVE_C=" + drive_.root(), "SIRVELA_HEADLESS=1",
-                       "SIRVELA_FAST_TIMERS=1"});
+    ProcessResult run =
+        RunProgram({kBin + "/" + program},
+                   {"SIRVELA_DRIVE_C=" + drive_.root(), "SIRVELA_HEADLESS=1",
+                    "SIRVELA_FAST_TIMERS=1"});
+    run.output = platform::FromSystemText(run.output);
+    return run;
   }
 
   // The file with its `line`-th line (from 1) replaced.
