@@ -52,14 +52,25 @@ const char* NotAFileReason(mode_t mode) {
   return "no es un archivo normal";
 }
 
+// Nothing there, where the folder cache gave a spelling that another
+// process may have changed since: the path is worth a second look.
+bool LookAgain(bool cached) {
+  return cached && (errno == ENOENT || errno == ENOTDIR);
+}
+
 // OpenFileForReading, with the stat of what was opened. With `missing`, a
 // path that names nothing or a folder (FileExists false) is not opened, and
 // *missing says so.
 int OpenForReading(const std::string& path, std::string* error, struct stat* st,
                    bool* missing = nullptr) {
-  const std::string host = HostPath(path);
+  bool cached;
+  std::string host = HostPath(path, &cached);
   // Looked at before opening, since opening a device can already act on it.
-  const bool there = ::stat(host.c_str(), st) == 0;
+  bool there = ::stat(host.c_str(), st) == 0;
+  if (!there && LookAgain(cached)) {
+    host = HostPathOnDisk(path);
+    there = ::stat(host.c_str(), st) == 0;
+  }
   if (missing != nullptr && (!there || S_ISDIR(st->st_mode))) {
     *missing = true;
     *error = there ? "es una carpeta, no un archivo" : SystemErrorText(errno);
@@ -122,7 +133,8 @@ int OpenFileForReading(const std::string& path, std::string* error) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string* data,
-                   std::string* error, long long max_bytes, bool* missing) {
+                   std::string* error, long long max_bytes, bool* missing,
+                   FileId* id) {
   struct stat st;
   if (missing != nullptr) *missing = false;
   int fd = OpenForReading(path, error, &st, missing);
@@ -136,6 +148,7 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     data->clear();
     return false;
   };
+  if (id != nullptr) *id = FileIdOf(st);
   if (max_bytes >= 0 && st.st_size > max_bytes)
     return fail("es demasiado grande");
   const size_t cap = max_bytes >= 0 ? static_cast<size_t>(max_bytes) + 2
@@ -177,8 +190,21 @@ namespace {
 // OpenFileForWriting; *created says whether the file was made new by this
 // open (exclusively, so it holds nothing but what is written to it next).
 int OpenForWriting(const std::string& path, int flags, bool* created) {
-  const std::string host = HostPath(path);
-  int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+  bool cached, name_cached;
+  std::string host = HostPath(path, &cached, &name_cached);
+  int fd;
+  if (name_cached && (flags & O_CREAT) && !(flags & O_EXCL)) {
+    // The folder held the file when it was read: opened as it is, so that
+    // a file another process removed or renamed since is looked for again
+    // rather than made anew under its old spelling beside the new one.
+    fd = ::open(host.c_str(), (flags & ~O_CREAT) | O_CLOEXEC | O_NONBLOCK);
+  } else {
+    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+  }
+  if (fd < 0 && LookAgain(cached)) {
+    host = HostPathOnDisk(path);
+    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+  }
   *created = fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL);
   if (fd < 0) return -1;
   // Writes themselves block as usual; the status flags asked for are known,
@@ -201,7 +227,9 @@ bool FileExists(const std::string& path) {
 }
 
 bool StatPath(const std::string& path, struct stat* st) {
-  return ::stat(HostPath(path).c_str(), st) == 0;
+  bool cached;
+  if (::stat(HostPath(path, &cached).c_str(), st) == 0) return true;
+  return LookAgain(cached) && ::stat(HostPathOnDisk(path).c_str(), st) == 0;
 }
 
 bool DirectoryExists(const std::string& path) {
@@ -248,14 +276,16 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
 }
 
 bool CreateDir(const std::string& path) {
-  const std::string host = HostPath(path);
+  // Looked at on the disk: a folder another process renamed is not made
+  // again under its old spelling.
+  const std::string host = HostPathOnDisk(path);
   if (::mkdir(host.c_str(), 0755) != 0) return false;
   NotePathChange(host, true);
   return true;
 }
 
 bool ForceDirectories(const std::string& path) {
-  std::string host = HostPath(path);
+  std::string host = HostPathOnDisk(path);
   for (size_t i = 1; i <= host.size(); ++i) {
     if (i == host.size() || host[i] == '/') {
       std::string part = host.substr(0, i);
@@ -275,15 +305,20 @@ bool ForceDirectories(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) {
-  const std::string host = HostPath(path);
-  if (::unlink(host.c_str()) != 0) return false;
+  bool cached;
+  std::string host = HostPath(path, &cached);
+  if (::unlink(host.c_str()) != 0) {
+    if (!LookAgain(cached)) return false;
+    host = HostPathOnDisk(path);
+    if (::unlink(host.c_str()) != 0) return false;
+  }
   NotePathChange(host, false);
   return true;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  const std::string host_from = HostPath(from);
-  const std::string host_to = HostPath(to);
+  const std::string host_from = HostPathOnDisk(from);
+  const std::string host_to = HostPathOnDisk(to);
   if (::rename(host_from.c_str(), host_to.c_str()) != 0) return false;
   NotePathChange(host_from, false);
   NotePathChange(host_to, true);
@@ -297,7 +332,9 @@ std::string GetCurrentDir() {
 }
 
 bool SetCurrentDir(const std::string& path) {
-  return ::chdir(HostPath(path).c_str()) == 0;
+  bool cached;
+  if (::chdir(HostPath(path, &cached).c_str()) == 0) return true;
+  return LookAgain(cached) && ::chdir(HostPathOnDisk(path).c_str()) == 0;
 }
 
 bool MatchesMask(const std::string& name, const std::string& mask) {
@@ -308,8 +345,13 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
 std::vector<std::string> ListFiles(const std::string& folder,
                                    const std::string& mask) {
   std::vector<std::string> names;
-  std::string host = HostPath(folder);
+  bool cached;
+  std::string host = HostPath(folder, &cached);
   DIR* dir = ::opendir(host.empty() ? "." : host.c_str());
+  if (dir == nullptr && LookAgain(cached)) {
+    host = HostPathOnDisk(folder);
+    dir = ::opendir(host.c_str());
+  }
   if (dir == nullptr) return names;
   while (dirent* e = ::readdir(dir)) {
     std::string host_name = e->d_name;
@@ -322,11 +364,18 @@ std::vector<std::string> ListFiles(const std::string& folder,
     if (MatchesMask(name, mask)) names.push_back(name);
   }
   ::closedir(dir);
+  // Names equal but for case follow in byte order, as they resolve: never
+  // in the order the system happens to list them.
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) {
-              return std::lexicographical_compare(
-                  a.begin(), a.end(), b.begin(), b.end(),
-                  [](char x, char y) { return Lower(x) < Lower(y); });
+              auto folded = [](char x, char y) { return Lower(x) < Lower(y); };
+              if (std::lexicographical_compare(a.begin(), a.end(), b.begin(),
+                                               b.end(), folded))
+                return true;
+              return !std::lexicographical_compare(b.begin(), b.end(),
+                                                   a.begin(), a.end(),
+                                                   folded) &&
+                     a < b;
             });
   return names;
 }

@@ -9,6 +9,14 @@
 
 namespace sirvela::platform {
 
+// What makes a file the same file under any name, case or link.
+struct FileId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const FileId&) const = default;
+};
+inline FileId FileIdOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+
 // All paths are Windows paths, mapped by HostPath. Every file or folder
 // these calls create, rename or delete is told to HostPath's folder cache.
 
@@ -30,10 +38,11 @@ int OpenFileForReading(const std::string& path, std::string* error);
 // Reads a whole file opened as above. False, with *error, when it cannot or
 // when it holds more than max_bytes. With `missing`, a path where FileExists
 // finds nothing (no file, or a folder) is not opened and sets *missing: one
-// look at the path serves both questions.
+// look at the path serves both questions. With `id`, it is set to the
+// identity of the file read.
 bool ReadWholeFile(const std::string& path, std::string* data,
                    std::string* error, long long max_bytes = -1,
-                   bool* missing = nullptr);
+                   bool* missing = nullptr, FileId* id = nullptr);
 
 // open(2) for writing with `flags` (O_WRONLY and O_CREAT, O_TRUNC or
 // O_APPEND) that never waits: a named pipe that nobody reads is an error
@@ -70,7 +79,8 @@ std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);
 
 // Names (not paths) of the regular files of a folder whose names match a
-// Windows mask such as "*.cul" (ASCII case ignored), sorted ignoring case.
+// Windows mask such as "*.cul" (ASCII case ignored), sorted ignoring case
+// (names equal but for case in byte order).
 // Names are suite text.
 std::vector<std::string> ListFiles(const std::string& folder,
                                    const std::string& mask);

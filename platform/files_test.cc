@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "platform/winpath.h"
 #include "testing/test_drive.h"
 
 namespace sirvela::platform {
@@ -51,14 +54,14 @@ TEST(Files, OnlyRegularFilesAreRead) {
       {"none", "no se puede abrir para leer: no existe el archivo o la carpeta",
        false},
   };
-  // The same answers by host path and by Windows path, as written and in
-  // another case.
+  // The same answers by a rooted path (on the drive) and by a path with the
+  // drive, as written and in another case.
   const char* previous_drive = std::getenv("SIRVELA_DRIVE_C");
   std::string kept_drive = previous_drive ? previous_drive : "";
   ::setenv("SIRVELA_DRIVE_C", folder, 1);
   for (int way = 0; way < 3; ++way) {
     for (const auto& c : cases) {
-      std::string path = dir + "/" + c.name;
+      std::string path = std::string("/") + c.name;
       if (way > 0) path = std::string("c:\\") + c.name;
       if (way == 2)
         for (char& ch : path) ch = static_cast<char>(std::toupper(ch));
@@ -84,13 +87,8 @@ TEST(Files, OnlyRegularFilesAreRead) {
         EXPECT_FALSE(ReadWholeFile(path, &data, &error, 2));
         EXPECT_EQ(error, "es demasiado grande");
       }
-      EXPECT_EQ(CopyFile(path, dir + "/copy", false), c.error == nullptr);
+      EXPECT_EQ(CopyFile(path, "c:\\copy", false), c.error == nullptr);
     }
-  }
-  if (previous_drive) {
-    ::setenv("SIRVELA_DRIVE_C", kept_drive.c_str(), 1);
-  } else {
-    ::unsetenv("SIRVELA_DRIVE_C");
   }
   // Files read whole at and around the size of one read.
   for (size_t size : {65535u, 65536u, 65537u, 200000u}) {
@@ -102,17 +100,17 @@ TEST(Files, OnlyRegularFilesAreRead) {
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
     std::string data, error;
-    EXPECT_TRUE(ReadWholeFile(dir + "/big", &data, &error));
+    EXPECT_TRUE(ReadWholeFile("c:\\big", &data, &error));
     EXPECT_EQ(data, bytes);
   }
   std::string data, error;
-  EXPECT_FALSE(ReadWholeFile(dir + "/plain.txt", &data, &error, 2));
+  EXPECT_FALSE(ReadWholeFile("c:\\plain.txt", &data, &error, 2));
   EXPECT_EQ(error, "es demasiado grande");
   // An output that is a pipe nobody reads fails instead of waiting.
-  EXPECT_EQ(OpenFileForWriting(dir + "/pipe", O_WRONLY | O_TRUNC), -1);
+  EXPECT_EQ(OpenFileForWriting("c:\\pipe", O_WRONLY | O_TRUNC), -1);
   EXPECT_EQ(errno, ENXIO);
-  EXPECT_FALSE(CopyFile(dir + "/plain.txt", dir + "/pipe", false));
-  int fd = OpenFileForWriting(dir + "/plain.txt", O_WRONLY | O_APPEND);
+  EXPECT_FALSE(CopyFile("c:\\plain.txt", "c:\\pipe", false));
+  int fd = OpenFileForWriting("c:\\plain.txt", O_WRONLY | O_APPEND);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
   EXPECT_NE(::fcntl(fd, F_GETFL) & O_APPEND, 0);
@@ -122,6 +120,11 @@ TEST(Files, OnlyRegularFilesAreRead) {
     ::unlink((dir + "/" + name).c_str());
   ::rmdir((dir + "/sub").c_str());
   ::rmdir(folder);
+  if (previous_drive) {
+    ::setenv("SIRVELA_DRIVE_C", kept_drive.c_str(), 1);
+  } else {
+    ::unsetenv("SIRVELA_DRIVE_C");
+  }
 }
 
 void WriteHostFile(const std::string& path, const std::string& bytes) {
@@ -131,10 +134,10 @@ void WriteHostFile(const std::string& path, const std::string& bytes) {
   std::fclose(f);
 }
 
-std::string HostFileBytes(const std::string& path) {
-  std::string data, error;
-  EXPECT_TRUE(ReadWholeFile(path, &data, &error)) << error;
-  return data;
+std::string HostFileBytes(const std::string& host_path) {
+  std::ifstream in(host_path, std::ios::binary);
+  EXPECT_TRUE(in) << host_path;
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A name replaced by something else after its folder was read answers for
@@ -194,7 +197,7 @@ TEST(Files, ListedFileReplacedAfterTheListingWasRead) {
       for (char& ch : path) ch = ch == '/' ? '\\' : char(std::toupper(ch));
       path = "c:" + path;
       SCOPED_TRACE(path);
-      ASSERT_EQ(HostFileBytes(path), "a\r\n");
+      ASSERT_EQ(HostFileBytes(HostPath(path)), "a\r\n");
       c.replace(host, sub);
       EXPECT_EQ(FileExists(path), c.exists);
       EXPECT_EQ(DirectoryExists(path), !c.exists);

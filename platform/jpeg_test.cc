@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "testing/test_drive.h"
+
 namespace sirvela::platform {
 namespace {
 
@@ -93,14 +95,12 @@ TEST(Jpeg, CraftedFilesAreRefusedQuickly) {
 }
 
 TEST(Jpeg, NamedPipeIsNotRead) {
-  char folder[] = "/tmp/jpegtestXXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  std::string pipe = std::string(folder) + "/portada.jpg";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  testing::TempDrive drive;
+  ASSERT_EQ(::mkfifo((drive.root() + "/portada.jpg").c_str(), 0600), 0);
   ui::Picture p;
-  EXPECT_FALSE(LoadJpeg(pipe, &p));  // returns at once, no writer needed
-  ::unlink(pipe.c_str());
-  ::rmdir(folder);
+  // Returns at once, no writer needed.
+  EXPECT_FALSE(LoadJpeg("c:\\portada.jpg", &p));
+  ::unlink((drive.root() + "/portada.jpg").c_str());
 }
 
 }  // namespace

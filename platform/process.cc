@@ -142,7 +142,7 @@ class RealLauncher : public Launcher {
     bool is_link = path_or_link.find("://") != std::string::npos ||
                    path_or_link.rfind("mailto:", 0) == 0;
     std::string target =
-        is_link ? ToSystemText(path_or_link) : HostPath(path_or_link);
+        is_link ? ToSystemText(path_or_link) : HostPathOnDisk(path_or_link);
     if (!is_link && ::access(target.c_str(), F_OK) != 0) return "no existe";
     std::vector<char*> args = {const_cast<char*>("xdg-open"), target.data(),
                                nullptr};
@@ -215,7 +215,7 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
 std::vector<std::string> HostArgv(const std::string& command_line) {
   std::vector<std::string> argv = SplitCommandLine(command_line);
   if (argv.empty()) return argv;
-  std::string program = HostPath(argv[0]);
+  std::string program = HostPathOnDisk(argv[0]);
   for (size_t i = 1; i < argv.size(); ++i) argv[i] = ToSystemText(argv[i]);
   if (EndsWithIgnoreCase(argv[0], ".bat")) {
     argv[0] = program;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -144,11 +145,19 @@ class EndingSignalsHeld {
 
 void ReplaceFile(const std::string& path, std::string_view bytes,
                  Durability durability) {
-  std::string host = HostPath(path);
+  bool cached;
+  std::string host = HostPath(path, &cached);
   struct stat old;
   bool exists;
   if (!FollowLinks(&host, &old, &exists))
     Fail(path, "no se puede escribir", errno);
+  if (!exists && cached) {
+    // A spelling read earlier may be gone since: another process may have
+    // renamed the file, which is then replaced under its new name.
+    host = HostPathOnDisk(path);
+    if (!FollowLinks(&host, &old, &exists))
+      Fail(path, "no se puede escribir", errno);
+  }
   if (exists) {
     if (S_ISDIR(old.st_mode))
       ThrowIoError(path, "es una carpeta, no un archivo");
@@ -188,7 +197,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
   NotePathChange(host, true);
 }
 
-int OpenLockedForWriting(const std::string& path, bool append) {
+int OpenLockedForWriting(const std::string& path, bool append,
+                         std::span<const FileId> keep) {
   int fd = OpenFileForWriting(path, O_WRONLY | (append ? O_APPEND : O_CREAT));
   if (fd < 0) return -1;
   try {
@@ -198,13 +208,22 @@ int OpenLockedForWriting(const std::string& path, bool append) {
     ::close(fd);
     throw;
   }
+  if (append) return fd;
+  // One look at what was opened serves both questions below.
+  struct stat st;
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known &&
+      std::find(keep.begin(), keep.end(), FileIdOf(st)) != keep.end()) {
+    CloseLocked(fd);
+    errno = EEXIST;
+    return -1;
+  }
   // An empty file, such as one this open made, is not cut: cutting a file to
   // nothing makes ext4 start writing it out at its close, which for a run
   // that makes thousands of files cost more than all their writes. A pipe or
   // a device cannot be cut (EINVAL) and holds nothing to keep.
-  struct stat st;
-  if (!append && (::fstat(fd, &st) != 0 || st.st_size != 0) &&
-      ::ftruncate(fd, 0) != 0 && errno != EINVAL) {
+  if ((!known || st.st_size != 0) && ::ftruncate(fd, 0) != 0 &&
+      errno != EINVAL) {
     int err = errno;
     CloseLocked(fd);
     errno = err;

@@ -2,8 +2,11 @@
 #define SIRVELA_PLATFORM_REPLACE_FILE_H_
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace sirvela::platform {
 
@@ -36,8 +39,11 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
 // file another run is still writing is never cut under it. Returns the
 // descriptor, or -1 with errno set. A file this process already holds locked
 // throws platform::IoError at once: a second lock would wait on itself
-// forever. A file system without locks leaves the file unlocked.
-int OpenLockedForWriting(const std::string& path, bool append);
+// forever. A file system without locks leaves the file unlocked. A file that
+// is one of `keep` (the same file under any name, case or link) is left as
+// it is, not emptied: -1 with errno EEXIST.
+int OpenLockedForWriting(const std::string& path, bool append,
+                         std::span<const FileId> keep = {});
 
 // Closes a descriptor of OpenLockedForWriting and gives up its lock. Returns
 // what close(2) returns.

@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/io_error.h"
 #include "platform/system_text.h"
 
 namespace sirvela::platform {
@@ -37,24 +41,35 @@ struct ViewHash {
 
 // The entries of each folder read so far, by case-folded suite name. A folder
 // is read once per process; after that only this process's own creates,
-// renames and deletes change what it holds (NotePathChange). A name that
-// another process makes meanwhile is missing here until the next run; HostPath
-// then looks for it as written, so it is found under its exact spelling.
+// renames and deletes change what it holds (NotePathChange). What another
+// process does meanwhile is seen where it matters: a name missing here is
+// looked for as written, and a spelling found gone from the disk makes the
+// caller look again (HostPath's `on_disk` resolution).
 class FolderCache {
  public:
   // How `name` (suite text; `host_name` as the system spells it) is spelt in
   // `folder`, read the first time: `host_name` itself when the folder has
-  // it, else the spelling of an entry equal to it ignoring case; nullptr
-  // when the folder has neither or cannot be read.
+  // it, else the lowest in byte order of the entries equal to it ignoring
+  // case, so that every program picks the same one of several twins whatever
+  // the order the system lists them in; nullptr when the folder has none or
+  // cannot be read.
   const std::string* Find(std::string_view folder, std::string_view name,
                           std::string_view host_name) {
     const Names* names = Listing(folder);
     if (names == nullptr) return nullptr;
     auto n = names->find(Folded(name));
     if (n == names->end() || n->second.empty()) return nullptr;
-    for (const std::string& spelling : n->second)
+    const std::vector<std::string>& spellings = n->second;
+    if (spellings.size() == 1) return &spellings.front();
+    for (const std::string& spelling : spellings)
       if (spelling == host_name) return &spelling;
-    return &n->second.front();
+    return &*std::min_element(spellings.begin(), spellings.end());
+  }
+
+  // Drops what was read of `folder`, which is read again when next asked.
+  void Forget(std::string_view folder) {
+    auto f = folders_.find(folder);
+    if (f != folders_.end()) folders_.erase(f);
   }
 
   void Note(const std::string& host_path, bool exists) {
@@ -145,7 +160,8 @@ void AddComponents(std::string_view path, bool at_root,
 }
 
 // The current folder below the drive "c:\" (suite text, "" at its root), or
-// false when the current folder is not on it.
+// false when the current folder is not on it. `drive` is the drive's
+// canonical folder, the form the system gives the current folder in.
 bool CurrentFolderOnDrive(const std::string& drive, std::string* below) {
   char buf[PATH_MAX];
   if (::getcwd(buf, sizeof buf) == nullptr) return false;
@@ -157,37 +173,96 @@ bool CurrentFolderOnDrive(const std::string& drive, std::string* below) {
   return true;
 }
 
+// The folder $SIRVELA_DRIVE_C names, as written.
+std::string ConfiguredDriveC() {
+  const char* env = std::getenv("SIRVELA_DRIVE_C");
+  if (env != nullptr && *env) return env;
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.sirvela/drive_c";
+}
+
+// A folder in the one form the system gives for it: links, ".", ".." and
+// doubled slashes resolved. A folder that is not there (yet) gets the same
+// from its text alone, and false, so that it is looked at again later.
+bool CanonicalFolder(const std::string& folder, std::string* canonical) {
+  if (char* real = ::realpath(folder.c_str(), nullptr)) {
+    *canonical = real;
+    std::free(real);
+    return true;
+  }
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(folder, ec);
+  *canonical = (ec ? std::filesystem::path(folder) : p).lexically_normal();
+  while (canonical->size() > 1 && canonical->back() == '/')
+    canonical->pop_back();
+  return false;
+}
+
+// The canonical drive folders, worked out once per process for each value
+// of SIRVELA_DRIVE_C (tests change it).
+struct DriveFolders {
+  std::string configured;
+  std::array<std::string, 26> canonical;
+};
+
+DriveFolders& Drives() {
+  static DriveFolders* drives = new DriveFolders();  // kept for good
+  return *drives;
+}
+
 }  // namespace
 
 std::string DriveFolder(char drive_letter) {
-  const char* env = std::getenv("SIRVELA_DRIVE_C");
-  std::string base;
-  if (env != nullptr && *env) {
-    base = env;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home ? home : "") + "/.sirvela/drive_c";
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
   drive_letter = AsciiLower(drive_letter);
-  if (drive_letter == 'c') return base;
-  size_t slash = base.rfind('/');
-  std::string parent = slash == std::string::npos ? "." : base.substr(0, slash);
-  return parent + "/drive_" + std::string(1, drive_letter);
+  DriveFolders& drives = Drives();
+  std::string configured = ConfiguredDriveC();
+  if (configured != drives.configured) {
+    drives.configured = std::move(configured);
+    drives.canonical.fill(std::string());
+  }
+  const bool letter = drive_letter >= 'a' && drive_letter <= 'z';
+  if (letter && !drives.canonical[drive_letter - 'a'].empty())
+    return drives.canonical[drive_letter - 'a'];
+  std::string folder;
+  if (drive_letter == 'c') {
+    folder = drives.configured;
+  } else {
+    // Beside the drive "c:\" as it really is, however it is named.
+    const std::string c = DriveFolder('c');
+    const size_t slash = c.rfind('/');
+    folder =
+        (slash == std::string::npos || slash == 0 ? "" : c.substr(0, slash)) +
+        "/drive_" + std::string(1, drive_letter);
+  }
+  std::string canonical;
+  if (CanonicalFolder(folder, &canonical) && letter)
+    drives.canonical[drive_letter - 'a'] = canonical;
+  return canonical;
 }
 
-std::string HostPath(const std::string& windows_path) {
+namespace {
+
+// Maps a Windows path as HostPath says. With `on_disk` every spelling taken
+// from the folder cache is looked at on the disk; *cached says whether one
+// was taken without such a look.
+std::string Resolve(const std::string& windows_path, bool on_disk, bool* cached,
+                    bool* name_cached) {
+  *cached = false;
+  *name_cached = false;
   std::string_view w = windows_path;
-  if (!w.empty() && IsSeparator(w[0])) {
-    // A host path given by the user or a test: taken as it stands.
-    std::string host = ToSystemText(w);
-    std::replace(host.begin(), host.end(), '\\', '/');
-    return host;
+  if (w.size() >= 2 && IsSeparator(w[0]) && IsSeparator(w[1])) {
+    ThrowIoError(windows_path,
+                 "ruta de red no admitida: solo se usan las unidades de este "
+                 "equipo (c:\\...)");
   }
   std::string root;  // the host folder the parts lie below; "": current
   std::vector<std::string_view> parts;
-  if (w.size() >= 2 && w[1] == ':' &&
-      ((w[0] >= 'a' && w[0] <= 'z') || (w[0] >= 'A' && w[0] <= 'Z'))) {
+  if (!w.empty() && IsSeparator(w[0])) {
+    // Rooted: on the current drive, which is always "c:\".
+    root = DriveFolder('c');
+    AddComponents(w, true, &parts);
+  } else if (w.size() >= 2 && w[1] == ':' &&
+             ((w[0] >= 'a' && w[0] <= 'z') || (w[0] >= 'A' && w[0] <= 'Z'))) {
     root = DriveFolder(w[0]);
     AddComponents(w.substr(2), true, &parts);
   } else {
@@ -242,20 +317,70 @@ std::string HostPath(const std::string& windows_path) {
     const size_t start = i == 0 ? root.size() : ends[i - 1];
     out.append(direct, start, ends[i] - start);
     const size_t name_at = out[folder_end] == '/' ? folder_end + 1 : folder_end;
+    if (out.size() >= PATH_MAX) break;
     const std::string_view folder(out.data(), folder_end);
     const std::string_view host_name = std::string_view(out).substr(name_at);
-    if (out.size() >= PATH_MAX) break;
-    if (const std::string* found = Cache().Find(folder, parts[i], host_name)) {
-      if (*found != host_name) {
-        out.resize(name_at);
-        out += *found;
-      }
-    } else if (i + 1 < parts.size() && ::lstat(out.c_str(), &st) != 0) {
-      break;  // (the last part is kept as written either way: no look)
+    const std::string* found = Cache().Find(folder, parts[i], host_name);
+    if (found == nullptr) {
+      if (i + 1 < parts.size() && ::lstat(out.c_str(), &st) != 0)
+        break;  // (the last part is kept as written either way: no look)
+      continue;
+    }
+    if (*found != host_name) {
+      const std::string spelling = *found;
+      out.resize(name_at);
+      out += spelling;
+    }
+    if (!on_disk) {
+      *cached = true;
+      *name_cached = i + 1 == parts.size();
+      continue;
+    }
+    if (::lstat(out.c_str(), &st) == 0) continue;
+    // Gone since the folder was read: the name as written when another
+    // program made it so, else what the folder holds now, read again.
+    Cache().Note(out, false);
+    const std::string folder_text = out.substr(0, folder_end);
+    const size_t sep = name_at - folder_end;
+    const std::string written =
+        direct.substr(start + sep, ends[i] - start - sep);
+    out.resize(name_at);
+    out += written;
+    if (::lstat(out.c_str(), &st) == 0) {
+      Cache().Note(out, true);
+      continue;
+    }
+    Cache().Forget(folder_text);
+    if (const std::string* again =
+            Cache().Find(folder_text, parts[i], written)) {
+      const std::string spelling = *again;
+      out.resize(name_at);
+      out += spelling;
+    } else if (i + 1 < parts.size()) {
+      break;
     }
   }
   if (i < parts.size()) out.append(direct, ends[i]);
   return out;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& windows_path) {
+  bool cached, name_cached;
+  return Resolve(windows_path, false, &cached, &name_cached);
+}
+
+std::string HostPath(const std::string& windows_path, bool* cached,
+                     bool* name_cached) {
+  bool name;
+  return Resolve(windows_path, false, cached,
+                 name_cached != nullptr ? name_cached : &name);
+}
+
+std::string HostPathOnDisk(const std::string& windows_path) {
+  bool cached, name_cached;
+  return Resolve(windows_path, true, &cached, &name_cached);
 }
 
 void NotePathChange(const std::string& host_path, bool exists) {

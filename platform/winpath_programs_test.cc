@@ -86,6 +86,22 @@ class DrivePaths : public ::testing::Test {
   fs::path top_, beside_, drive_, install_;
 };
 
+// Writes a state list for the first state and selects that state alone (line
+// 11 of the run configuration).
+void OnlyAguascal(const fs::path& install,
+                  const std::vector<std::string>& lines) {
+  std::string conf = ReadHost(install / "conf01.txt");
+  size_t line11 = 0;
+  for (int k = 0; k < 10; ++k) line11 = conf.find("\r\n", line11) + 2;
+  std::string states = "  1";
+  for (int k = 2; k <= 33; ++k) states += "  0";
+  conf.replace(line11, conf.find("\r\n", line11) - line11, states);
+  WriteHost(install / "conf01.txt", conf);
+  std::string list = "LISTA_VAND_SIRV1\r\nEstaciones\r\n";
+  for (const std::string& l : lines) list += l + "\r\n";
+  WriteHost(install / "Aguascal.li2", list);
+}
+
 // restoredata's copy and derivecols's rewrite stay on the drive: the ".."
 // stop at its root, so "c:\vnd\sirv24\..\..\..\outside" is c:\outside.
 TEST_F(DrivePaths, RestoreListClimbsNoHigherThanTheDrive) {
@@ -136,18 +152,8 @@ TEST_F(DrivePaths, RestoreListPathsDropTrailingBlanksAndDots) {
 TEST_F(DrivePaths, StateListPathsFollowTheWindowsRules) {
   WriteHost(beside_ / "outside" / "STATION.CLI",
             ReadHost(install_ / "AGUASCAL" / "PRCIENEG.CLI"));
-  // Only the first state selected (line 11 of the run configuration).
-  std::string conf = ReadHost(install_ / "conf01.txt");
-  size_t line11 = 0;
-  for (int k = 0; k < 10; ++k) line11 = conf.find("\r\n", line11) + 2;
-  std::string states = "  1";
-  for (int k = 2; k <= 33; ++k) states += "  0";
-  conf.replace(line11, conf.find("\r\n", line11) - line11, states);
-  WriteHost(install_ / "conf01.txt", conf);
   auto csv_of = [&](const std::vector<std::string>& lines) {
-    std::string list = "LISTA_VAND_SIRV1\r\nEstaciones\r\n";
-    for (const std::string& l : lines) list += l + "\r\n";
-    WriteHost(install_ / "Aguascal.li2", list);
+    OnlyAguascal(install_, lines);
     auto run = Run("yeardata");
     EXPECT_EQ(run.status, 0) << run.output;
     return ReadHost(install_ / "Aguasca1.CSV");
@@ -173,6 +179,116 @@ TEST_F(DrivePaths, SetupFolderStaysOnTheDrive) {
     EXPECT_EQ(
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
         1);
+  }
+}
+
+// A rooted path in a list or a record choice is on the drive "c:\", never a
+// host path; a network path is refused, naming it.
+TEST_F(DrivePaths, RootedPathsAreOnTheDrive) {
+  const std::string station = ReadHost(install_ / "AGUASCAL" / "SAMORELO.CLI");
+  WriteHost(drive_ / "DATA" / "X.CLI", station);
+  OnlyAguascal(install_, {"\\DATA\\X.CLI,EN LA UNIDAD", "/DATA/X.CLI,OTRA"});
+  auto run = Run("yeardata");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string csv = ReadHost(install_ / "Aguasca1.CSV");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << csv;
+  EXPECT_TRUE(fs::exists(drive_ / "DATA" / "X.TXT"));
+
+  OnlyAguascal(install_, {"\\\\name\\share\\X.CLI,RED"});
+  run = Run("yeardata");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("yeardata: error: \\\\NAME\\SHARE\\X.CLI: ruta de "
+                            "red no admitida"),
+            std::string::npos)
+      << run.output;
+
+  // The crop record a rooted path names outside the drive is not read; the
+  // one at that path on the drive is.
+  OnlyAguascal(install_,
+               {"c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI,SAN MORELOS"});
+  std::string outside = (top_ / "outside" / "maiz.cul").string();
+  WriteHost(outside, ReadHost(install_ / "maiz.cul"));
+  std::string conf1b = ReadHost(install_ / "conf1b.txt");
+  std::string rooted = outside;
+  std::replace(rooted.begin(), rooted.end(), '/', '\\');
+  WriteHost(install_ / "conf1b.txt",
+            rooted + conf1b.substr(conf1b.find("\r\n")));
+  run = Run("thermeff");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("Falta el archivo de Cultivo " + rooted),
+            std::string::npos)
+      << run.output;
+  WriteHost(drive_ / fs::path(outside).relative_path(),
+            ReadHost(install_ / "maiz.cul"));
+  run = Run("thermeff");
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// However SIRVELA_DRIVE_C names the drive, a relative list line run from the
+// installation folder climbs no higher than the drive's root.
+TEST_F(DrivePaths, TheDriveNamedAnyWayStopsRelativeLines) {
+  WriteHost(beside_ / "OUTSIDE" / "STATION.CLI",
+            ReadHost(install_ / "AGUASCAL" / "PRCIENEG.CLI"));
+  const std::vector<std::string> before = Contents(beside_ / "OUTSIDE");
+  OnlyAguascal(install_,
+               {"c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI,SAN MORELOS"});
+  ASSERT_EQ(Run("yeardata").status, 0);
+  const std::string plain = ReadHost(install_ / "Aguasca1.CSV");
+  OnlyAguascal(install_, {"c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI,SAN MORELOS",
+                          "..\\..\\..\\OUTSIDE\\STATION.CLI,FUERA"});
+  fs::create_directories(top_ / "links");
+  fs::create_directory_symlink(drive_, top_ / "links" / "drive");
+  const fs::path saved = fs::current_path();
+  for (const std::string& named :
+       {drive_.string() + "/.", drive_.string() + "//",
+        (top_ / "links" / "drive").string(),
+        (top_ / "links" / "drive").string() + "/"}) {
+    SCOPED_TRACE(named);
+    fs::current_path(install_);
+    auto run =
+        testing::RunProgram({std::string(SIRVELA_BIN_DIR) + "/yeardata"},
+                            {"SIRVELA_DRIVE_C=" + named, "SIRVELA_HEADLESS=1",
+                             "SIRVELA_FAST_TIMERS=1"},
+                            60);
+    fs::current_path(saved);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadHost(install_ / "Aguasca1.CSV"), plain);
+    EXPECT_EQ(Contents(beside_ / "OUTSIDE"), before);
+  }
+}
+
+// A station's output that is one of its own inputs (the station file under
+// another case or name, the run configuration) is reported and left as it
+// is; the other stations are written and the run ends with status 1.
+TEST_F(DrivePaths, NoStationIsWrittenOverByItsOwnResult) {
+  const std::string station = ReadHost(install_ / "AGUASCAL" / "SAMORELO.CLI");
+  WriteHost(install_ / "AGUASCAL" / "EXTRA.TXT", station);
+  WriteHost(install_ / "Conf01.cli", station);
+  WriteHost(drive_ / "vnd" / "vnda29" / "Modelo.cli", station);
+  const std::string conf = ReadHost(install_ / "conf01.txt");
+  OnlyAguascal(install_, {"c:\\vnd\\sirv24\\AGUASCAL\\EXTRA.TXT,PROPIO TXT",
+                          "c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI,SAN MORELOS",
+                          "c:\\vnd\\sirv24\\conf01.cli,CONFIGURACION",
+                          "c:\\vnd\\vnda29\\MODELO.CLI,MODELO"});
+  const std::string run_config = ReadHost(install_ / "conf01.txt");
+  for (const char* program : {"yeardata", "monthcols", "monthrows",
+                              "monthmeans", "cropfeed", "stationsheet"}) {
+    SCOPED_TRACE(program);
+    fs::remove(install_ / "AGUASCAL" / "SAMORELO.TXT");
+    auto run = Run(program);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string(program) +
+                              ": error: C:\\VND\\SIRV24\\AGUASCAL\\EXTRA.TXT: "
+                              "es un archivo que se lee para la estaci"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("C:\\VND\\SIRV24\\CONF01.TXT: es un archivo"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(ReadHost(install_ / "AGUASCAL" / "EXTRA.TXT"), station);
+    EXPECT_EQ(ReadHost(install_ / "conf01.txt"), run_config);
+    EXPECT_EQ(ReadHost(drive_ / "vnd" / "vnda29" / "Modelo.cli"), station);
+    EXPECT_TRUE(fs::exists(install_ / "AGUASCAL" / "SAMORELO.TXT"));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "testing/file_limit.h"
 #include "testing/test_drive.h"
 
@@ -34,7 +36,6 @@ TEST(WinPath, DriveMappingAndCaseInsensitiveLookup) {
   EXPECT_FALSE(FileExists("c:\\vnd\\nope\\x01.cli"));
   EXPECT_FALSE(FileExists("c:\\vnd\\sirv24"));  // a folder is not a file
   EXPECT_TRUE(DirectoryExists("c:\\VND\\sirv24"));
-  EXPECT_EQ(HostPath("/abs/path"), "/abs/path");
   EXPECT_EQ(HostPath("c:\\"), root);
 }
 
@@ -66,16 +67,17 @@ TEST(WinPath, OwnChangesAreSeenInAnySpelling) {
   EXPECT_EQ(HostPath("c:\\d\\OUT.TXT"), d + "Out.txt");
   EXPECT_FALSE(FileExists("c:\\d\\OUT.TXT.TMP~"));
   // Renamed to another case, then deleted and made again in a third.
-  ASSERT_TRUE(RenameFile("c:\\d\\New.Txt", d + "NEW.txt"));
+  ASSERT_TRUE(RenameFile("c:\\d\\New.Txt", "c:\\d\\Renamed.txt"));
+  ASSERT_TRUE(RenameFile("c:\\d\\renamed.txt", "c:\\d\\NEW.txt"));
   EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "NEW.txt");
   ASSERT_TRUE(DeleteFile("c:\\d\\new.txt"));
   EXPECT_EQ(HostPath("c:\\d\\new.txt"), d + "new.txt");
   EXPECT_FALSE(FileExists("c:\\d\\NEW.TXT"));
-  ASSERT_TRUE(CopyFile("c:\\d\\x01.cli", d + "nEw.txt", false));
+  ASSERT_TRUE(CopyFile("c:\\d\\x01.cli", "c:\\d\\nEw.txt", false));
   EXPECT_EQ(HostPath("c:\\d\\NEW.TXT"), d + "nEw.txt");
   // The folder itself renamed in another case, and another made in its
   // place: what was read of the old one goes with it.
-  ASSERT_TRUE(RenameFile("c:\\d", drive.root() + "/Old"));
+  ASSERT_TRUE(RenameFile("c:\\d", "c:\\Old"));
   EXPECT_EQ(HostPath("c:\\OLD\\X01.CLI"), drive.root() + "/Old/x01.cli");
   ASSERT_TRUE(ForceDirectories("c:\\d"));
   ASSERT_TRUE(WriteFileBytes("c:\\d\\Other.txt", "3"));
@@ -155,8 +157,8 @@ TEST(WinPath, FoldersOnTheWayFollowChanges) {
 }
 
 // The path text follows the Windows rules before anything is looked up: ".."
-// stops at the drive's root, trailing blanks and dots of a component go. A
-// host path is taken as it stands.
+// stops at the drive's root, trailing blanks and dots of a component go, a
+// rooted path is on the drive "c:\" and a network path is refused.
 TEST(WinPath, WindowsPathRules) {
   testing::TempDrive drive;
   drive.Write("c:\\vnd\\sirv24\\aguascal\\samorelo.cli", "data");
@@ -176,11 +178,154 @@ TEST(WinPath, WindowsPathRules) {
       {"c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI.", station},
       {"c:\\vnd\\sirv24\\AGUASCAL. \\SAMORELO.CLI . .", station},
       {"c:\\vnd\\...\\sirv24", root + "/vnd/sirv24"},
-      {"/host/../path. ", "/host/../path. "},
+      {"\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI", station},
+      {"/vnd/sirv24/aguascal/samorelo.cli", station},
+      {"/host/../path. ", root + "/path"},
+      {"\\..\\..\\outside", root + "/outside"},
+      {"/", root},
+      {"d:\\x", DriveFolder('d') + "/x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(HostPath(c.path), c.want);
+  }
+  EXPECT_EQ(DriveFolder('d'), root.substr(0, root.rfind('/')) + "/drive_d");
+  for (const char* network : {"\\\\name\\share\\X.CLI", "//name/share/x.cli",
+                              "\\/name\\x", "\\\\?\\c:\\x"}) {
+    SCOPED_TRACE(network);
+    try {
+      HostPath(network);
+      ADD_FAILURE() << "accepted";
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(std::string(network) + ": ", 0), 0u)
+          << e.what();
+    }
+    EXPECT_THROW(FileExists(network), IoError);
+  }
+}
+
+// However SIRVELA_DRIVE_C names the drive ("/." or "//" added, or a link to
+// it), its ".." stops at the same root, also for a relative path from a
+// folder on the drive, and the other letters lie beside the real folder.
+TEST(WinPath, TheDriveNamedAnyWayHasOneRoot) {
+  testing::TempDrive drive;
+  drive.Write("c:\\vnd\\sirv24\\x.txt", "");
+  char* real = ::realpath(drive.root().c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  const std::string root = real;
+  std::free(real);
+  const std::string links = root + "-links";
+  ASSERT_EQ(::mkdir(links.c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(root.c_str(), (links + "/drive").c_str()), 0);
+  char saved[4096];
+  ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+  for (const std::string& named :
+       {root + "/.", root + "//", root + "/./", links + "/drive",
+        links + "/../" + root.substr(root.rfind('/') + 1)}) {
+    SCOPED_TRACE(named);
+    ASSERT_EQ(::setenv("SIRVELA_DRIVE_C", named.c_str(), 1), 0);
+    EXPECT_EQ(DriveFolder('c'), root);
+    EXPECT_EQ(DriveFolder('D'), root.substr(0, root.rfind('/')) + "/drive_d");
+    EXPECT_EQ(HostPath("c:\\..\\..\\outside\\X.CLI"), root + "/outside/X.CLI");
+    ASSERT_EQ(::chdir((root + "/vnd/sirv24").c_str()), 0);
+    EXPECT_EQ(HostPath("..\\..\\..\\outside\\X.CLI"), root + "/outside/X.CLI");
+    EXPECT_EQ(HostPath("..\\SIRV24\\X.TXT"), root + "/vnd/sirv24/x.txt");
+    ASSERT_EQ(::chdir(saved), 0);
+  }
+  ::unlink((links + "/drive").c_str());
+  ::rmdir(links.c_str());
+}
+
+// Of several names equal but for case, the exact spelling is taken, else
+// the lowest in byte order: the same one whatever order the folder lists
+// them in and in every process.
+TEST(WinPath, CaseTwinsResolveTheSameWayEverywhere) {
+  testing::TempDrive drive;
+  const struct {
+    std::vector<std::string> names;  // made in this order
+    const char* asked;
+    std::string want;
+  } cases[] = {
+      {{"Siencino.cli", "SIENCINO.CLI"}, "siencino.cli", "SIENCINO.CLI"},
+      {{"SIENCINO.CLI", "Siencino.cli"}, "siencino.cli", "SIENCINO.CLI"},
+      {{"a.txt", "A.txt", "a.TXT"}, "A.TXT", "A.txt"},
+      {{"a.TXT", "A.txt", "a.txt"}, "A.TXT", "A.txt"},
+      {{"mexico", "Mexico", "MEXICO", "mExico"}, "MEXICo", "MEXICO"},
+      {{"mExico", "MEXICO", "Mexico", "mexico"}, "MEXICo", "MEXICO"},
+      {{"zz", "ZZ", "Zz", "zZ"}, "zZ", "zZ"},
+      {{"q.cul", "Q.cul"}, "q.cul", "q.cul"},
+  };
+  int folder = 0;
+  for (const auto& c : cases) {
+    const std::string d = "c:\\t" + std::to_string(folder++);
+    SCOPED_TRACE(d);
+    ASSERT_TRUE(CreateDir(d));
+    for (const std::string& name : c.names) {
+      std::FILE* f = std::fopen((HostPath(d) + "/" + name).c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fclose(f);
+    }
+    const std::string want = HostPath(d) + "/" + c.want;
+    EXPECT_EQ(HostPath(d + "\\" + c.asked), want);
+    EXPECT_EQ(HostPathInAnotherRun(drive.root(), d + "\\" + c.asked), want);
+    std::vector<std::string> sorted = c.names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(ListFiles(d, "*.*"), sorted);
+  }
+}
+
+// Another process removes a file this one has read the folder of, and makes
+// it again in another case (or renames it so): it is found under any
+// spelling, and a save goes to it instead of making a second file, whether
+// the save or a look comes first.
+TEST(WinPath, AFileAnotherProcessRenamedIsFoundAgain) {
+  testing::TempDrive drive;
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"CONF01.TXT", "conf01.txt"},
+      {"conf01.txt", "CONF01.TXT"},
+      {"Conf01.txt", "cONF01.TXT"},
+  };
+  int folder = 0;
+  for (const bool save_first : {true, false}) {
+    for (const auto& c : cases) {
+      const std::string name = "vnd" + std::to_string(folder++);
+      const std::string d = "c:\\" + name;
+      const std::string host = drive.root() + "/" + name;
+      SCOPED_TRACE(std::string(c.before) + " -> " + c.after +
+                   (save_first ? ", saved first" : ""));
+      drive.Write(d + "\\" + c.before, "old");
+      for (const char* asked : {"CONF01.TXT", "conf01.txt"})
+        ASSERT_TRUE(FileExists(d + "\\" + asked));
+      pid_t child = ::fork();
+      if (child == 0) {
+        const bool ok = ::unlink((host + "/" + c.before).c_str()) == 0;
+        std::FILE* f = std::fopen((host + "/" + c.after).c_str(), "wb");
+        ::_exit(ok && f != nullptr && std::fputs("new", f) >= 0 &&
+                        std::fclose(f) == 0
+                    ? 0
+                    : 1);
+      }
+      int status = -1;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_EQ(status, 0);
+      if (save_first) {
+        ASSERT_TRUE(WriteFileBytes(d + "\\" + c.before, "saved"));
+        EXPECT_EQ(drive.Read(d + "\\" + c.after), "saved");
+      }
+      for (const char* asked : {"CONF01.TXT", "conf01.txt", "Conf01.Txt"}) {
+        SCOPED_TRACE(asked);
+        EXPECT_TRUE(FileExists(d + "\\" + asked));
+        EXPECT_EQ(HostPath(d + "\\" + asked), host + "/" + c.after);
+      }
+      if (!save_first) {
+        ASSERT_TRUE(WriteFileBytes(d + "\\" + c.before, "saved"));
+        EXPECT_EQ(drive.Read(d + "\\" + c.after), "saved");
+      }
+      EXPECT_EQ(ListFiles(d, "*.*"), std::vector<std::string>{c.after});
+    }
   }
 }
 

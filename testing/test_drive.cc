@@ -55,7 +55,12 @@ void TempDrive::Write(const std::string& windows_path,
                       const std::string& bytes) const {
   // Made as the suite makes files, so that its lookups see them at once.
   const std::string host = Host(windows_path);
-  platform::ForceDirectories(fs::path(host).parent_path().string());
+  const size_t folder_end = windows_path.find_last_of("\\/");
+  if (folder_end != std::string::npos && folder_end > 0) {
+    std::string folder = windows_path.substr(0, folder_end);
+    if (!(folder.size() >= 2 && folder[1] == ':')) folder = "c:\\" + folder;
+    platform::ForceDirectories(folder);
+  }
   {
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -37,8 +39,9 @@ std::map<std::string, std::string> Tree(const std::string& root) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
     out[fs::relative(e.path(), root).string()] =
-        sd::ReadFileBytes(e.path().string());
+        std::string(std::istreambuf_iterator<char>(in), {});
   }
   return out;
 }

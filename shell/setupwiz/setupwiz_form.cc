@@ -44,7 +44,13 @@ std::string OwnProgramPath(const std::string& argv0) {
     if (host.is_relative())
       host = std::filesystem::path(platform::GetCurrentDir()) / host;
   }
-  std::string text = host.lexically_normal().string();
+  // Compared with the drive in the same canonical form: the folders on the
+  // way resolved, the program's own name kept as it was started.
+  host = host.lexically_normal();
+  std::error_code ec;
+  std::filesystem::path folder =
+      std::filesystem::weakly_canonical(host.parent_path(), ec);
+  std::string text = (ec ? host : folder / host.filename()).string();
   std::string drive =
       platform::FromSystemText(platform::DriveFolder('c')) + "/";
   if (text.compare(0, drive.size(), drive) != 0) return text;
@@ -136,8 +142,13 @@ void TForm1::Timer1Timer() {
   OwnFolder own =
       FindOwnFolder(OwnProgramPath(ui::Application::Instance().ParamStr(0)));
   Memo1.Lines.Add(own.logged);
-  if (!platform::SetCurrentDir(own.folder))
-    platform::ThrowIoError(own.logged, "no se puede cambiar a la carpeta");
+  // A program kept off the drive has a host path for its folder (a rooted
+  // path the suite reads is on the drive "c:\" instead).
+  const bool changed =
+      own.folder.starts_with('/')
+          ? ::chdir(platform::ToSystemText(own.folder).c_str()) == 0
+          : platform::SetCurrentDir(own.folder);
+  if (!changed) platform::ThrowIoError(own.logged, "no se puede cambiar a la carpeta");
   const std::string install = "C:\\" + Folder;
   if (!platform::DirectoryExists(install) && !platform::CreateDir(install))
     platform::ThrowIoError(install, "no se puede crear la carpeta");

@@ -36,7 +36,7 @@ class TForm1 : public ui::Form {
 
 // The program's own path as the suite names files: a host path below the
 // drive folder becomes "C:\...", a relative one is made absolute first; a
-// Windows path is kept.
+// Windows path is kept, and so is the host path of a program off the drive.
 std::string OwnProgramPath(const std::string& argv0);
 
 // The folder that holds the program: the text before the separator that

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/system_text.h"
 #include "shell/common/build_texts.h"
 #include "shell/setupwiz/setupwiz_form.h"
 #include "testing/test_drive.h"
@@ -37,7 +38,8 @@ class SetupWiz : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetLauncherForTest(nullptr);
-    platform::SetCurrentDir(saved_dir_);
+    // A host path: changed to as such, not as a path on the drive.
+    ASSERT_EQ(::chdir(platform::ToSystemText(saved_dir_).c_str()), 0);
   }
   TForm1* Start(std::vector<std::string> args) {
     return ui::Application::ResetForTest(std::move(args)).CreateForm<TForm1>();
@@ -197,6 +199,15 @@ TEST(OwnFolder, HostPathBelowTheDriveIsNamedFromTheDrive) {
   sirvela::testing::TempDrive drive;
   EXPECT_EQ(OwnProgramPath(drive.root() + "/vnd/sirv24/./SETUPWIZ.exe"),
             "C:\\vnd\\sirv24\\SETUPWIZ.exe");
+  // Through a link to the drive folder, or the drive named through one.
+  const std::string link = drive.root() + "-link";
+  ASSERT_EQ(::symlink(drive.root().c_str(), link.c_str()), 0);
+  EXPECT_EQ(OwnProgramPath(link + "/vnd/sirv24/SETUPWIZ.exe"),
+            "C:\\vnd\\sirv24\\SETUPWIZ.exe");
+  ::setenv("SIRVELA_DRIVE_C", link.c_str(), 1);
+  EXPECT_EQ(OwnProgramPath(drive.root() + "/vnd/sirv24/SETUPWIZ.exe"),
+            "C:\\vnd\\sirv24\\SETUPWIZ.exe");
+  ::unlink(link.c_str());
   EXPECT_EQ(OwnProgramPath("/opt/bin/setupwiz"), "/opt/bin/setupwiz");
   EXPECT_EQ(OwnProgramPath("C:\\TEMP\\setupwiz.exe"), "C:\\TEMP\\setupwiz.exe");
 }

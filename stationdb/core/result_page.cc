@@ -290,12 +290,4 @@ void AppendToFile(const std::string& path, const std::string& text) {
   f.Close();
 }
 
-void WriteWholeFile(const std::string& path, const std::string& text) {
-  TextFile f;
-  f.Rewrite(path);
-  f.SetUnbuffered(true);  // one write call from the text itself, no copy
-  f.Write(text);
-  f.Close();
-}
-
 }  // namespace sirvela::stationdb

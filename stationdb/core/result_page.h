@@ -72,8 +72,6 @@ std::string FooterTime();
 // Creates the file when missing, then appends `text` (the per-station CSV
 // write).
 void AppendToFile(const std::string& path, const std::string& text);
-// Writes `text` as the whole file from its start (the station TXT).
-void WriteWholeFile(const std::string& path, const std::string& text);
 
 }  // namespace sirvela::stationdb
 

@@ -30,6 +30,46 @@ void StateRun::AppendCsv(const std::string& text) const {
   csv_file->Write(text);
 }
 
+namespace {
+
+void ReportStationInput(const std::string& path, const TextFile& station,
+                        BatchReport& report) {
+  report.Error(path + ": es un archivo que se lee para la estaci\xF3n " +
+               station.path() + "; no se escribe sobre \xE9l");
+}
+
+}  // namespace
+
+bool StateRun::WriteStationOutput(const std::string& path,
+                                  std::string_view text,
+                                  const TextFile& station,
+                                  BatchReport& report) const {
+  // Looked at on the file the open finds, so that no other name, case or
+  // link of an input escapes, at no cost beyond the open itself.
+  const std::array<platform::FileId, 3> inputs = {station.file_id(),
+                                                  run_inputs[0], run_inputs[1]};
+  TextFile f;
+  if (!f.RewriteUnless(path, inputs)) {
+    ReportStationInput(path, station, report);
+    return false;
+  }
+  f.SetUnbuffered(true);  // one write call from the text itself, no copy
+  f.Write(text);
+  f.Close();
+  return true;
+}
+
+bool StateRun::IsStationInput(const std::string& path, const TextFile& station,
+                              BatchReport& report) const {
+  struct stat st;
+  if (!platform::StatPath(path, &st)) return false;
+  const platform::FileId id = platform::FileIdOf(st);
+  if (id != station.file_id() && id != run_inputs[0] && id != run_inputs[1])
+    return false;
+  ReportStationInput(path, station, report);
+  return true;
+}
+
 StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
   StateRun run;
   // Written through at every call; closed on every way out. It stays open,
@@ -45,6 +85,11 @@ StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
   run.page = program.PageOf(run.names);
   report.StateStarted(run);
   const StateNames& names = run.names;
+  struct stat st;
+  if (platform::StatPath(names.list, &st))
+    run.run_inputs[0] = platform::FileIdOf(st);
+  if (platform::StatPath(kRunConfigPath, &st))
+    run.run_inputs[1] = platform::FileIdOf(st);
   ListStatus status = WalkStateList(
       names.list, program.checks_list_magic,
       [&] {

@@ -9,13 +9,19 @@
 // BatchReport (labels, gauge, run log of the window that runs it); errors of
 // the platform (a bad number, an unwritable file) escape to the caller.
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/files.h"
 #include "stationdb/core/result_page.h"
 #include "stationdb/core/run_config.h"
+#include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
+
+class BatchReport;
 
 // What one state's run is called.
 struct StateNames {
@@ -48,6 +54,22 @@ struct StateRun {
   // Appends a station's rows to the state CSV in one write call made at
   // once, so that a state an error stops keeps every row appended before it.
   void AppendCsv(const std::string& text) const;
+
+  // The files of the run that no station's output may be: the state list
+  // and the run configuration.
+  std::array<platform::FileId, 2> run_inputs{};
+
+  // Writes `text` whole as an output of the station read into `station` (its
+  // TXT, the copy for the crop model). An output that is one of the
+  // station's inputs (the station file, the state list or the run
+  // configuration, by any name, case or link) is left untouched and
+  // reported as an error; the run goes on. False then.
+  bool WriteStationOutput(const std::string& path, std::string_view text,
+                          const TextFile& station, BatchReport& report) const;
+  // True, once reported as above, when the file at `path` is one of the
+  // station's inputs (for an output that another routine writes).
+  bool IsStationInput(const std::string& path, const TextFile& station,
+                      BatchReport& report) const;
 
   static VariableFlags AllFlagsSet() {
     VariableFlags f;

@@ -208,9 +208,11 @@ TextFile::~TextFile() {
   if (fd_ >= 0) platform::CloseLocked(fd_);
 }
 
-void TextFile::OpenForWrite(const std::string& path, bool append) {
+bool TextFile::OpenForWrite(const std::string& path, bool append,
+                            std::span<const platform::FileId> keep) {
   Close();
-  int fd = platform::OpenLockedForWriting(path, append);
+  int fd = platform::OpenLockedForWriting(path, append, keep);
+  if (fd < 0 && !keep.empty() && errno == EEXIST) return false;
   if (fd < 0)
     ThrowIoError(path, std::string("no se puede abrir para escribir: ") +
                            platform::SystemErrorText(errno));
@@ -219,9 +221,14 @@ void TextFile::OpenForWrite(const std::string& path, bool append) {
   mode_ = Mode::kWrite;
   buffer_.clear();
   platform::RegisterOpenFile(this);
+  return true;
 }
 
 void TextFile::Rewrite(const std::string& path) { OpenForWrite(path, false); }
+bool TextFile::RewriteUnless(const std::string& path,
+                             std::span<const platform::FileId> keep) {
+  return OpenForWrite(path, false, keep);
+}
 void TextFile::Append(const std::string& path) { OpenForWrite(path, true); }
 
 void TextFile::Reset(const std::string& path) { OpenForRead(path, true); }
@@ -232,7 +239,7 @@ void TextFile::ResetForCopy(const std::string& path) {
 void TextFile::OpenForRead(const std::string& path, bool check) {
   Close();
   std::string error;
-  if (!platform::ReadWholeFile(path, &buffer_, &error))
+  if (!platform::ReadWholeFile(path, &buffer_, &error, -1, nullptr, &file_id_))
     ThrowIoError(path, error);
   StartReading(path, check);
 }
@@ -241,7 +248,8 @@ bool TextFile::ResetIfFile(const std::string& path) {
   Close();
   std::string error;
   bool missing = false;
-  if (!platform::ReadWholeFile(path, &buffer_, &error, -1, &missing)) {
+  if (!platform::ReadWholeFile(path, &buffer_, &error, -1, &missing,
+                               &file_id_)) {
     if (missing) return false;
     ThrowIoError(path, error);
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,10 @@ class TextFile : public platform::Flushable {
   // same file in another run waits, and the file is emptied only then. A file
   // the user keeps is saved whole with ReplaceFileBytes instead.
   void Rewrite(const std::string& path);
+  // Rewrite, unless the file is one of `keep` (the same file under any name,
+  // case or link): that one is left untouched and false returned.
+  bool RewriteUnless(const std::string& path,
+                     std::span<const platform::FileId> keep);
   // Opens an existing file for writing at its end.
   void Append(const std::string& path);
   // Opens an existing file for reading.
@@ -116,6 +121,8 @@ class TextFile : public platform::Flushable {
   void Close();
   bool IsOpen() const { return mode_ != Mode::kClosed; }
   const std::string& path() const { return path_; }
+  // The identity of the file last opened for reading.
+  const platform::FileId& file_id() const { return file_id_; }
 
   // With unbuffered writes every Write call reaches the operating system at
   // once (one write call), so an interrupted run keeps every cell written.
@@ -156,7 +163,9 @@ class TextFile : public platform::Flushable {
 
  private:
   enum class Mode { kClosed, kRead, kWrite };
-  void OpenForWrite(const std::string& path, bool append);
+  // False when the file is one of `keep` (nothing opened).
+  bool OpenForWrite(const std::string& path, bool append,
+                    std::span<const platform::FileId> keep = {});
   void OpenForRead(const std::string& path, bool check);
   // Takes the bytes read into buffer_ as the file at `path` to read; throws,
   // with `check`, when they are damaged text.
@@ -178,6 +187,7 @@ class TextFile : public platform::Flushable {
   bool unbuffered_ = false;
   std::string buffer_;  // pending writes, or the whole file when reading
   size_t pos_ = 0;      // read position
+  platform::FileId file_id_;
   // The byte that ends a line: LF, or CR in a file that holds no LF at all
   // (CR-only line ends read as line ends, never as one long line).
   char line_end_ = '\n';

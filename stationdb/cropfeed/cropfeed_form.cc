@@ -39,7 +39,7 @@ std::string CropFeedTitle() {
 CropFeedExport::CropFeedExport() : LetteredProgram('5', CropFeedPage()) {}
 
 void CropFeedExport::Station(const std::string& station_path, StateRun& run,
-                             BatchReport&) {
+                             BatchReport& report) {
   ReadExportConfig(&run.marker, &first_month_, &last_month_, &run.flags);
   TextFile station_file;
   if (!station_file.ResetIfFile(station_path)) return;
@@ -53,11 +53,13 @@ void CropFeedExport::Station(const std::string& station_path, StateRun& run,
   // place of an earlier run's; one that fails (a full disk) is removed and
   // named, as any failed write. Without the folder the crop model is not
   // installed, and there is nothing to copy to.
-  WriteWholeFile(StationTxtPath(station_path), block);
-  const std::string copy_path = CropModelFilePath(station_path);
-  if (!platform::WriteFileBytes(copy_path, block) && errno != ENOENT)
-    platform::ThrowIoError(copy_path, std::string("error al escribir: ") +
-                                          platform::SystemErrorText(errno));
+  run.WriteStationOutput(StationTxtPath(station_path), block, station_file,
+                         report);
+  const std::string copy = CropModelFilePath(station_path);
+  if (!run.IsStationInput(copy, station_file, report) &&
+      !platform::WriteFileBytes(copy, block) && errno != ENOENT)
+    platform::ThrowIoError(copy, std::string("error al escribir: ") +
+                                     platform::SystemErrorText(errno));
 }
 
 TForm1::TForm1()

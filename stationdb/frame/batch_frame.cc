@@ -90,6 +90,13 @@ void BatchForm::ListWrongMagic(const StateRun& run) {
   ui::Application::Instance().ReportError(Label3.Caption);
 }
 
+// An error the run goes on after: shown where the list errors are, and the
+// run ends with a failure status.
+void BatchForm::Error(const std::string& text) {
+  Label3.Caption = text;
+  ui::Application::Instance().ReportError(text);
+}
+
 void BatchForm::Progress(int percent) {
   Gauge1.Progress = percent;
   Repaint();

@@ -56,6 +56,7 @@ class BatchForm : public ui::Form, public BatchReport {
   void StateStarted(const StateRun& run) override;
   void ListMissing(const StateRun& run) override;
   void ListWrongMagic(const StateRun& run) override;
+  void Error(const std::string& text) override;
   void Progress(int percent) override;
 
  private:

@@ -42,7 +42,7 @@ StateNames MonthColsExport::NamesOf(int entry) const {
 }
 
 void MonthColsExport::Station(const std::string& station_path, StateRun& run,
-                              BatchReport&) {
+                              BatchReport& report) {
   ReadExportConfig(&run.marker, &run.flags);
   TextFile station_file;
   if (!station_file.ResetIfFile(station_path)) return;
@@ -50,8 +50,8 @@ void MonthColsExport::Station(const std::string& station_path, StateRun& run,
   CellText rows = MonthColsRows(station, run.marker, run.flags);
   // The station's rows reach the state CSV in one write call.
   run.AppendCsv(rows.bytes());  // WriteMonthColsRows
-  WriteWholeFile(StationTxtPath(station_path),
-                 rows.bytes());  // WriteMonthColsTxt
+  run.WriteStationOutput(StationTxtPath(station_path), rows.bytes(),
+                         station_file, report);  // WriteMonthColsTxt
 }
 
 TForm1::TForm1()

@@ -46,7 +46,7 @@ PageTexts MonthMeansExport::PageOf(const StateNames&) const {
 }
 
 void MonthMeansExport::Station(const std::string& station_path, StateRun& run,
-                               BatchReport&) {
+                               BatchReport& report) {
   ReadExportConfig(&run.marker, &first_month_, &last_month_, &run.flags);
   TextFile station_file;
   if (!station_file.ResetIfFile(station_path)) return;
@@ -58,7 +58,8 @@ void MonthMeansExport::Station(const std::string& station_path, StateRun& run,
   std::string row =
       MonthMeansRow(station, run.marker, first_month_, last_month_, run.flags);
   run.AppendCsv(row);                                 // WriteMonthMeansRow
-  WriteWholeFile(StationTxtPath(station_path), row);  // WriteMonthMeansTxt
+  run.WriteStationOutput(StationTxtPath(station_path), row, station_file,
+                         report);  // WriteMonthMeansTxt
 }
 
 TForm1::TForm1() : TForm1(std::make_unique<MonthMeansExport>()) {}

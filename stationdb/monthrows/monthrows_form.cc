@@ -34,7 +34,7 @@ std::string MonthRowsTitle() {
 MonthRowsExport::MonthRowsExport() : LetteredProgram('3', MonthRowsPage()) {}
 
 void MonthRowsExport::Station(const std::string& station_path, StateRun& run,
-                              BatchReport&) {
+                              BatchReport& report) {
   ReadExportConfig(&run.marker, &run.flags);
   TextFile station_file;
   if (!station_file.ResetIfFile(station_path)) return;
@@ -42,8 +42,8 @@ void MonthRowsExport::Station(const std::string& station_path, StateRun& run,
   CellText block = MonthRowsBlock(station, run.marker, run.flags);
   // The station's block reaches the state CSV in one write call.
   run.AppendCsv(block.bytes());  // WriteMonthRowsCsv
-  WriteWholeFile(StationTxtPath(station_path),
-                 block.bytes());  // WriteMonthRowsTxt
+  run.WriteStationOutput(StationTxtPath(station_path), block.bytes(),
+                         station_file, report);  // WriteMonthRowsTxt
 }
 
 TForm1::TForm1()

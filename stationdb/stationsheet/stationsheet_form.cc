@@ -52,7 +52,7 @@ StateNames NormalsReports::NamesOf(int entry) const {
 }
 
 void NormalsReports::Station(const std::string& station_path, StateRun& run,
-                             BatchReport&) {
+                             BatchReport& batch_report) {
   // The preset comes first, so nothing of an earlier station can reach a
   // later report.
   StationRecord record;
@@ -62,8 +62,8 @@ void NormalsReports::Station(const std::string& station_path, StateRun& run,
   ReadStationClimateFile(station_file, &record);
   std::string report = NormalsReportText(record);
   run.AppendCsv(report);  // AppendNormalsReport
-  WriteWholeFile(StationTxtPath(station_path),
-                 report);  // WriteNormalsReportTxt
+  run.WriteStationOutput(StationTxtPath(station_path), report, station_file,
+                         batch_report);  // WriteNormalsReportTxt
 }
 
 TForm1::TForm1()

@@ -32,14 +32,15 @@ std::string YearDataTitle() {
 YearDataExport::YearDataExport() : LetteredProgram('1', YearDataPage()) {}
 
 void YearDataExport::Station(const std::string& station_path, StateRun& run,
-                             BatchReport&) {
+                             BatchReport& report) {
   ReadExportConfig(&run.marker, &run.flags);
   TextFile station_file;
   if (!station_file.ResetIfFile(station_path)) return;
   StationAnnual station = ReadStationAnnual(station_file);
   YearDataRow(station, run.marker, run.flags, &row_);
   run.AppendCsv(row_);                                 // WriteYearDataRow
-  WriteWholeFile(StationTxtPath(station_path), row_);  // WriteYearDataTxt
+  run.WriteStationOutput(StationTxtPath(station_path), row_, station_file,
+                         report);  // WriteYearDataTxt
 }
 
 TForm1::TForm1()
