@@ -2,33 +2,46 @@
 
 #include "platform/files.h"
 #include "platform/io_error.h"
-#include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::cropclim {
+
+namespace {
+
+// The two lines from a file open for reading.
+CropSoilChoice ReadChoiceLines(stationdb::TextFile& f, bool needs_soil_path) {
+  // A file that ends before the line its reader needs is damaged: an error
+  // naming it, not an empty path.
+  auto line = [&f](bool needed) {
+    if (needed && f.Eof())
+      platform::ThrowIoError(f.path(), "fin de archivo inesperado");
+    return f.ReadLn();
+  };
+  CropSoilChoice choice;
+  choice.crop_path = line(true);
+  choice.soil_path = line(needs_soil_path);
+  return choice;
+}
+
+std::string ChoiceText(const CropSoilChoice& choice) {
+  return choice.crop_path + "\r\n" + choice.soil_path + "\r\n";
+}
+
+}  // namespace
 
 bool ReadChoiceFile(CropSoilChoice* choice, bool needs_soil_path) {
   if (!platform::FileExists(kChoiceFilePath)) return false;
   stationdb::TextFile f;
   f.Reset(kChoiceFilePath);
-  // A file that ends before the line its reader needs is damaged: an error
-  // naming it, not an empty path.
-  auto line = [&f](bool needed) {
-    if (needed && f.Eof())
-      platform::ThrowIoError(kChoiceFilePath, "fin de archivo inesperado");
-    return f.ReadLn();
-  };
-  std::string crop_path = line(true);
-  std::string soil_path = line(needs_soil_path);
-  choice->crop_path = std::move(crop_path);
-  choice->soil_path = std::move(soil_path);
+  *choice = ReadChoiceLines(f, needs_soil_path);
   return true;
 }
 
 void WriteChoiceFile(const CropSoilChoice& choice) {
-  platform::ReplaceFile(kChoiceFilePath,
-                        choice.crop_path + "\r\n" + choice.soil_path + "\r\n",
-                        platform::Durability::kSynced);
+  stationdb::ReplaceCheckedText(
+      kChoiceFilePath, ChoiceText(choice), [](stationdb::TextFile& f) {
+        return ChoiceText(ReadChoiceLines(f, /*needs_soil_path=*/true));
+      });
 }
 
 }  // namespace sirvela::cropclim

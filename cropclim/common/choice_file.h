@@ -23,8 +23,9 @@ struct CropSoilChoice {
 // or, `needs_soil_path`, before line 2 (else a missing line 2 leaves
 // soil_path empty).
 bool ReadChoiceFile(CropSoilChoice* choice, bool needs_soil_path = true);
-// Creates the file, or replaces it whole (platform::ReplaceFile), with the
-// two lines. Throws platform::IoError.
+// Creates the file, or replaces it whole, with the two lines once they read
+// back as written (stationdb::ReplaceCheckedText): a path that holds a line
+// end is refused. Throws platform::IoError.
 void WriteChoiceFile(const CropSoilChoice& choice);
 
 }  // namespace sirvela::cropclim

@@ -1,7 +1,6 @@
 #include "cropclim/common/crop_record.h"
 
 #include "platform/files.h"
-#include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::cropclim {
@@ -46,9 +45,13 @@ CropRecord NewCropRecord() {
 }
 
 CropRecord ReadCropRecord(const std::string& path, const CropFields& fields) {
-  CropRecord r;
   TextFile f;
   f.Reset(path);
+  return ReadCropRecord(f, fields);
+}
+
+CropRecord ReadCropRecord(TextFile& f, const CropFields& fields) {
+  CropRecord r;
   f.SkipLn();  // the header is never compared
   r.name = f.ReadLn();
   if (fields.balance_name) r.name = CropNameForBalance(r.name);
@@ -130,8 +133,9 @@ std::string CropRecordText(const CropRecord& r) {
 }
 
 void WriteCropRecord(const std::string& path, const CropRecord& record) {
-  platform::ReplaceFile(path, CropRecordText(record),
-                        platform::Durability::kSynced);
+  stationdb::ReplaceCheckedText(path, CropRecordText(record), [](TextFile& f) {
+    return CropRecordText(ReadCropRecord(f));
+  });
 }
 
 std::string FirstFreeRecordPath(const std::string& prefix,

@@ -18,6 +18,10 @@
 #include <array>
 #include <string>
 
+namespace sirvela::stationdb {
+class TextFile;
+}
+
 namespace sirvela::cropclim {
 
 inline constexpr char kCropRecordHeader[] = "VAND_SIRV1_CUL";
@@ -87,11 +91,14 @@ inline constexpr CropFields kAllCropFields{};
 // CropRecord. Throws platform::IoError on a missing file or a bad number.
 CropRecord ReadCropRecord(const std::string& path,
                           const CropFields& fields = kAllCropFields);
+// The same from a file open for reading.
+CropRecord ReadCropRecord(stationdb::TextFile& f,
+                          const CropFields& fields = kAllCropFields);
 
 // The 26 lines of a record, each ended by CR LF.
 std::string CropRecordText(const CropRecord& record);
-// Creates the record file or replaces it whole (platform::ReplaceFile).
-// Throws platform::IoError.
+// Creates the record file or replaces it whole once its text reads back as
+// written (stationdb::ReplaceCheckedText). Throws platform::IoError.
 void WriteCropRecord(const std::string& path, const CropRecord& record);
 
 // "c:\vnd\sirv24\" + prefix + the first free number 0001..9999 + extension; the

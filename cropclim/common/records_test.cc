@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -312,6 +313,70 @@ TEST(ChoiceFile, ReadWriteAndMissingLines) {
                    "c:\\vnd\\sirv24\\conf1b.txt: fin de archivo inesperado");
     }
     EXPECT_EQ(choice.crop_path, "keep");
+  }
+}
+
+// A save whose text would not read back as written (a number that runs into
+// the next, a token longer than a read takes, a line end inside a text, a
+// value that is not a number) leaves the old file byte for byte and says so.
+TEST(UserFileSaves, ATextThatWouldNotReadBackIsNotWritten) {
+  namespace sd = stationdb;
+  auto crop = [](const std::function<void(CropRecord&)>& change) {
+    return [change] {
+      CropRecord r = WideRecord();
+      change(r);
+      WriteCropRecord(kDefaultCropRecordPath, r);
+    };
+  };
+  struct Case {
+    const char* what;
+    const char* path;
+    std::function<void()> save;
+  } cases[] = {
+      {"CTMIN of 123456", kDefaultCropRecordPath,
+       crop([](CropRecord& r) { r.ctmin[2] = 123456; })},
+      {"CTMAX of 1e100", kDefaultCropRecordPath,
+       crop([](CropRecord& r) { r.ctmax[0] = 1e100; })},
+      {"a line end in the name", kDefaultCropRecordPath,
+       crop([](CropRecord& r) { r.name = "MAIZ\r\nTARDIO"; })},
+      {"HA not a number", kDefaultSoilRecordPath,
+       [] {
+         SoilRecord r = NewSoilRecord();
+         r.available_water = NAN;
+         WriteSoilRecord(kDefaultSoilRecordPath, r);
+       }},
+      {"a line end in the missing-data character", sd::kRunConfigPath,
+       [] {
+         sd::RunConfiguration c;
+         c.missing_char = "*\n";
+         sd::WriteRunConfiguration(c);
+       }},
+      {"a pan factor that is not a number", sd::kEstimationSettingsPath,
+       [] {
+         sd::EstimationSettings s;
+         s.pan_factor = NAN;
+         sd::WriteEstimationSettings(sd::kEstimationSettingsPath, s);
+       }},
+      {"a line end in a path", kChoiceFilePath,
+       [] {
+         WriteChoiceFile({"c:\\vnd\\sirv24\\a\nb.cul", "x.sue"});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDrive drive;
+    const std::string old = CrLf({"the user's file", "as it was saved"});
+    drive.Write(c.path, old);
+    try {
+      c.save();
+      ADD_FAILURE() << "saved";
+    } catch (const platform::IoError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(
+                    std::string(c.path) + ": no se guard\xF3: ", 0),
+                0u)
+          << e.what();
+    }
+    EXPECT_EQ(drive.Read(c.path), old);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "cropclim/common/soil_record.h"
 
 #include "cropclim/common/crop_record.h"
-#include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::cropclim {
@@ -30,9 +29,13 @@ SoilRecord NewSoilRecord(int texture) {
 }
 
 SoilRecord ReadSoilRecord(const std::string& path, const SoilFields& fields) {
-  SoilRecord r;
   TextFile f;
   f.Reset(path);
+  return ReadSoilRecord(f, fields);
+}
+
+SoilRecord ReadSoilRecord(TextFile& f, const SoilFields& fields) {
+  SoilRecord r;
   f.SkipLn();  // the header is never compared
   r.available_water = f.ReadReal();
   f.SkipLn();
@@ -71,8 +74,9 @@ std::string SoilRecordText(const SoilRecord& r) {
 }
 
 void WriteSoilRecord(const std::string& path, const SoilRecord& record) {
-  platform::ReplaceFile(path, SoilRecordText(record),
-                        platform::Durability::kSynced);
+  stationdb::ReplaceCheckedText(path, SoilRecordText(record), [](TextFile& f) {
+    return SoilRecordText(ReadSoilRecord(f));
+  });
 }
 
 std::string NewSoilRecordPath() { return FirstFreeRecordPath("su", ".sue"); }

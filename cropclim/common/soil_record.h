@@ -11,6 +11,10 @@
 
 #include <string>
 
+namespace sirvela::stationdb {
+class TextFile;
+}
+
 namespace sirvela::cropclim {
 
 inline constexpr char kSoilRecordHeader[] = "VAND_SIRV1_SUE";
@@ -59,11 +63,14 @@ inline constexpr SoilFields kAllSoilFields{};
 // compared. Throws platform::IoError on a missing file or a bad number.
 SoilRecord ReadSoilRecord(const std::string& path,
                           const SoilFields& fields = kAllSoilFields);
+// The same from a file open for reading.
+SoilRecord ReadSoilRecord(stationdb::TextFile& f,
+                          const SoilFields& fields = kAllSoilFields);
 
 // The nine lines of a record, each ended by CR LF.
 std::string SoilRecordText(const SoilRecord& record);
-// Creates the record file or replaces it whole (platform::ReplaceFile).
-// Throws platform::IoError.
+// Creates the record file or replaces it whole once its text reads back as
+// written (stationdb::ReplaceCheckedText). Throws platform::IoError.
 void WriteSoilRecord(const std::string& path, const SoilRecord& record);
 
 // The name of a new soil record ("c:\vnd\sirv24\su0001.sue", ...; 9999 at

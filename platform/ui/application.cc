@@ -300,6 +300,7 @@ int Application::MessageBox(const std::string& text, const std::string& caption,
   int result = 0;
   backend().OpenMessageBox(text, caption, buttons, false, &result);
   RunNested([&] { return result != 0; });
+  if (buttons == kMbYesNo && yes_no_answer_ != 0) return yes_no_answer_;
   return result == 0 ? kIdCancel : result;
 }
 
@@ -322,6 +323,7 @@ Application& Application::ResetForTest(std::vector<std::string> args) {
   app.HelpFile.clear();
   app.ShowMainForm = true;
   app.halt_hook_ = [](int code) { throw HaltRequested{code}; };
+  app.yes_no_answer_ = 0;
   return app;
 }
 

@@ -122,6 +122,9 @@ class Application {
   void SetHaltHook(std::function<void(int)> hook) {
     halt_hook_ = std::move(hook);
   }
+  // The answer Yes/No boxes get from now on in place of the backend's
+  // (kIdYes or kIdNo; 0: the backend's own).
+  void SetYesNoAnswerForTest(int answer) { yes_no_answer_ = answer; }
 
  private:
   Application() = default;
@@ -143,6 +146,7 @@ class Application {
   std::function<void(int)> halt_hook_;
   bool initialized_ = false;
   bool error_reported_ = false;
+  int yes_no_answer_ = 0;
 };
 
 // True when SIRVELA_SHOW=hidden asks for the main form to stay hidden.

@@ -834,11 +834,17 @@ class FltkBackend : public Backend {
     using Ctx = BoxChoice;
     auto ctxs = std::make_shared<std::vector<Ctx>>();
     ctxs->reserve(choices.size() + 1);
+    // Enter presses the default button, which also has the focus: the first
+    // one, but No in a Yes/No question, so that no key pressed by habit says
+    // yes to what the question is about.
+    const int default_value =
+        buttons == kMbYesNo ? kIdNo : choices.front().value;
+    Fl_Button* default_button = nullptr;
     for (const auto& c : choices) {
-      // The first button is the default one: Enter presses it.
-      Fl_Button* b = c.value == choices.front().value
+      Fl_Button* b = c.value == default_value
                          ? new Fl_Return_Button(x, text_h + 20, 90, 28, c.label)
                          : new Fl_Button(x, text_h + 20, 90, 28, c.label);
+      if (c.value == default_value) default_button = b;
       ctxs->push_back({result, c.value, win});
       b->callback(
           [](Fl_Widget*, void* p) {
@@ -865,6 +871,7 @@ class FltkBackend : public Backend {
     win->set_modal();
     win->position((Fl::w() - win->w()) / 2, (Fl::h() - win->h()) / 2);
     win->show();
+    default_button->take_focus();
     keep_alive_.push_back(ctxs);
     if (keep_alive_.size() > 16) keep_alive_.erase(keep_alive_.begin());
   }

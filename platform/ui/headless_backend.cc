@@ -8,7 +8,8 @@ namespace sirvela::platform::ui {
 namespace {
 
 // Draws nothing. Message boxes go to standard error and close at once, as if
-// OK (or Yes) was pressed.
+// OK was pressed; a Yes/No question gets No, the answer that changes nothing,
+// since nobody read it.
 class HeadlessBackend : public Backend {
  public:
   bool HasDisplay() const override { return false; }
@@ -22,7 +23,7 @@ class HeadlessBackend : public Backend {
                       int buttons, bool error, int* result) override {
     WriteMessageLine(std::string(error ? "error: " : "") +
                      (caption.empty() ? "" : caption + ": ") + text);
-    *result = buttons == kMbYesNo ? kIdYes : kIdOk;
+    *result = buttons == kMbYesNo ? kIdNo : kIdOk;
   }
   void Beep() override {
     std::fputc('\a', stderr);

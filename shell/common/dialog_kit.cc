@@ -5,6 +5,8 @@
 #include <random>
 
 #include "platform/build_stamp.h"
+#include "platform/io_error.h"
+#include "platform/ui/application.h"
 
 namespace sirvela::shell {
 namespace ui = platform::ui;
@@ -58,5 +60,22 @@ void PickFormColour(ui::Form& form) {
 }
 
 std::string DialogBuildStamp() { return std::string("F:.") + kBuildStamp; }
+
+bool MaySaveOverRecord(bool* unread, const std::string& path,
+                       const std::string& named_in) {
+  if (!*unread) return true;
+  if (path.empty())
+    platform::ThrowIoError(named_in,
+                           "no se pudo leer al abrir la ventana; no hay "
+                           "registro que guardar");
+  auto& app = ui::Application::Instance();
+  if (app.MessageBox(path + ": no se pudo leer al abrir la ventana, que no "
+                            "muestra sus datos. \xBFReemplazarlo con los datos "
+                            "de la ventana? Con No queda como est\xE1.",
+                     app.Title, ui::kMbYesNo) != ui::kIdYes)
+    return false;
+  *unread = false;
+  return true;
+}
 
 }  // namespace sirvela::shell

@@ -27,6 +27,16 @@ void PickFormColour(platform::ui::Form& form);
 // "F:." followed by the build date and time.
 std::string DialogBuildStamp();
 
+// Before a save of an editor: while its record is unread (*unread: it could
+// not be read when the window opened, so the form shows none of its values)
+// asks whether the window's values are to replace the file at `path`, and
+// only Yes clears *unread and lets the save go on; with nobody to ask
+// (headless) the answer is No. An empty `path` (the file that names the
+// record, `named_in`, could not be read either) throws platform::IoError
+// naming that file. True when the save may go on.
+bool MaySaveOverRecord(bool* unread, const std::string& path,
+                       const std::string& named_in);
+
 }  // namespace sirvela::shell
 
 #endif  // SIRVELA_SHELL_COMMON_DIALOG_KIT_H_

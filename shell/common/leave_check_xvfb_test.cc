@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "cropclim/common/crop_record.h"
 #include "platform/ui/application.h"
 #include "shell/cropedit/cropedit_form.h"
 #include "shell/runprefs/runprefs_form.h"
@@ -244,6 +245,96 @@ TEST_F(LeaveCheck, CropEditChecksItsFieldsOncePerLeave) {
   size_t line3 = record.find("\r\n", record.find("\r\n") + 2) + 2;
   std::string cycle = record.substr(line3, record.find("\r\n", line3) - line3);
   EXPECT_EQ(cycle.substr(cycle.size() - 8), "    0.25") << cycle;
+}
+
+// A threshold the record cannot hold is refused in the window, at its leave
+// and at a save, and the record on disk keeps reading back.
+TEST_F(LeaveCheck, CropEditRefusesAThresholdItsRecordCannotHold) {
+  const std::string crop = "c:\\vnd\\sirv24\\trigo.cul";
+  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt",
+               crop + "\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
+  cropclim::CropRecord record = cropclim::NewCropRecord();
+  record.kc_estimated = 0;
+  cropclim::WriteCropRecord(crop, record);
+  const std::string saved = drive_.Read(crop);
+  ui::Application::ResetForTest();
+  shell::cropedit::TForm1 form;
+  std::string w = Start("cropedit", "Datos del Cultivo");
+  const std::string refused =
+      ": el valor no cabe en su campo del registro de cultivo; se admiten "
+      "valores de -999.99 a 9999.99.";
+
+  Click(w, *form.Ectmin[2]);
+  Retype("123456");
+  Xdotool({"key", "Tab"});
+  std::vector<std::string> want = {"exit Ectmin3"};
+  AnswerBox(w, &want, "CTMIN al 30 %" + refused);
+  // Alt+G leaves the field first: its box, then the save of what the window
+  // shows, the held value back in the cell.
+  Click(w, *form.Ectmax[0]);
+  Retype("1e100");
+  Xdotool({"key", "alt+g"});
+  want.insert(want.end(), {"exit Ectmin4", "exit Ectmax1"});
+  AnswerBox(w, &want, "CTMAX al 10 %" + refused);
+  for (int i = 0; i < 100 && drive_.Read(crop) == saved; ++i)
+    std::this_thread::sleep_for(milliseconds(50));
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_EQ(Checks(), want);
+  std::string now = drive_.Read(crop);
+  EXPECT_NE(now.find("\r\n   18.00   -2.00  100.00\r\n   21.00   12.00  "
+                     "200.00\r\n   24.00   15.00  450.00\r\n"),
+            std::string::npos)
+      << now;
+  EXPECT_EQ(cropclim::CropRecordText(cropclim::ReadCropRecord(crop)), now);
+}
+
+// A record with one bad line: the error box, then an empty form. Its save
+// asks first, naming the file; Enter (No, the default) leaves the record
+// byte for byte, and only Yes replaces it.
+TEST_F(LeaveCheck, CropEditAsksBeforeReplacingARecordItCouldNotRead) {
+  const std::string crop = "c:\\vnd\\sirv24\\trigo.cul";
+  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt",
+               crop + "\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
+  std::string damaged = cropclim::CropRecordText(cropclim::NewCropRecord());
+  damaged.replace(damaged.find("    1.50"), 8, "    1,50");
+  drive_.Write(crop, damaged);
+  std::string box = Start("cropedit", "Datos del Cultivo");
+  for (int i = 0; i < 200 && Checks().empty(); ++i)
+    std::this_thread::sleep_for(milliseconds(50));
+  ASSERT_EQ(Checks().size(), 1u);
+  EXPECT_EQ(Checks()[0].rfind("box " + crop + ": ", 0), 0u) << Checks()[0];
+  Xdotool({"key", "Return"});
+  std::string w;
+  for (int i = 0; i < 200 && (w.empty() || w == box); ++i) {
+    std::this_thread::sleep_for(milliseconds(50));
+    w = Focused();
+  }
+  std::vector<std::string> want = Checks();
+  const std::string question =
+      crop +
+      ": no se pudo leer al abrir la ventana, que no muestra sus datos. "
+      "\xBFReemplazarlo con los datos de la ventana? Con No queda como "
+      "est\xE1.";
+  for (const char* answer : {"Return", "n"}) {
+    SCOPED_TRACE(answer);
+    Xdotool({"key", "alt+g"});
+    want.push_back("box " + question);
+    EXPECT_EQ(ChecksAfter(want.size()), want);
+    CloseBox(w);
+    if (std::string(answer) != "Return") Xdotool({"key", answer});
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_EQ(drive_.Read(crop), damaged);
+  }
+  Xdotool({"key", "alt+g"});
+  want.push_back("box " + question);
+  EXPECT_EQ(ChecksAfter(want.size()), want);
+  for (int i = 0; i < 400 && Focused() == w; ++i)
+    std::this_thread::sleep_for(milliseconds(50));
+  Xdotool({"key", "s"});
+  for (int i = 0; i < 100 && drive_.Read(crop) == damaged; ++i)
+    std::this_thread::sleep_for(milliseconds(50));
+  std::string now = drive_.Read(crop);
+  EXPECT_EQ(now.rfind("VAND_SIRV1_CUL\r\n\r\n", 0), 0u) << now;  // no name
 }
 
 // Keys as on the original desktop, pressed through the X server.

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <initializer_list>
+#include <tuple>
+#include <vector>
 
 #include "cropclim/common/calendar.h"
 #include "cropclim/common/choice_file.h"
@@ -119,6 +121,31 @@ void CheckColumn(EditColumn& column, std::array<double, N>& values, double low,
 template <size_t N>
 void ShowColumn(EditColumn& column, const std::array<double, N>& values) {
   for (size_t i = 0; i < N; ++i) column[i]->Text = RealText(values[i], 4, 2);
+}
+
+// The threshold table's values are written :8:2 with nothing between them but
+// their leading blanks: a value as wide as the field would run into the one
+// before it.
+constexpr char kThresholdRange[] = "de -999.99 a 9999.99";
+bool FitsThresholdField(double value) {
+  return RealText(value, 0, 2).size() < 8;
+}
+
+// Says which threshold cells were refused for not fitting the record.
+void ShowRefused(const std::vector<std::string>& cells) {
+  std::string names;
+  for (const std::string& cell : cells)
+    names += (names.empty() ? "" : ", ") + cell;
+  ui::Application::Instance().ShowMessage(
+      names +
+      ": el valor no cabe en su campo del registro de cultivo; "
+      "se admiten valores " +
+      kThresholdRange + ".");
+}
+
+// "CTMAX al 10 %", the name of a cell of the threshold table in messages.
+std::string CellName(const char* column, size_t row) {
+  return std::string(column) + " al " + std::to_string((row + 1) * 10) + " %";
 }
 
 // The stored index held in 8 bits; above 6 (which includes -1) selects 6.
@@ -305,6 +332,8 @@ void TForm1::FormCreate() {
     ApplyKcOptions();
     crop = cc::NewCropRecord();  // overwrites the Kc values loaded above
   } else {
+    // An error below skips the rest of the start-up: the form stays empty.
+    record_unread_ = true;
     cc::CropSoilChoice choice{cc::kDefaultCropRecordPath, ""};
     cc::ReadChoiceFile(&choice, /*needs_soil_path=*/false);
     record_path = choice.crop_path;
@@ -315,6 +344,7 @@ void TForm1::FormCreate() {
       crop = cc::CropRecord();
       crop.name = kMissingRecordName;
     }
+    record_unread_ = false;
   }
   Label1.Caption = "Archivo de cultivo = " + record_path;
   ShowRecord();
@@ -409,39 +439,61 @@ void TForm1::EKc00Exit() { CheckColumn(EKc, crop.kc, 0.01, 1.5, kKcReset); }
 void TForm1::EP00Exit() { CheckColumn(EP, crop.p, 0.01, 1.5, kPReset); }
 void TForm1::Eiaf00Exit() { CheckColumn(Eiaf, crop.iaf, 0.01, 3, kIafReset); }
 
-void TForm1::Egdd10Exit() {
+// A row's range runs to the held GDD of the row below, which a record written
+// by other means may hold at any size: a value in range that does not fit
+// its field is refused too, and the row's reset value takes its place.
+bool TForm1::Egdd10Exit() {
+  std::vector<std::string> refused;
   for (size_t i = 0; i < 10; ++i) {
     double low = i == 0 ? 100 : crop.gdd[i - 1];
     double high = i == 9 ? 1800 : crop.gdd[i + 1];
     crop.gdd[i] = CheckReal(*Egdd[i], low, high, kGddReset[i], kGddReset[i]);
-  }
-}
-
-// CTMAX and CTMIN have no range: a typed number is kept and saved, as users
-// expect; a text that is not a number gets the held value back.
-void TForm1::CtExit() {
-  for (auto [column, values] :
-       {std::pair{&Ectmax, &crop.ctmax}, std::pair{&Ectmin, &crop.ctmin}}) {
-    for (size_t i = 0; i < 10; ++i) {
-      double value = 0;
-      if (platform::TryStrToFloat((*column)[i]->Text, &value)) {
-        (*values)[i] = value;
-      } else {
-        (*column)[i]->Text = RealText((*values)[i], 4, 2);
-      }
+    if (!FitsThresholdField(crop.gdd[i])) {
+      refused.push_back(CellName("GDD", i));
+      Egdd[i]->Text = kGddReset[i];
+      crop.gdd[i] = platform::StrToFloat(kGddReset[i]);
     }
   }
-  Egdd10Exit();
+  if (!refused.empty()) ShowRefused(refused);
+  return refused.empty();
+}
+
+// CTMAX and CTMIN have no range but their fields: a typed number that fits is
+// kept and saved, as users expect; one that does not is refused with a box
+// and, like a text that is not a number, gets the held value back.
+bool TForm1::CtExit() {
+  std::vector<std::string> refused;
+  for (auto [name, column, values] :
+       {std::tuple{"CTMAX", &Ectmax, &crop.ctmax},
+        std::tuple{"CTMIN", &Ectmin, &crop.ctmin}}) {
+    for (size_t i = 0; i < 10; ++i) {
+      double value = 0;
+      const bool number = platform::TryStrToFloat((*column)[i]->Text, &value);
+      if (number && FitsThresholdField(value)) {
+        (*values)[i] = value;
+        continue;
+      }
+      if (number) refused.push_back(CellName(name, i));
+      (*column)[i]->Text = RealText((*values)[i], 4, 2);
+    }
+  }
+  if (!refused.empty()) ShowRefused(refused);
+  const bool gdd_fits = Egdd10Exit();
+  return refused.empty() && gdd_fits;
 }
 
 void TForm1::BGuardarClick() {
+  if (!MaySaveOverRecord(&record_unread_, record_path, cc::kChoiceFilePath))
+    return;
   crop.name = ECultivo.Text;
   CBEstimarKcEnter();
   EMesExit();
   EKc00Exit();
   EP00Exit();
   Eiaf00Exit();
-  CtExit();  // also runs the GDD column check
+  // Also runs the GDD column check. A refused value was put back and its box
+  // shown: the user sees the window's values before anything is saved.
+  if (!CtExit()) return;
   crop.legume = CBLegum.Checked() ? 1 : 0;
   crop.sowing_day = cc::MonthDayToDayOfYear(month, day);
   crop.kc_estimated = CBEstimarKc.Checked() ? 1 : 0;

@@ -89,8 +89,10 @@ class TForm1 : public ui::Form {
   void EKc00Exit();
   void EP00Exit();
   void Eiaf00Exit();
-  void Egdd10Exit();
-  void CtExit();
+  // The GDD and the CTMAX and CTMIN column checks; false when a value that
+  // does not fit its field of the record was refused, with a box.
+  bool Egdd10Exit();
+  bool CtExit();
   void BGuardarClick();
 
   std::string record_path;
@@ -100,6 +102,10 @@ class TForm1 : public ui::Form {
  private:
   void ApplyKcOptions();
   void ShowRecord();
+
+  // Set while the record named for editing has not been read whole: the form
+  // then holds none of its values, so a save asks before replacing it.
+  bool record_unread_ = false;
 };
 
 }  // namespace sirvela::shell::cropedit

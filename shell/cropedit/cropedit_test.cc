@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/io_error.h"
+#include "platform/system_text.h"
 #include "shell/common/dialog_kit.h"
 #include "shell/cropedit/cropedit_form.h"
 #include "testing/test_drive.h"
@@ -275,6 +277,128 @@ TEST_F(CropEditTest, ColumnChecks) {
   EXPECT_EQ(lines[15], "   19.50   -2.00  100.00");
   EXPECT_EQ(lines[17], "   24.00   15.00  450.00");
   EXPECT_EQ(lines[24], "   38.00   22.00 1800.00");
+}
+
+// Runs a handler and returns what its boxes said, one line each, in the
+// suite's bytes.
+std::string Boxes(const std::function<void()>& handler) {
+  ::testing::internal::CaptureStderr();
+  handler();
+  return platform::FromSystemText(::testing::internal::GetCapturedStderr());
+}
+
+// A threshold the record's field cannot hold (no blank left before it) is
+// refused with a box naming the cell and the range, the held value comes
+// back, and the save stops there: the record stays as it was.
+TEST_F(CropEditTest, ThresholdsThatDoNotFitTheRecordAreRefused) {
+  cc::CropRecord r = cc::NewCropRecord();
+  r.kc_estimated = 0;
+  const std::string range =
+      ": el valor no cabe en su campo del registro de cultivo; se admiten "
+      "valores de -999.99 a 9999.99.\n";
+  struct Case {
+    const char* column;
+    int row;
+    const char* typed;
+    const char* refused;  // the cell named, or nullptr: saved as typed
+    const char* saved;
+  } cases[] = {
+      {"Ectmin", 2, "123456", "CTMIN al 30 %", nullptr},
+      {"Ectmax", 0, "1e100", "CTMAX al 10 %", nullptr},
+      {"Ectmin", 9, "-1000", "CTMIN al 100 %", nullptr},
+      {"Ectmax", 5, "9999.996", "CTMAX al 60 %", nullptr},  // 10000.00
+      {"Ectmax", 5, "9999.99", nullptr, " 9999.99"},
+      {"Ectmin", 0, "-999.99", nullptr, " -999.99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+    cc::WriteCropRecord(kCrop, r);
+    const std::string before = drive_.Read(kCrop);
+    TForm1* f = Open();
+    EditColumn& column =
+        std::string(c.column) == "Ectmax" ? f->Ectmax : f->Ectmin;
+    const std::string held = column[c.row]->Text;
+    column[c.row]->Text = c.typed;
+    std::string boxes = Boxes([&] { column[c.row]->OnExit(); });
+    if (c.refused == nullptr) {
+      EXPECT_EQ(boxes, "");
+      f->BGuardar.OnClick();
+      const int at = std::string(c.column) == "Ectmax" ? 0 : 8;
+      EXPECT_EQ(Lines(drive_.Read(kCrop))[15 + c.row].substr(at, 8), c.saved);
+      continue;
+    }
+    EXPECT_EQ(boxes, c.refused + range);
+    EXPECT_EQ(column[c.row]->Text, held);
+    // Typed again and saved at once: the same box, nothing written.
+    column[c.row]->Text = c.typed;
+    EXPECT_EQ(Boxes([f] { f->BGuardar.OnClick(); }), c.refused + range);
+    EXPECT_EQ(drive_.Read(kCrop), before);
+  }
+
+  // A record edited by other means may hold a GDD of any size below a row,
+  // so a value in the row's range can still be too wide: refused, the row's
+  // reset value shown.
+  std::string text = cc::CropRecordText(r);
+  text.replace(text.find("   38.00   22.00 1800.00"), 24,
+               "   38.00   22.00 1000000.00");
+  drive_.Write(kCrop, text);
+  TForm1* f = Open();
+  f->Egdd[8]->Text = "123456";
+  EXPECT_EQ(Boxes([f] { f->Egdd[8]->OnExit(); }), "GDD al 90 %" + range);
+  EXPECT_EQ(f->Egdd[8]->Text, "1600");
+}
+
+// A record that cannot be read opens an empty form after the error; the
+// first save asks before replacing the file with it, and only Yes does.
+TEST_F(CropEditTest, ARecordThatCouldNotBeReadIsReplacedOnlyAfterYes) {
+  std::string damaged = cc::CropRecordText(cc::NewCropRecord());
+  damaged.replace(damaged.find("    1.50"), 8, "    1,50");
+  for (const std::string& record :
+       {damaged, std::string("VAND_SIRV1_CUL\r\nMA\0IZ\r\n", 22)}) {
+    drive_.Write(kCrop, record);
+    Application& app = Application::ResetForTest({"cropedit"});
+    SetRandomDrawsForTest({99});
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(app.CreateForm<TForm1>(), platform::ui::HaltRequested);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(kCrop),
+              std::string::npos);
+    auto* f = static_cast<TForm1*>(app.MainForm());
+    const std::string question =
+        std::string(kCrop) +
+        ": no se pudo leer al abrir la ventana, que no muestra sus datos. "
+        "\xBFReemplazarlo con los datos de la ventana? Con No queda como "
+        "est\xE1.\n";
+    // Headless nobody answers: No.
+    EXPECT_EQ(Boxes([f] { f->BGuardar.OnClick(); }), question);
+    EXPECT_EQ(drive_.Read(kCrop), record);
+    app.SetYesNoAnswerForTest(platform::ui::kIdNo);
+    EXPECT_EQ(Boxes([f] { f->BGuardar.OnClick(); }), question);
+    EXPECT_EQ(drive_.Read(kCrop), record);
+    app.SetYesNoAnswerForTest(platform::ui::kIdYes);
+    EXPECT_EQ(Boxes([f] { f->BGuardar.OnClick(); }), question);
+    EXPECT_EQ(Lines(drive_.Read(kCrop))[1], "");  // the empty form's name
+    // Asked once: the next save writes at once.
+    drive_.Write(kCrop, record);
+    EXPECT_EQ(Boxes([f] { f->BGuardar.OnClick(); }), "");
+    EXPECT_NE(drive_.Read(kCrop), record);
+  }
+
+  // A choice file that cannot be read names no record: a save is an error
+  // naming it.
+  drive_.Write(kCrop, damaged);
+  drive_.Write(kChoice, std::string("c:\\vnd\0\r\n", 10));
+  Application& app = Application::ResetForTest({"cropedit"});
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(app.CreateForm<TForm1>(), platform::ui::HaltRequested);
+  ::testing::internal::GetCapturedStderr();
+  auto* f = static_cast<TForm1*>(app.MainForm());
+  try {
+    f->BGuardar.OnClick();
+    ADD_FAILURE() << "saved";
+  } catch (const platform::IoError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(std::string(kChoice) + ": ", 0), 0u);
+  }
+  EXPECT_EQ(drive_.Read(kCrop), damaged);
 }
 
 TEST_F(CropEditTest, MonthDayCycleAndDepthResets) {

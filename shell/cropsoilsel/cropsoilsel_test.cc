@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/io_error.h"
 #include "shell/common/dialog_kit.h"
 #include "shell/cropsoilsel/cropsoilsel_form.h"
 #include "testing/test_drive.h"
@@ -106,6 +107,26 @@ TEST_F(CropSoilSelTest, ValidDoubleClickThenInvalidClickSavesTheDefault) {
   EXPECT_EQ(f->Lcultivo.Caption, "c:\\vnd\\sirv24\\cu0001.cul");
   EXPECT_EQ(Saved(f),
             "c:\\vnd\\sirv24\\maiz.cul\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
+}
+
+// A record whose name holds a line end would make the choice file name two
+// other paths: the save is refused with the error, the program stays open and
+// the choice file is left as it was.
+TEST_F(CropSoilSelTest, AChoiceThatWouldNotReadBackIsNotSaved) {
+  drive_.Write(std::string(kDir) + "two\nlines.cul", "VAND_SIRV1_CUL\r\n");
+  const std::string choice =
+      "c:\\vnd\\sirv24\\maiz.cul\r\nc:\\vnd\\sirv24\\su0001.sue\r\n";
+  drive_.Write(kChoice, choice);
+  TForm1* f = Open();
+  Click(f, "two\nlines.cul", true);
+  EXPECT_EQ(f->Lcultivo.Caption, "c:\\vnd\\sirv24\\two\nlines.cul");
+  try {
+    f->Bguardar.OnClick();
+    ADD_FAILURE() << "saved";
+  } catch (const platform::IoError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(std::string(kChoice) + ": ", 0), 0u);
+  }
+  EXPECT_EQ(drive_.Read(kChoice), choice);
 }
 
 TEST_F(CropSoilSelTest, ANewModeListsItsFilesWithNoneSelected) {

@@ -100,11 +100,14 @@ void TForm1::FormCreate() {
     soil_path = cc::NewSoilRecordPath();
     soil = cc::NewSoilRecord(5);
   } else {
+    // An error below skips the rest of the start-up: the form stays empty.
+    record_unread_ = true;
     cc::CropSoilChoice choice{"", kMissingChoiceSoil};
     cc::ReadChoiceFile(&choice);
     soil_path = choice.soil_path;
     soil = platform::FileExists(soil_path) ? cc::ReadSoilRecord(soil_path)
                                            : cc::NewSoilRecord(0);
+    record_unread_ = false;
   }
   if (soil.texture >= 1 && soil.texture <= 7)
     RGTextura.SetItemIndex(soil.texture - 1);
@@ -177,6 +180,10 @@ void TForm1::WriteSoilRecord() {
   cc::WriteSoilRecord(soil_path, soil);
 }
 
-void TForm1::BGuardarClick() { WriteSoilRecord(); }
+void TForm1::BGuardarClick() {
+  if (!MaySaveOverRecord(&record_unread_, soil_path, cc::kChoiceFilePath))
+    return;
+  WriteSoilRecord();
+}
 
 }  // namespace sirvela::shell::soiledit

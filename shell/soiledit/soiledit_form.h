@@ -52,6 +52,11 @@ class TForm1 : public ui::Form {
 
   std::string soil_path;
   cropclim::SoilRecord soil;
+
+ private:
+  // Set while the record named for editing has not been read whole: the form
+  // then holds none of its values, so a save asks before replacing it.
+  bool record_unread_ = false;
 };
 
 }  // namespace sirvela::shell::soiledit

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/system_text.h"
 #include "shell/common/dialog_kit.h"
 #include "shell/soiledit/soiledit_form.h"
 #include "testing/test_drive.h"
@@ -109,6 +110,34 @@ TEST_F(SoilEditTest, FieldChecks) {
     expected += lines.substr(start) + "\r\n 0\r\n";
     EXPECT_EQ(drive_.Read(kSoil), expected);
   }
+}
+
+// A record with one bad line opens an empty form after the error; a save
+// replaces the file only once the question got Yes.
+TEST_F(SoilEditTest, ARecordThatCouldNotBeReadIsReplacedOnlyAfterYes) {
+  const std::string damaged = Record(
+      {"99.0", "   50.00", " 1.0", "   3", " 1.3", "3O.0", "20.0", " 0"});
+  drive_.Write(kSoil, damaged);
+  Application& app = Application::ResetForTest({"soiledit"});
+  SetRandomDrawsForTest({99});
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(app.CreateForm<TForm1>(), platform::ui::HaltRequested);
+  ::testing::internal::GetCapturedStderr();
+  auto* f = static_cast<TForm1*>(app.MainForm());
+  ::testing::internal::CaptureStderr();
+  f->BGuardar.OnClick();  // headless, nobody answers: No
+  EXPECT_EQ(platform::FromSystemText(::testing::internal::GetCapturedStderr()),
+            std::string(kSoil) +
+                ": no se pudo leer al abrir la ventana, que no muestra sus "
+                "datos. \xBFReemplazarlo con los datos de la ventana? Con No "
+                "queda como est\xE1.\n");
+  EXPECT_EQ(drive_.Read(kSoil), damaged);
+  app.SetYesNoAnswerForTest(platform::ui::kIdYes);
+  ::testing::internal::CaptureStderr();
+  f->BGuardar.OnClick();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(drive_.Read(kSoil), Record({"164.4", "   45.50", " 2.2", "   0",
+                                        " 1.2", "30.2", "16.5", " 0"}));
 }
 
 TEST_F(SoilEditTest, NingunaAndTickKeepTheValues) {

@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "platform/replace_file.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
@@ -36,27 +35,30 @@ bool ReadEstimationSettings(const std::string& path,
   *settings = EstimationSettings{};
   TextFile f;
   if (!f.ResetIfFile(path)) return false;
+  ReadEstimationSettings(f, settings);
+  return true;
+}
+
+void ReadEstimationSettings(TextFile& f, EstimationSettings* settings) {
   // A short file: the lines it lacks keep their defaults rather than reading as
   // 0 (nothing but blanks and line ends left counts as lacking them).
   int* const methods[] = {&settings->pe_method, &settings->rg_method,
                           &settings->eto_method, &settings->reddy_location};
   for (int* m : methods) {
-    if (f.SeekEof()) return true;
+    if (f.SeekEof()) return;
     *m = f.ReadInt();
     f.SkipLn();
   }
   double* const reals[] = {&settings->pan_factor, &settings->coef_a,
                            &settings->coef_b};
   for (double* r : reals) {
-    if (f.SeekEof()) return true;
+    if (f.SeekEof()) return;
     *r = f.ReadReal();
     f.SkipLn();
   }
-  return true;
 }
 
-void WriteEstimationSettings(const std::string& path,
-                             const EstimationSettings& s) {
+std::string EstimationSettingsText(const EstimationSettings& s) {
   std::string text;
   for (const std::string& line :
        {IntText(s.pe_method, 1), IntText(s.rg_method, 1),
@@ -64,7 +66,16 @@ void WriteEstimationSettings(const std::string& path,
         RealText(s.pan_factor, 2, 2), RealText(s.coef_a, 2, 2),
         RealText(s.coef_b, 2, 2)})
     text.append(line).append("\r\n");
-  platform::ReplaceFile(path, text, platform::Durability::kSynced);
+  return text;
+}
+
+void WriteEstimationSettings(const std::string& path,
+                             const EstimationSettings& s) {
+  ReplaceCheckedText(path, EstimationSettingsText(s), [](TextFile& f) {
+    EstimationSettings again;
+    ReadEstimationSettings(f, &again);
+    return EstimationSettingsText(again);
+  });
 }
 
 double CheckedPanFactor(double value) {

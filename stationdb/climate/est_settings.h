@@ -75,8 +75,13 @@ struct EstimationSettings {
 // does not hold a number throws platform::IoError.
 bool ReadEstimationSettings(const std::string& path,
                             EstimationSettings* settings);
-// Creates the file, or replaces it whole (platform::ReplaceFile), with the
-// seven lines (methods :1, reals :2:2). Throws platform::IoError.
+class TextFile;
+// The same from a file open for reading, into the values *settings holds.
+void ReadEstimationSettings(TextFile& f, EstimationSettings* settings);
+// The seven lines (methods :1, reals :2:2), each ended by CR LF.
+std::string EstimationSettingsText(const EstimationSettings& settings);
+// Creates the file, or replaces it whole, with those lines once they read
+// back as written (ReplaceCheckedText). Throws platform::IoError.
 void WriteEstimationSettings(const std::string& path,
                              const EstimationSettings& settings);
 

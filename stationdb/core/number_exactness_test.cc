@@ -207,7 +207,7 @@ TEST(NumberExactness, RandomTokensReadAsTheCLibrary) {
                               " \r\n  ",
                               std::string(9, ' '),
                               std::string(17, ' '),
-                              std::string(" \0 ", 3),
+                              " \x02 ",
                               "   \x01"};
   const int kSeps = static_cast<int>(std::size(seps));
   const std::string fixed_cases[] = {"0",

@@ -204,9 +204,10 @@ void AppendCsvToPage(const std::string& page_path,
     return;
   }
   // An empty CSV, one without a line feed in its first block, or one that
-  // cannot be opened (the reader reports it): read whole.
+  // cannot be opened (the reader reports it): read whole. It is this run's
+  // own output, so a long first line is copied as it is.
   TextFile csv;
-  csv.Reset(csv_path);
+  csv.ResetForCopy(csv_path);
   do {
     page.WriteLn(csv.ReadLn());
   } while (!csv.Eof());

@@ -75,9 +75,15 @@ void ReadExportConfig(std::string* marker, int* first_month, int* last_month,
 }
 
 RunConfiguration ReadRunConfiguration(const std::string& path) {
-  RunConfiguration c;
   TextFile f;
   f.Reset(path);
+  RunConfiguration c = ReadRunConfiguration(f);
+  f.Close();
+  return c;
+}
+
+RunConfiguration ReadRunConfiguration(TextFile& f) {
+  RunConfiguration c;
   auto read_flags = [&f](int* first, int count) {
     for (int i = 0; i < count; ++i) first[i] = static_cast<int>(f.ReadInt());
     f.SkipLn();
@@ -96,7 +102,6 @@ RunConfiguration ReadRunConfiguration(const std::string& path) {
   read_flags(&c.open_results, 1);
   read_flags(&c.states[1], 33);
   read_flags(&c.pause_seconds, 1);
-  f.Close();
   return c;
 }
 
@@ -148,8 +153,9 @@ std::string RunConfigurationText(const RunConfiguration& c) {
 
 void WriteRunConfiguration(const RunConfiguration& config,
                            const std::string& path) {
-  platform::ReplaceFile(path, RunConfigurationText(config),
-                        platform::Durability::kSynced);
+  ReplaceCheckedText(path, RunConfigurationText(config), [](TextFile& f) {
+    return RunConfigurationText(ReadRunConfiguration(f));
+  });
 }
 
 }  // namespace sirvela::stationdb

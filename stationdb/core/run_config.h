@@ -76,10 +76,12 @@ struct RunConfiguration {
 // dropped. Throws platform::IoError on a missing file, a short file or text
 // where a number stands.
 RunConfiguration ReadRunConfiguration(const std::string& path = kRunConfigPath);
+// The same from a file open for reading.
+RunConfiguration ReadRunConfiguration(TextFile& f);
 // The 12 lines, each ended by CR LF.
 std::string RunConfigurationText(const RunConfiguration& config);
-// Replaces the file whole (Windows path, conf01.txt by default; see
-// platform::ReplaceFile). Throws platform::IoError.
+// Replaces the file whole (Windows path, conf01.txt by default) once the text
+// reads back as written (ReplaceCheckedText). Throws platform::IoError.
 void WriteRunConfiguration(const RunConfiguration& config,
                            const std::string& path = kRunConfigPath);
 

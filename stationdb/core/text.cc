@@ -176,12 +176,17 @@ bool TextFile::RewriteUnless(const std::string& path,
 }
 void TextFile::Append(const std::string& path) { OpenForWrite(path, true); }
 
-void TextFile::Reset(const std::string& path) {
+void TextFile::Reset(const std::string& path) { OpenForRead(path, true); }
+void TextFile::ResetForCopy(const std::string& path) {
+  OpenForRead(path, false);
+}
+
+void TextFile::OpenForRead(const std::string& path, bool check) {
   Close();
   std::string error;
   if (!platform::ReadWholeFile(path, &buffer_, &error, -1, nullptr, &file_id_))
     ThrowIoError(path, error);
-  StartReading(path);
+  StartReading(path, check);
 }
 
 bool TextFile::ResetIfFile(const std::string& path) {
@@ -197,17 +202,73 @@ bool TextFile::ResetIfFile(const std::string& path) {
   return true;
 }
 
-void TextFile::StartReading(const std::string& path) {
+void TextFile::ResetText(const std::string& path, std::string text) {
+  Close();
+  buffer_ = std::move(text);
+  StartReading(path);
+}
+
+void TextFile::StartReading(const std::string& path, bool check) {
   // A Ctrl-Z ends the data: nothing after it is read, by any read.
   if (size_t eof = buffer_.find('\x1a'); eof != std::string::npos)
     buffer_.resize(eof);
   path_ = path;
   pos_ = 0;
-  mode_ = Mode::kRead;
   line_end_ = buffer_.find('\n') == std::string::npos &&
                       buffer_.find('\r') != std::string::npos
                   ? '\r'
                   : '\n';
+  try {
+    if (check) RefuseDamagedText();
+  } catch (...) {
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    throw;
+  }
+  mode_ = Mode::kRead;
+}
+
+namespace {
+
+// "línea N", where a message about one line of a file starts.
+std::string LineText(long long line) {
+  return "l\xEDnea " + std::to_string(line);
+}
+
+constexpr char kDamaged[] =
+    "el archivo est\xE1 da\xF1"
+    "ado";
+
+}  // namespace
+
+// Two passes of memchr over the bytes, so a station costs a few microseconds
+// more: one for a NUL, one from line end to line end.
+void TextFile::RefuseDamagedText() const {
+  const char* const data = buffer_.data();
+  const size_t size = buffer_.size();
+  auto line_at = [&](size_t offset) {
+    return LineText(1 + std::count(data, data + offset, line_end_));
+  };
+  if (const void* nul = std::memchr(data, 0, size)) {
+    const auto at = static_cast<size_t>(static_cast<const char*>(nul) - data);
+    ThrowIoError(path_, line_at(at) + ": tiene un byte nulo; " + kDamaged +
+                            " o no es texto de un byte por car\xE1"
+                            "cter (\xBFUTF-16?)");
+  }
+  for (size_t start = 0; start < size;) {
+    const void* end = std::memchr(data + start, line_end_, size - start);
+    size_t stop =
+        end == nullptr
+            ? size
+            : static_cast<size_t>(static_cast<const char*>(end) - data);
+    const size_t next = stop + 1;
+    if (line_end_ == '\n' && stop > start && data[stop - 1] == '\r') --stop;
+    if (stop - start > kMaxLineBytes)
+      ThrowIoError(path_, line_at(start) + ": tiene m\xE1s de " +
+                              std::to_string(kMaxLineBytes) + " bytes; " +
+                              kDamaged);
+    start = next;
+  }
 }
 
 void TextFile::FlushToOs() noexcept {
@@ -448,6 +509,43 @@ std::string ReadFileBytes(const std::string& path) {
 
 void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
   platform::ReplaceFile(path, bytes);
+}
+
+void ReplaceCheckedText(
+    const std::string& path, const std::string& text,
+    const std::function<std::string(TextFile&)>& read_back) {
+  const std::string refused = "no se guard\xF3: ";
+  std::string again;
+  try {
+    TextFile f;
+    f.ResetText(path, text);
+    again = read_back(f);
+  } catch (const platform::IoError& e) {
+    // The reader names the file too; say it once.
+    std::string_view what = e.what();
+    if (what.rfind(path + ": ", 0) == 0) what.remove_prefix(path.size() + 2);
+    ThrowIoError(path,
+                 refused + "el texto nuevo no se lee: " + std::string(what));
+  }
+  if (again == text) {
+    platform::ReplaceFile(path, text, platform::Durability::kSynced);
+    return;
+  }
+  // The line where the text read back first differs.
+  const auto at = static_cast<size_t>(
+      std::mismatch(text.begin(), text.end(), again.begin(), again.end())
+          .first -
+      text.begin());
+  // No line end before it: rfind's npos + 1 is 0, the first line.
+  const size_t from = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+  std::string_view line = std::string_view(text).substr(from);
+  line = line.substr(0, line.find_first_of("\r\n"));
+  ThrowIoError(path, refused + "la " +
+                         LineText(1 + std::count(text.begin(),
+                                                 text.begin() + from, '\n')) +
+                         " no se leer\xED"
+                         "a como se escribe: '" +
+                         Printable(line) + "'");
 }
 
 }  // namespace sirvela::stationdb

@@ -1,6 +1,7 @@
 #ifndef SIRVELA_STATIONDB_CORE_TEXT_H_
 #define SIRVELA_STATIONDB_CORE_TEXT_H_
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,11 +71,20 @@ void AppendSeparatedInt(std::string* line, long long value, int width);
 void AppendSeparatedReal(std::string* line, double value, int width,
                          int decimals);
 
+// The longest line a text file read may hold, without its line end. The
+// widest line the suite writes is a station line with every number at the
+// widest a double prints (about 10,500 bytes); the installed files' lines are
+// a few hundred bytes. A longer line is damage, not data.
+inline constexpr size_t kMaxLineBytes = 16384;
+
 // A text file opened in one of the suite's modes. Paths are Windows paths
 // (mapped by platform::HostPath) and are named as given in error messages.
 // Every failure throws platform::IoError. Lines are written with CR LF; reads
 // accept LF or CR LF. A Ctrl-Z byte ends a file read: no read of any kind
-// sees it or what follows it.
+// sees it or what follows it. A file to read that holds a NUL byte (a text
+// saved as UTF-16, binary junk) or a line longer than kMaxLineBytes before
+// that end is damaged: opening it throws, naming the file and the line, and
+// nothing of it is read.
 class TextFile {
  public:
   TextFile() = default;
@@ -100,6 +110,12 @@ class TextFile {
   // The same, except that where the path names nothing or a folder
   // (platform::FileExists false) it returns false and opens nothing.
   bool ResetIfFile(const std::string& path);
+  // Reads `text` as if it were the file at `path`, with the same checks: a
+  // save's new text, read back before it replaces the file.
+  void ResetText(const std::string& path, std::string text);
+  // Opens an existing file for reading without the damage checks: a file the
+  // suite wrote itself, copied line by line.
+  void ResetForCopy(const std::string& path);
   // Flushes and closes; a no-op when not open.
   void Close();
   bool IsOpen() const { return mode_ != Mode::kClosed; }
@@ -145,8 +161,11 @@ class TextFile {
   // False when the file is one of `keep` (nothing opened).
   bool OpenForWrite(const std::string& path, bool append,
                     std::span<const platform::FileId> keep = {});
-  // Takes the bytes read into buffer_ as the file at `path` to read.
-  void StartReading(const std::string& path);
+  void OpenForRead(const std::string& path, bool check);
+  // Takes the bytes read into buffer_ as the file at `path` to read; throws,
+  // with `check`, when they are damaged text.
+  void StartReading(const std::string& path, bool check = true);
+  void RefuseDamagedText() const;
   void FlushOrThrow();
   void WriteThrough(std::string_view text);
   // Moves past the separators before the next token; the bytes from there,
@@ -174,6 +193,16 @@ std::string ReadFileBytes(const std::string& path);
 // Replaces a file whole with `bytes` (platform::ReplaceFile): a failure
 // leaves the old file as it was. Throws platform::IoError.
 void ReplaceFileBytes(const std::string& path, std::string_view bytes);
+
+// A user's save of a file the batch programs read: `text` replaces the file
+// at `path` (platform::ReplaceFile, synced) only when it reads back as
+// written. `read_back` reads the text with the file's own reader and returns
+// what the file's writer makes of the values read; a text that does not come
+// back byte for byte (a number that runs into the next one, a line end inside
+// a name) or that the reader refuses is not written, and platform::IoError
+// names the file and the line. The old file is then left as it was.
+void ReplaceCheckedText(const std::string& path, const std::string& text,
+                        const std::function<std::string(TextFile&)>& read_back);
 
 }  // namespace sirvela::stationdb
 

@@ -283,6 +283,13 @@ TEST_F(TextFileTest, LinesAcceptLfAndCrLf) {
   f.SkipLn();
 }
 
+// About 200 KB in lines of the longest length.
+std::string BigText() {
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += std::string(kMaxLineBytes, 'b') + "\r\n";
+  return text + "last";
+}
+
 TEST_F(TextFileTest, EachFileSeesOnlyItsOwnBytes) {
   // Storage passes from file to file; a short file read after a longer one,
   // and two files open at once, still read their own lines and ends.
@@ -307,7 +314,7 @@ TEST_F(TextFileTest, EachFileSeesOnlyItsOwnBytes) {
   ASSERT_TRUE(platform::CreateDir("c:\\sub"));
   for (const auto& [name, bytes] :
        {std::pair<std::string, std::string>{"small.txt", "s"},
-        {"big.txt", std::string(200000, 'b') + "\r\nlast"}}) {
+        {"big.txt", BigText()}}) {
     std::FILE* out = std::fopen((sub + "/" + name).c_str(), "wb");
     ASSERT_NE(out, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), out);
@@ -317,7 +324,7 @@ TEST_F(TextFileTest, EachFileSeesOnlyItsOwnBytes) {
   c.Reset("c:\\SUB\\SMALL.TXT");
   EXPECT_EQ(c.ReadLn(), "s");
   c.Reset("c:\\SUB\\BIG.TXT");
-  EXPECT_EQ(c.ReadLnView().size(), 200000u);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(c.ReadLnView().size(), kMaxLineBytes);
   EXPECT_EQ(c.ReadLnView(), "last");
   EXPECT_TRUE(c.Eof());
 }
@@ -336,6 +343,89 @@ TEST_F(TextFileTest, ResetIfFileOpensOnlyWhatExists) {
   EXPECT_THROW(f.ResetIfFile("c:\\pipe"), IoError);
   ASSERT_TRUE(f.ResetIfFile("c:\\X.TXT"));
   EXPECT_EQ(f.ReadInt(), 7);
+}
+
+// A NUL byte or an overlong line is damage: opening the file fails with the
+// file and the line named, and nothing of it is read, whichever way it opens.
+TEST_F(TextFileTest, DamagedTextIsRefusedNamingTheLine) {
+  const std::string longest(kMaxLineBytes, 'n');
+  std::string utf16;
+  for (char c : std::string("CONF01_SIRV2\r\n*\r\n")) utf16 += {c, '\0'};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int line;  // 0: read as text
+  } cases[] = {
+      {"NUL on line 2", std::string("a\r\nb\0c\r\n", 8), 2},
+      {"UTF-16", utf16, 1},
+      {"overlong line", "x\r\n" + longest + "n\r\ny\r\n", 2},
+      {"overlong last line, no end", "x\n\n" + longest + "n", 3},
+      {"CR-only line ends", "a\rb\r" + longest + "n\r", 3},
+      {"longest line, CR LF not counted", longest + "\r\n" + longest, 0},
+      {"NUL after Ctrl-Z", std::string("ok\x1a\0", 4), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drive.Write("c:\\d.txt", c.bytes);
+    for (bool if_file : {false, true}) {
+      TextFile f;
+      try {
+        if (if_file) {
+          EXPECT_TRUE(f.ResetIfFile("c:\\d.txt"));
+        } else {
+          f.Reset("c:\\d.txt");
+        }
+        EXPECT_EQ(c.line, 0) << "read as text";
+      } catch (const IoError& e) {
+        EXPECT_EQ(
+            std::string(e.what()).rfind(
+                "c:\\d.txt: l\xEDnea " + std::to_string(c.line) + ": ", 0),
+            0u)
+            << e.what();
+        EXPECT_FALSE(f.IsOpen());
+      }
+    }
+  }
+}
+
+// A save's text replaces the file only when it reads back as written.
+TEST_F(TextFileTest, ReplaceCheckedTextWritesOnlyWhatReadsBack) {
+  // A name line and a line of two 8-wide numbers, as the crop record's.
+  auto read_back = [](TextFile& f) {
+    std::string name = f.ReadLn();
+    double a = f.ReadReal(), b = f.ReadReal();
+    return name + "\r\n" + RealText(a, 8, 2) + RealText(b, 8, 2) + "\r\n";
+  };
+  drive.Write("c:\\r.txt", "old");
+  ReplaceCheckedText("c:\\r.txt", "MAIZ\r\n   24.00   12.00\r\n", read_back);
+  EXPECT_EQ(drive.Read("c:\\r.txt"), "MAIZ\r\n   24.00   12.00\r\n");
+
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"no separator", "MAIZ\r\n   24.00123456.00\r\n",
+       "c:\\r.txt: no se guard\xF3: el texto nuevo no se lee: "},
+      {"a token longer than a read takes",
+       "MAIZ\r\n" + RealText(1e100, 8, 2) + "   12.00\r\n",
+       "c:\\r.txt: no se guard\xF3: la l\xEDnea 2 no se leer\xED"
+       "a como se escribe: '1000000000000000015902891109759918046836...'"},
+      {"a line end in the name", "MA\r\nIZ\r\n   24.00   12.00\r\n",
+       "c:\\r.txt: no se guard\xF3: el texto nuevo no se lee: "},
+      {"a NUL in the name", std::string("MA\0IZ\r\n   24.00   12.00\r\n", 25),
+       "c:\\r.txt: no se guard\xF3: el texto nuevo no se lee: l\xEDnea 1: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      ReplaceCheckedText("c:\\r.txt", c.text, read_back);
+      ADD_FAILURE() << "written";
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+    EXPECT_EQ(drive.Read("c:\\r.txt"), "MAIZ\r\n   24.00   12.00\r\n");
+  }
 }
 
 TEST_F(TextFileTest, WriteModes) {
