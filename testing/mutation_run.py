@@ -1112,17 +1112,22 @@ def class_drivename(r):
         append_line(cc1_path(r), b"99999 OUTSIDE     " + text)
     else:
         program = r.rng.choice(CROP_TOOLS)
-        choice = find(install_root(r.drive), "conf1b.txt")
-        with open(choice, "rb") as f:
-            lines = f.read().split(b"\r\n")
-        lines[0] = text
-        write_file(choice, b"\r\n".join(lines))
+        set_crop_line(r, text)
     rc, output, hung = run_program(r.binary(program), r.drive, r.timeout,
                                    cwd=cwd, drive_name=name)
     r.check(rc, output, hung)
     guard_outside(r, before)
     return program, "drive%s %s %s" % (naming, where, detail), rc, output, \
         hung
+
+
+def set_crop_line(r, text):
+    """Names `text` as the crop record on the first line of conf1b.txt."""
+    choice = find(install_root(r.drive), "conf1b.txt")
+    with open(choice, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    lines[0] = text
+    write_file(choice, b"\r\n".join(lines))
 
 
 def class_offdrive(r):
@@ -1141,11 +1146,7 @@ def class_offdrive(r):
         append_line(random_list(r), text + b",OUTSIDE")
     else:
         program = r.rng.choice(CROP_TOOLS)
-        choice = find(install_root(r.drive), "conf1b.txt")
-        with open(choice, "rb") as f:
-            lines = f.read().split(b"\r\n")
-        lines[0] = text
-        write_file(choice, b"\r\n".join(lines))
+        set_crop_line(r, text)
     rc, output, hung = run_program(r.binary(program), r.drive, r.timeout,
                                    cwd=cwd)
     r.check(rc, output, hung)
