@@ -229,11 +229,10 @@ TEST_F(RunPrefsTest, AConfigurationThatCouldNotBeReadIsReplacedOnlyAfterYes) {
     EXPECT_EQ(Messages([f] { f->EMesi.OnExit(); }), question);
     // The empty lists got their two fixed items from the list checks.
     EXPECT_EQ(drive_.Read(kConf),
-              testing::CrLf({"CONF01_SIRV2", "*", "9", "   1  12",
-                             Flags(49, {6, 11}), Flags(23, {6, 11}),
-                             Flags(14, {6, 11}), Flags(12, {6, 11}),
-                             Flags(8, {6, 8}), " 0", Flags(33, {6, 16}),
-                             "65"}));
+              testing::CrLf(
+                  {"CONF01_SIRV2", "*", "9", "   1  12", Flags(49, {6, 11}),
+                   Flags(23, {6, 11}), Flags(14, {6, 11}), Flags(12, {6, 11}),
+                   Flags(8, {6, 8}), " 0", Flags(33, {6, 16}), "65"}));
     // Asked once: the next exit writes at once.
     drive_.Remove(kConf);
     EXPECT_EQ(Messages([f] { f->EMesi.OnExit(); }), "");
