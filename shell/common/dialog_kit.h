@@ -33,9 +33,10 @@ std::string DialogBuildStamp();
 // only Yes clears *unread and lets the save go on; with nobody to ask
 // (headless) the answer is No. An empty `path` (the file that names the
 // record, `named_in`, could not be read either) throws platform::IoError
-// naming that file. True when the save may go on.
+// naming that file; a record at a fixed path has no such file. True when the
+// save may go on.
 bool MaySaveOverRecord(bool* unread, const std::string& path,
-                       const std::string& named_in);
+                       const std::string& named_in = "");
 
 }  // namespace sirvela::shell
 

@@ -254,7 +254,10 @@ TForm1::TForm1()
 void TForm1::FormCreate() {
   Caption = RunPrefsTitle();
   if (platform::FileExists(sd::kRunConfigPath)) {
+    // A read error skips the rest of the start-up: the form stays empty.
+    config_unread_ = true;
     sd::RunConfiguration c = sd::ReadRunConfiguration();
+    config_unread_ = false;
     missing_char = c.missing_char;
     separator_char = c.separator_char;
     first_month = static_cast<std::uint8_t>(c.first_month);
@@ -343,6 +346,7 @@ void TForm1::EMesiExit() {
     ShowMessage("Algun error");
     return;
   }
+  if (!MaySaveOverRecord(&config_unread_, sd::kRunConfigPath)) return;
   sd::RunConfiguration c;
   c.missing_char = missing_char;
   c.separator_char = separator_char;

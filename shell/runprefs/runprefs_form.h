@@ -83,6 +83,9 @@ class TForm1 : public ui::Form {
     int first_item, second_item;
   };
   ListCheck list_checks_[6];
+  // Set while the configuration file has not been read whole: the form then
+  // holds none of its values, so a write asks before replacing it.
+  bool config_unread_ = false;
 };
 
 }  // namespace sirvela::shell::runprefs

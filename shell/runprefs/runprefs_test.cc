@@ -196,6 +196,50 @@ TEST_F(RunPrefsTest, NoStateCheckedSavesColimaAndMichoacanAndEnds) {
                            " 1", Flags(33, {6, 16}), "65"}));
 }
 
+// A configuration that cannot be read opens an empty form after the error;
+// the first write asks before replacing the file with the window's values,
+// and only Yes does.
+TEST_F(RunPrefsTest, AConfigurationThatCouldNotBeReadIsReplacedOnlyAfterYes) {
+  const std::string question =
+      std::string(kConf) +
+      ": no se pudo leer al abrir la ventana, que no muestra sus datos. "
+      "\xBFReemplazarlo con los datos de la ventana? Con No queda como "
+      "est\xE1.\n";
+  std::string with_nul = ConfFile(Flags(33, {1}), "65");
+  with_nul[with_nul.find("   2   8") + 5] = '\0';
+  for (const std::string& conf :
+       {ConfFile(Flags(33, {1}), "65", "   2   x"), with_nul}) {
+    drive_.Write(kConf, conf);
+    Application& app = Application::ResetForTest({"runprefs"});
+    SetRandomDrawsForTest({99});
+    EXPECT_THROW(Messages([&app] { app.CreateForm<TForm1>(); }), HaltRequested);
+    auto* f = static_cast<TForm1*>(app.MainForm());
+    f->EMesi.Text = "1";
+    f->EMesf.Text = "12";
+    f->EPaus.Text = "65";
+    f->Ecfal.Text = "*";
+    f->Ecsep.Text = "9";
+    // Headless nobody answers: No, at every exit that would write.
+    for (int exit = 0; exit < 2; ++exit)
+      EXPECT_TRUE(Messages([f] { f->EMesf.OnExit(); }).ends_with(question));
+    EXPECT_EQ(drive_.Read(kConf), conf);
+    EXPECT_THROW(Messages([f] { f->BTerminar.OnClick(); }), HaltRequested);
+    EXPECT_EQ(drive_.Read(kConf), conf);
+    app.SetYesNoAnswerForTest(platform::ui::kIdYes);
+    EXPECT_EQ(Messages([f] { f->EMesi.OnExit(); }), question);
+    // The empty lists got their two fixed items from the list checks.
+    EXPECT_EQ(drive_.Read(kConf),
+              testing::CrLf(
+                  {"CONF01_SIRV2", "*", "9", "   1  12", Flags(49, {6, 11}),
+                   Flags(23, {6, 11}), Flags(14, {6, 11}), Flags(12, {6, 11}),
+                   Flags(8, {6, 8}), " 0", Flags(33, {6, 16}), "65"}));
+    // Asked once: the next exit writes at once.
+    drive_.Remove(kConf);
+    EXPECT_EQ(Messages([f] { f->EMesi.OnExit(); }), "");
+    EXPECT_TRUE(drive_.Exists(kConf));
+  }
+}
+
 TEST_F(RunPrefsTest, ListButtonsAndTheEmptyListCheck) {
   drive_.Write(kConf, ConfFile(Flags(33, {2, 3}), "65"));
   TForm1* f = Open();

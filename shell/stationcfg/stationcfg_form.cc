@@ -158,7 +158,10 @@ void TForm1::FormCreate() {
   Caption = "Metodos para estimar Pe, Rg y Eto  (Vandro2.9.0.3, " +
             DialogBuildStamp() + "  )";
   sd::EstimationSettings s;
+  // A read error skips the rest of the start-up: the form stays empty.
+  settings_unread_ = true;
   sd::ReadEstimationSettings(sd::kEstimationSettingsPath, &s);
+  settings_unread_ = false;
   ECoef.Text = RealText(s.pan_factor, 2, 2);
   ECoefAPres.Text = RealText(s.coef_a, 2, 2);
   ECoefBPres.Text = RealText(s.coef_b, 2, 2);
@@ -402,6 +405,8 @@ void TForm1::RGMetRgClick() {
 }
 
 void TForm1::BGuardarClick() {
+  if (!MaySaveOverRecord(&settings_unread_, sd::kEstimationSettingsPath))
+    return;
   CheckPanFactor();
   CheckCoefficients();
   sd::EstimationSettings s;

@@ -84,6 +84,10 @@ class TForm1 : public ui::Form {
  private:
   void CheckPanFactor();
   void CheckCoefficients();
+
+  // Set while the settings file has not been read whole: the form then holds
+  // none of its values, so a save asks before replacing it.
+  bool settings_unread_ = false;
 };
 
 }  // namespace sirvela::shell::stationcfg

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/system_text.h"
 #include "shell/common/dialog_kit.h"
 #include "shell/stationcfg/stationcfg_form.h"
 #include "stationdb/climate/formulas.h"
@@ -182,6 +183,58 @@ TEST_F(StationCfgTest, RgColumnShowsAfterTheRebuild) {
   EXPECT_FALSE(f->ECoefAPres.Enabled);
   f->Bactualiza.OnClick();
   EXPECT_NE(rg_cell(), sd::RealText(rg, 5, 1));
+}
+
+// Settings that cannot be read open an empty form after the error; a save
+// asks before replacing the file with the window's values, and only Yes does.
+TEST_F(StationCfgTest, SettingsThatCouldNotBeReadAreReplacedOnlyAfterYes) {
+  const std::string question =
+      std::string(kSettings) +
+      ": no se pudo leer al abrir la ventana, que no muestra sus datos. "
+      "\xBFReemplazarlo con los datos de la ventana? Con No queda como "
+      "est\xE1.\n";
+  std::string with_nul =
+      testing::CrLf({"5", "1", "3", "0", "0.80", "0.22", "0.54"});
+  with_nul[with_nul.find("0.22") + 1] = '\0';
+  for (const std::string& settings :
+       {testing::CrLf({"5", "1", "3", "0", "0,80", "0.22", "0.54"}),
+        with_nul}) {
+    WriteSample();
+    drive_.Write(kSettings, settings);
+    Application& app = Application::ResetForTest({"stationcfg"});
+    SetRandomDrawsForTest({95});
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(app.CreateForm<TForm1>(), platform::ui::HaltRequested);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(kSettings),
+              std::string::npos);
+    auto* f = static_cast<TForm1*>(app.MainForm());
+    f->RGMetPe.SetItemIndex(1);
+    f->RGMetRg.SetItemIndex(0);
+    f->RGmeto2.SetItemIndex(3);
+    f->RGReddy.SetItemIndex(1);
+    // Headless nobody answers: No.
+    for (int save = 0; save < 2; ++save) {
+      ::testing::internal::CaptureStderr();
+      f->BGuardar.OnClick();
+      EXPECT_EQ(
+          platform::FromSystemText(::testing::internal::GetCapturedStderr()),
+          question);
+      EXPECT_EQ(drive_.Read(kSettings), settings);
+    }
+    app.SetYesNoAnswerForTest(platform::ui::kIdYes);
+    ::testing::internal::CaptureStderr();
+    f->BGuardar.OnClick();
+    ::testing::internal::GetCapturedStderr();
+    // The empty coefficient fields are saved as their replacements.
+    EXPECT_EQ(drive_.Read(kSettings),
+              testing::CrLf({"1", "0", "3", "1", "0.80", "0.22", "0.54"}));
+    // Asked once: the next save writes at once.
+    drive_.Remove(kSettings);
+    ::testing::internal::CaptureStderr();
+    f->BGuardar.OnClick();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(drive_.Exists(kSettings));
+  }
 }
 
 TEST_F(StationCfgTest, WithoutSampleTheTableIsEmpty) {
