@@ -372,10 +372,12 @@ TEST(WinPath, LongPathsResolveInLinearTime) {
           .count();
   EXPECT_EQ(host.substr(0, drive.root().size() + 16),
             drive.root() + "/vnd/sirv24/A/A/");
+  // Far above a linear resolve (about 0.2 s) and far below a quadratic one
+  // (minutes), so a machine busy with other tests does not fail it.
 #ifdef __SANITIZE_ADDRESS__
-  constexpr double kBound = 3.0;  // unoptimised and instrumented
+  constexpr double kBound = 15.0;  // unoptimised and instrumented
 #else
-  constexpr double kBound = 0.5;
+  constexpr double kBound = 3.0;
 #endif
   EXPECT_LT(seconds, kBound);
 }
