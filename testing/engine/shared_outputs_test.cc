@@ -357,8 +357,9 @@ TEST_F(SharedOutputs, AnEndingSignalLeavesNoTemporary) {
       int fd;
       pid_t pid = Start({c.program}, drive_.root(), -1, &fd);
       // save-driver saves from its first line on, again and again.
-      if (std::string(c.program) == "save-driver")
+      if (std::string(c.program) == "save-driver") {
         EXPECT_EQ(FirstLineWithin(fd, 5000), "saved\n");
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(5 + 5 * i));
       ::kill(pid, sig);
       Outcome run = Finish(pid, fd);
@@ -370,9 +371,10 @@ TEST_F(SharedOutputs, AnEndingSignalLeavesNoTemporary) {
       for (const std::string& name : left)
         fs::remove(drive_.root() + "/" + name);
       for (const auto& [name, bytes] : Tree(drive_.root()))
-        if (name.ends_with(".CLI"))
+        if (name.ends_with(".CLI")) {
           EXPECT_TRUE(bytes.ends_with("\r\n") || bytes.ends_with("x"))
               << name << " cut off";
+        }
     }
     EXPECT_GT(ended_by_signal, 0) << c.program << " always ended first";
   }
