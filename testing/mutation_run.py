@@ -870,6 +870,13 @@ def signal_status(r, rc, sig, what):
                           (rc, sig))
 
 
+def finished_anyway(r, program, whole):
+    """Whether the drive holds what an uninterrupted run of the program
+    leaves on the copy `whole` of it."""
+    rc, _, hung = run_program(r.binary(program), whole, r.timeout)
+    return rc == 0 and not hung and read_tree(whole) == read_tree(r.drive)
+
+
 def class_signal(r):
     """SIGTERM, SIGINT or SIGHUP part way through derivecols, restoredata or
     the dialogs' saves."""
@@ -880,6 +887,10 @@ def class_signal(r):
     if program == "restoredata":
         make_differ(r.drive, r.stations)
     before = read_tree(r.drive)
+    if program != "save-driver":
+        # The same run uninterrupted, for a run that ends well after all.
+        whole = r.drive + ".whole"
+        shutil.copytree(r.drive, whole, symlinks=True)
     proc = start_program(r.binary(program), r.drive)
     if program == "save-driver":
         if proc.stdout.readline().strip() != b"saved":
@@ -903,8 +914,16 @@ def class_signal(r):
         r.check(rc, output, hung)
         if rc != 0:
             r.findings.append("silent failure: exit status %s" % rc)
+    elif rc == 0 and program != "save-driver" and finished_anyway(
+            r, program, whole):
+        # The signal came as the run ended: its work was done (a process
+        # that has exited, or the sanitizer's leak check at exit, which
+        # holds signals back, still takes a signal without dying of it).
+        early = True
     else:
         signal_status(r, rc, sig, program)
+    if program != "save-driver":
+        shutil.rmtree(whole, ignore_errors=True)
     no_temporaries(r)
     kept_whole(r, before, [v for k, v in saved.items() if kept(k)])
     return program, "SIG%s after %.3f s%s" % (
