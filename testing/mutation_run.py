@@ -1027,6 +1027,26 @@ def path_forms(r, form, target):
         target, r.top).replace("/", "\\").encode(), None
 
 
+def plant_path(r, where, text):
+    """Names `text` as a file in the input `where` names: a state list line,
+    a restore-list line, or conf1b.txt's crop or soil line (also read by the
+    save-driver). Returns the program that reads it."""
+    if where == "list":
+        append_line(random_list(r), text + b",OUTSIDE")
+        return r.rng.choice(FRAMES)
+    if where == "restore":
+        # Below c:\vnd\sirv24\, as every restore-list line is.
+        append_line(cc1_path(r), b"99999 OUTSIDE     " + text)
+        return r.rng.choice(DATA_PROGRAMS)
+    choice = find(install_root(r.drive), "conf1b.txt")
+    with open(choice, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    lines[1 if where == "soil" else 0] = text
+    write_file(choice, b"\r\n".join(lines))
+    return {"crop": r.rng.choice(CROP_TOOLS), "soil": r.rng.choice(SOIL_TOOLS),
+            "save": "save-driver"}[where]
+
+
 def class_paths(r):
     """Rooted ("\\X\\Y", "/X/Y"), UNC ("\\\\server\\share\\X") and other-letter
     paths in the state lists, the restore list and the choice file. Nothing
@@ -1035,7 +1055,6 @@ def class_paths(r):
     form = r.rng.choice(["rooted", "rooted/", "unc", "d:"])
     where = r.rng.choice(["list", "list", "restore", "crop", "soil", "save"])
     before = plant_outside(r)
-    root = install_root(r.drive)
     names = {"list": "STATION.CLI", "restore": "STATION.CLI",
              "crop": "V.CUL", "soil": "S.SUE", "save": "V.CUL"}
     target = os.path.join(r.outside, names[where])
@@ -1049,23 +1068,8 @@ def class_paths(r):
             data = with_line(data, 2, INSIDE_CROP)
         write_file(inside, data)
         inside_stat = os.stat(inside).st_ino
-    args = ()
-    if where == "list":
-        program = r.rng.choice(FRAMES)
-        append_line(random_list(r), text + b",OUTSIDE")
-    elif where == "restore":
-        program = r.rng.choice(DATA_PROGRAMS)
-        append_line(cc1_path(r), b"99999 OUTSIDE     " + text)
-    else:
-        program = {"crop": r.rng.choice(CROP_TOOLS),
-                   "soil": r.rng.choice(SOIL_TOOLS),
-                   "save": "save-driver"}[where]
-        args = ("once",) if where == "save" else ()
-        choice = find(root, "conf1b.txt")
-        with open(choice, "rb") as f:
-            lines = f.read().split(b"\r\n")
-        lines[1 if where == "soil" else 0] = text
-        write_file(choice, b"\r\n".join(lines))
+    program = plant_path(r, where, text)
+    args = ("once",) if where == "save" else ()
     rc, output, hung = run_program(r.binary(program), r.drive, r.timeout,
                                    args=args)
     r.check(rc, output, hung)
@@ -1122,31 +1126,13 @@ def class_drivename(r):
     else:
         text = b"c:\\..\\" + climbing_line(r, where, 0)
         detail = "c:\\.."
-    if where == "list":
-        program = r.rng.choice(FRAMES)
-        append_line(random_list(r), text + b",OUTSIDE")
-    elif where == "restore":
-        program = r.rng.choice(DATA_PROGRAMS)
-        # Below c:\vnd\sirv24\, as every restore-list line is.
-        append_line(cc1_path(r), b"99999 OUTSIDE     " + text)
-    else:
-        program = r.rng.choice(CROP_TOOLS)
-        set_crop_line(r, text)
+    program = plant_path(r, where, text)
     rc, output, hung = run_program(r.binary(program), r.drive, r.timeout,
                                    cwd=cwd, drive_name=name)
     r.check(rc, output, hung)
     guard_outside(r, before)
     return program, "drive%s %s %s" % (naming, where, detail), rc, output, \
         hung
-
-
-def set_crop_line(r, text):
-    """Names `text` as the crop record on the first line of conf1b.txt."""
-    choice = find(install_root(r.drive), "conf1b.txt")
-    with open(choice, "rb") as f:
-        lines = f.read().split(b"\r\n")
-    lines[0] = text
-    write_file(choice, b"\r\n".join(lines))
 
 
 def class_offdrive(r):
@@ -1160,12 +1146,7 @@ def class_offdrive(r):
     cwd = os.path.join(r.outside, *["a", "b"][:depth])
     name = b"V.CUL" if where == "crop" else b"STATION.CLI"
     text = r.rng.choice([b"c:\\", b"\\"]) + b"..\\" * (depth + 1) + name
-    if where == "list":
-        program = r.rng.choice(FRAMES)
-        append_line(random_list(r), text + b",OUTSIDE")
-    else:
-        program = r.rng.choice(CROP_TOOLS)
-        set_crop_line(r, text)
+    program = plant_path(r, where, text)
     rc, output, hung = run_program(r.binary(program), r.drive, r.timeout,
                                    cwd=cwd)
     r.check(rc, output, hung)
