@@ -110,6 +110,19 @@ Fl_Font FontOf(const Control& c) {
   return c.FontBold ? FL_HELVETICA_BOLD : FL_HELVETICA;
 }
 
+// The dotted frame that shows where the keyboard is in a list or a text:
+// around the band from `top`, `height` high, of the area (x, y, w, h), on a
+// background of this colour.
+void DrawFocusFrame(int x, int y, int w, int h, int top, int height,
+                    Fl_Color background) {
+  fl_push_clip(x, y, w, h);
+  fl_color(fl_contrast(FL_FOREGROUND_COLOR, background));
+  fl_line_style(FL_DOT);
+  fl_rect(x, top, w, height);
+  fl_line_style(0);
+  fl_pop_clip();
+}
+
 // A check list worked from the keyboard as on the original desktop: it takes
 // the focus as a whole (so leaving it can be seen), shows its current item
 // with a dotted frame while it has the focus, moves that item with Up, Down,
@@ -150,12 +163,7 @@ class FocusCheckBrowser : public Fl_Check_Browser {
     int X, Y, W, H;
     bbox(X, Y, W, H);
     int top = Y + (current() - 1) * ItemHeight() - position();
-    fl_push_clip(X, Y, W, H);
-    fl_color(fl_contrast(FL_FOREGROUND_COLOR, color()));
-    fl_line_style(FL_DOT);
-    fl_rect(X, top, W, ItemHeight());
-    fl_line_style(0);
-    fl_pop_clip();
+    DrawFocusFrame(X, Y, W, H, top, ItemHeight(), color());
   }
 
  private:
@@ -226,6 +234,197 @@ class FocusCheckBrowser : public Fl_Check_Browser {
   }
 
   int current_ = 0;
+};
+
+// A file list worked from the keyboard as on the original desktop: while it
+// has the focus a dotted frame marks its current line (the selected file, or
+// the first one while none is), and Up, Down, PageUp, PageDown, Home and End
+// select from there, scrolling to it: the first Down or Up of a list with no
+// selection selects its first file. A file selected by a key is clicked.
+class FileListBrowser : public Fl_Hold_Browser {
+ public:
+  FileListBrowser(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h) {}
+
+  int handle(int e) override {
+    switch (e) {
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        Fl_Hold_Browser::handle(e);
+        redraw();
+        return 1;
+      case FL_KEYBOARD:
+        if (Key()) return 1;
+        break;
+      default:
+        break;
+    }
+    return Fl_Hold_Browser::handle(e);
+  }
+
+  void draw() override {
+    Fl_Hold_Browser::draw();
+    if (Fl::focus() != this) return;
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    int top = Y, height = H;
+    if (size() > 0) {
+      top = Y + (std::max(value(), 1) - 1) * ItemHeight() - position();
+      height = ItemHeight();
+    }
+    DrawFocusFrame(X, Y, W, H, top, height, color());
+  }
+
+ private:
+  // Every line of a file list has the same height.
+  int ItemHeight() const {
+    return size() > 0 ? std::max(1, full_height() / size()) : 1;
+  }
+
+  bool Key() {
+    if (Fl::event_state(FL_ALT | FL_CTRL | FL_META) || size() == 0)
+      return false;
+    int X, Y, W, H;
+    bbox(X, Y, W, H);
+    const int page = std::max(1, H / ItemHeight() - 1);
+    const int now = value();  // 0 while no file is selected
+    int line = std::max(now, 1);
+    switch (Fl::event_key()) {
+      case FL_Up:
+        if (now > 0) line -= 1;
+        break;
+      case FL_Down:
+        if (now > 0) line += 1;
+        break;
+      case FL_Page_Up:
+        line -= page;
+        break;
+      case FL_Page_Down:
+        line += page;
+        break;
+      case FL_Home:
+        line = 1;
+        break;
+      case FL_End:
+        line = size();
+        break;
+      default:
+        return false;
+    }
+    line = std::clamp(line, 1, size());
+    if (line == now) return true;
+    select_only(find_line(line), 0);
+    redraw();
+    Fl::e_clicks = 0;  // a key ends any run of clicks: this is no double click
+    do_callback();
+    return true;
+  }
+};
+
+// A radio group worked from the keyboard as on the original desktop: it is
+// one Tab stop, entered (by Tab, Shift+Tab or the window getting the focus
+// back) on its checked button, or on its first one while none is checked;
+// Tab and Shift+Tab leave it, and the arrows move to the next or previous
+// button, round the ends, and check it as a click does.
+class RadioGroupBox : public Fl_Group {
+ public:
+  RadioGroupBox(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
+
+  int handle(int e) override {
+    if (e == FL_FOCUS) {
+      Fl_Widget* entry = Entry();
+      return entry != nullptr && entry->take_focus() ? 1 : 0;
+    }
+    if (e != FL_KEYBOARD) return Fl_Group::handle(e);
+    if (Fl::event_state(FL_ALT | FL_CTRL | FL_META)) return 0;
+    switch (Fl::event_key()) {
+      case FL_Up:
+      case FL_Left:
+        return Move(-1);
+      case FL_Down:
+      case FL_Right:
+        return Move(1);
+      default:
+        return 0;  // Tab leaves the group: the window moves the focus on
+    }
+  }
+
+ private:
+  std::vector<Fl_Round_Button*> Buttons() const {
+    std::vector<Fl_Round_Button*> buttons;
+    for (int i = 0; i < children(); ++i)
+      if (auto* b = dynamic_cast<Fl_Round_Button*>(child(i)))
+        buttons.push_back(b);
+    return buttons;
+  }
+  static bool Usable(Fl_Widget* b) {
+    return b->visible() && b->active() && b->visible_focus();
+  }
+  Fl_Widget* Entry() const {
+    Fl_Widget* first = nullptr;
+    for (Fl_Round_Button* b : Buttons()) {
+      if (!Usable(b)) continue;
+      if (b->value() != 0) return b;
+      if (first == nullptr) first = b;
+    }
+    return first;
+  }
+  int Move(int step) {
+    std::vector<Fl_Round_Button*> buttons = Buttons();
+    const int n = static_cast<int>(buttons.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+      if (buttons[static_cast<size_t>(i)] == Fl::focus()) at = i;
+    if (at < 0) return 0;
+    for (int k = 1; k < n; ++k) {
+      Fl_Round_Button* b =
+          buttons[static_cast<size_t>(((at + step * k) % n + n) % n)];
+      if (!Usable(b)) continue;
+      b->take_focus();
+      if (b->value() == 0) b->do_callback();
+      return 1;
+    }
+    return 1;
+  }
+};
+
+// A push button whose access key (its underlined letter, with Alt or where
+// the focused control takes no letters) presses it as on the original
+// desktop, leaving the focus where it is: the field the user is in is not
+// left, so its leave check does not run before the button's own checks of
+// the same field, which would say everything twice.
+class AccessKeyButton : public Fl_Button {
+ public:
+  AccessKeyButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h) {}
+  int handle(int e) override {
+    if (e == FL_SHORTCUT && (shortcut() != 0 ? Fl::test_shortcut(shortcut())
+                                             : test_shortcut()) != 0) {
+      simulate_key_action();
+      do_callback();
+      return 1;
+    }
+    return Fl_Button::handle(e);
+  }
+};
+
+// A text that is there to be read (a run log, a preview table): it is a Tab
+// stop, so that it can be scrolled from the keyboard, and a dotted frame
+// inside its border shows when it has the focus.
+class ReadOnlyText : public Fl_Text_Display {
+ public:
+  ReadOnlyText(int x, int y, int w, int h) : Fl_Text_Display(x, y, w, h) {}
+  int handle(int e) override {
+    int r = Fl_Text_Display::handle(e);
+    if (e == FL_FOCUS || e == FL_UNFOCUS) redraw();
+    return r;
+  }
+  void draw() override {
+    Fl_Text_Display::draw();
+    if (Fl::focus() != this) return;
+    // In the margin around the text, clear of its first letters.
+    int X = text_area.x - 2, Y = text_area.y - 1, W = text_area.w + 4,
+        H = text_area.h + 2;
+    DrawFocusFrame(X, Y, W, H, Y, H, color());
+  }
 };
 
 class PictureBox : public Fl_Box {
@@ -312,6 +511,7 @@ class FormWindow : public Fl_Double_Window {
       if (Control* c = OwnerOfFocus()) SetFocused(c);
     }
     if (e == FL_KEYBOARD && PressEnter()) return 1;
+    if ((e == FL_KEYBOARD || e == FL_SHORTCUT) && OpenMenuBar()) return 1;
     int r = Fl_Double_Window::handle(e);
     if (e == FL_FOCUS) {
       // The window got the focus and handed it to a control.
@@ -364,6 +564,30 @@ class FormWindow : public Fl_Double_Window {
     if (button != nullptr && dynamic_cast<Fl_Light_Button*>(w) == nullptr &&
         button->active_r())
       button->do_callback();
+    return true;
+  }
+  // F10 opens the window's menu bar on its first menu, as the access key of
+  // that menu does; a window without a menu bar lets it pass.
+  bool OpenMenuBar() {
+    if (Fl::event_key() != FL_F + 10) return false;
+    if (Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) return false;
+    Fl_Menu_Bar* bar = nullptr;
+    for (int i = 0; i < children() && bar == nullptr; ++i)
+      bar = dynamic_cast<Fl_Menu_Bar*>(child(i));
+    if (bar == nullptr || !bar->visible_r() || !bar->active_r() ||
+        bar->menu() == nullptr)
+      return false;
+    const Fl_Menu_Item* first = nullptr;
+    for (const Fl_Menu_Item* m = bar->menu(); m != nullptr && m->label();
+         m = m->next()) {
+      if (m->visible() && m->active()) {
+        first = m;
+        break;
+      }
+    }
+    if (first == nullptr) return false;
+    bar->picked(bar->menu()->pulldown(bar->x(), bar->y(), bar->w(), bar->h(),
+                                      first, bar, nullptr, 1));
     return true;
   }
   void FocusMoved() {
@@ -993,7 +1217,7 @@ class FltkBackend : public Backend {
         return in;
       }
       case ControlKind::kButton: {
-        auto* b = new Fl_Button(x, y, w, h);
+        auto* b = new AccessKeyButton(x, y, w, h);
         b->callback(
             [](Fl_Widget*, void* p) { Run(static_cast<Button*>(p)->OnClick); },
             c);
@@ -1011,7 +1235,7 @@ class FltkBackend : public Backend {
         return b;
       }
       case ControlKind::kRadioGroup: {
-        auto* g = new Fl_Group(x, y, w, h);
+        auto* g = new RadioGroupBox(x, y, w, h);
         g->box(FL_ENGRAVED_BOX);
         g->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
         g->end();
@@ -1035,7 +1259,7 @@ class FltkBackend : public Backend {
         return b;
       }
       case ControlKind::kFileListBox: {
-        auto* b = new Fl_Hold_Browser(x, y, w, h);
+        auto* b = new FileListBrowser(x, y, w, h);
         b->format_char(0);  // a file name is shown as it stands
         b->callback(
             [](Fl_Widget* wd, void* p) {
@@ -1055,8 +1279,12 @@ class FltkBackend : public Backend {
       case ControlKind::kRichEdit: {
         m.text = std::make_unique<Fl_Text_Buffer>();
         auto* memo = static_cast<Memo*>(c);
-        Fl_Text_Display* d = memo->ReadOnly ? new Fl_Text_Display(x, y, w, h)
-                                            : new Fl_Text_Editor(x, y, w, h);
+        Fl_Text_Display* d = nullptr;
+        if (memo->ReadOnly) {
+          d = new ReadOnlyText(x, y, w, h);
+        } else {
+          d = new Fl_Text_Editor(x, y, w, h);
+        }
         d->buffer(m.text.get());
         if (memo->WordWrap && !memo->ScrollBars)
           d->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
@@ -1083,6 +1311,13 @@ class FltkBackend : public Backend {
     if (!c->Visible && w->visible()) w->hide();
     if (c->Enabled && !w->active()) w->activate();
     if (!c->Enabled && w->active()) w->deactivate();
+    if (c->TabStop != (w->visible_focus() != 0)) {
+      if (c->TabStop) {
+        w->set_visible_focus();
+      } else {
+        w->clear_visible_focus();
+      }
+    }
     if (c->FontColor != clDefault)
       w->labelcolor(ToFl(c->FontColor, FL_FOREGROUND_COLOR));
     if (c->BackColor != clDefault)

@@ -120,6 +120,9 @@ class Control {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   bool Visible = true;
   bool Enabled = true;
+  // False: Tab passes the control by and a click does not focus it (a text
+  // that is only there to be read).
+  bool TabStop = true;
   Color BackColor = clDefault;
   Color FontColor = clDefault;
   int FontSize = 0;  // 0: the backend's default

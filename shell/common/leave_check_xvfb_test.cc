@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "cropclim/common/crop_record.h"
 #include "platform/ui/application.h"
 #include "shell/cropedit/cropedit_form.h"
+#include "shell/cropsoilsel/cropsoilsel_form.h"
 #include "shell/runprefs/runprefs_form.h"
 #include "shell/soiledit/soiledit_form.h"
 #include "testing/test_drive.h"
@@ -152,14 +154,16 @@ class LeaveCheck : public ::testing::Test {
     CloseBox(main_window);
   }
 
-  // Presses Enter in the message box that is up, once it has the focus.
-  void CloseBox(const std::string& main_window) {
+  // Presses a key (Enter: its default button) in the message box that is
+  // up, once it has the focus.
+  void CloseBox(const std::string& main_window,
+                const std::string& key = "Return") {
     for (int i = 0; i < 400; ++i) {
       std::string focus = Focused();
       if (!focus.empty() && focus != main_window) break;
       std::this_thread::sleep_for(milliseconds(50));
     }
-    Xdotool({"key", "Return"});
+    Xdotool({"key", key});
   }
 
   TempDrive drive_;
@@ -269,13 +273,17 @@ TEST_F(LeaveCheck, CropEditRefusesAThresholdItsRecordCannotHold) {
   Xdotool({"key", "Tab"});
   std::vector<std::string> want = {"exit Ectmin3"};
   AnswerBox(w, &want, "CTMIN al 30 %" + refused);
-  // Alt+G leaves the field first: its box, then the save of what the window
-  // shows, the held value back in the cell.
+  // Alt+G presses the button and leaves the focus in the field: the save's
+  // own check refuses the value with one box, puts the held value back and
+  // saves nothing; the next Alt+G saves what the window shows.
   Click(w, *form.Ectmax[0]);
   Retype("1e100");
   Xdotool({"key", "alt+g"});
-  want.insert(want.end(), {"exit Ectmin4", "exit Ectmax1"});
+  want.push_back("exit Ectmin4");
   AnswerBox(w, &want, "CTMAX al 10 %" + refused);
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_EQ(drive_.Read(crop), saved);
+  Xdotool({"key", "alt+g"});
   for (int i = 0; i < 100 && drive_.Read(crop) == saved; ++i)
     std::this_thread::sleep_for(milliseconds(50));
   std::this_thread::sleep_for(milliseconds(500));
@@ -320,8 +328,7 @@ TEST_F(LeaveCheck, CropEditAsksBeforeReplacingARecordItCouldNotRead) {
     Xdotool({"key", "alt+g"});
     want.push_back("box " + question);
     EXPECT_EQ(ChecksAfter(want.size()), want);
-    CloseBox(w);
-    if (std::string(answer) != "Return") Xdotool({"key", answer});
+    CloseBox(w, answer);
     std::this_thread::sleep_for(milliseconds(500));
     EXPECT_EQ(drive_.Read(crop), damaged);
   }
@@ -348,6 +355,13 @@ class Keys : public LeaveCheck {
       std::this_thread::sleep_for(milliseconds(50));
     }
     return false;
+  }
+  // The focus moves traced so far.
+  std::vector<std::string> FocusMoves() const {
+    std::vector<std::string> moves;
+    for (const std::string& line : Trace())
+      if (line.rfind("focus ", 0) == 0) moves.push_back(line);
+    return moves;
   }
   // True when the program's window is still on the screen.
   bool StillShown(const std::string& window) const {
@@ -531,24 +545,204 @@ TEST_F(Keys, CheckListWorksFromTheKeyboard) {
   EXPECT_LT(page[0], 48);
 }
 
-// The file list takes its selected file on Enter, as on a double click.
-TEST_F(Keys, FileListTakesTheSelectedFileOnEnter) {
+// The file list shows its focus from the start, a dotted line along its
+// first file; the first Down selects that file (as a click does: its check
+// runs), and Enter takes it, as a double click does.
+TEST_F(Keys, FileListShowsItsFocusAndTheFirstDownSelectsTheFirstFile) {
   const std::string choice = "c:\\vnd\\sirv24\\conf1b.txt";
   drive_.Write(choice,
                "c:\\vnd\\sirv24\\maiz.cul\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
   drive_.Write("c:\\vnd\\sirv24\\avena.cul", "VAND_SIRV1_CUL\r\n");
   drive_.Write("c:\\vnd\\sirv24\\maiz.cul", "VAND_SIRV1_CUL\r\n");
   drive_.Write("c:\\vnd\\sirv24\\franarc.sue", "VAND_SIRV1_SUE\r\n");
-  Start("cropsoilsel", "Configurar Sirvela");
+  ui::Application::ResetForTest();
+  shell::cropsoilsel::TForm1 form;  // where the list stands
+  std::string w = Start("cropsoilsel", "Configurar Sirvela");
   ASSERT_TRUE(WaitForTrace("focus FileListBox1"));
-  Xdotool({"key", "Down"});
-  Xdotool({"key", "Up"});  // the first file, avena.cul, whatever was selected
+  std::this_thread::sleep_for(milliseconds(300));
+
+  // The first pixel rows inside the list, in grey: one of them is a dotted
+  // line, every other pixel dark, where the list has nothing else to draw.
+  const ui::FileListBox& list = form.FileListBox1;
+  const int rows = 6, width = list.Width - 40;
+  const std::string pixels = drive_.Host("c:\\rows.gray");
+  RunProgram(
+      {"import", "-window", w, "-crop",
+       std::to_string(width) + "x" + std::to_string(rows) + "+" +
+           std::to_string(list.Left + 8) + "+" + std::to_string(list.Top + 1),
+       "-depth", "8", "gray:" + pixels},
+      {});
+  std::ifstream in(pixels, std::ios::binary);
+  std::string grey((std::istreambuf_iterator<char>(in)),
+                   std::istreambuf_iterator<char>());
+  ASSERT_EQ(grey.size(), static_cast<size_t>(rows * width));
+  int dotted_rows = 0;
+  for (int y = 0; y < rows; ++y) {
+    int dark = 0;
+    for (int x = 0; x < width; ++x)
+      dark += static_cast<unsigned char>(grey[y * width + x]) < 128 ? 1 : 0;
+    if (dark > width / 3 && dark < width * 2 / 3) ++dotted_rows;
+  }
+  EXPECT_EQ(dotted_rows, 1) << "no focus mark on the list";
+
+  Xdotool({"key", "Down"});  // avena.cul, the first file
+  ASSERT_TRUE(WaitForTrace("focus FileListBox1"));
   Xdotool({"key", "Return"});
   std::this_thread::sleep_for(milliseconds(300));
   Xdotool({"key", "alt+g"});  // "Guardar y Terminar"
   EXPECT_EQ(dialog_->Wait(10), 0);
   EXPECT_EQ(drive_.Read(choice),
             "c:\\vnd\\sirv24\\avena.cul\r\nc:\\vnd\\sirv24\\franarc.sue\r\n");
+}
+
+// A radio group is one Tab stop, entered on its checked button by Tab and by
+// Shift+Tab, and the arrows move the choice, as a click does (the handler
+// runs: a method's fields enable, the choice is saved). Disabled groups are
+// passed by.
+TEST_F(Keys, RadioGroupIsOneTabStopEnteredOnItsCheckedButton) {
+  const std::string soil = "c:\\vnd\\sirv24\\franco1.sue";
+  const std::string crop = "c:\\vnd\\sirv24\\cu0001.cul";
+  const std::string settings = "c:\\vnd\\sirv24\\conf05a.txt";
+  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt",
+               "c:\\vnd\\sirv24\\maiz.cul\r\n" + soil + "\r\n");
+  auto soil_record = [](const char* texture) {
+    return CrLf({"VAND_SIRV1_SUE", "130.0", "   50.00", " 1.0", texture, " 1.3",
+                 "30.0", "20.0", " 0"});
+  };
+  drive_.Write(soil, soil_record("   3"));  // "Limo"
+  drive_.Write(settings, CrLf({"1", "1", "1", "0", "0.83", "0.22", "0.54"}));
+  struct Case {
+    std::vector<std::string> argv;
+    const char* title;
+    std::vector<std::string> keys;
+    std::vector<std::string> focus;
+    std::string file;  // what the last key saved
+    std::string saved;
+  } cases[] = {
+      // The texture: Down from "Limo" to "Arcilla", out and back by
+      // Shift+Tab, Down to "Franco" (code 5).
+      {{"soiledit"},
+       "Datos del Suelo",
+       {"Tab", "Tab", "Tab", "Tab", "Tab", "Down", "Tab", "shift+Tab", "Down",
+        "Tab", "alt+g"},
+       {"focus EditDA", "focus EditCC", "focus EditPMP", "focus EditHumIni",
+        "focus EditProf", "focus RGTextura", "focus CBEstimarPF",
+        "focus RGTextura", "focus CBEstimarPF"},
+       soil,
+       soil_record("   5")},
+      // Four groups: Pe 1 -> 2, Rg 1 -> 2 (Reddy, whose location group then
+      // takes the keyboard), ETo 1 -> 0, location 0 -> 1; Enter saves.
+      {{"stationcfg"},
+       "Metodos para estimar",
+       {"Down", "Tab", "Down", "Tab", "Up", "Tab", "Down", "Tab", "Return"},
+       {"focus RGMetPe", "focus RGMetRg", "focus RGmeto2", "focus RGReddy",
+        "focus BGuardar"},
+       settings,
+       CrLf({"2", "2", "0", "1", "0.83", "0.22", "0.54"})},
+      // A new crop: back from the name past the save to the Kc methods,
+      // "Grassi" down to "Hansen (Curva unica)", which opens the single
+      // curves to the keyboard, "TOMATE" down to "SORGO GRANO"; the options
+      // line holds 1, 6 and 4.
+      {{"cropedit", "NUEVO"},
+       "Datos del Cultivo",
+       {"shift+Tab", "shift+Tab", "Down", "Down", "Down", "Down", "Tab", "Down",
+        "Tab", "Return"},
+       {"focus ECultivo", "focus BGuardar", "focus RGKc2", "focus RGKc1",
+        "focus BGuardar"},
+       crop,
+       "\r\n     1     6     4\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv[0]);
+    std::filesystem::remove(trace_);
+    const std::string before = drive_.Read(c.file);
+    std::vector<std::string> args(c.argv.begin() + 1, c.argv.end());
+    Start(c.argv[0], c.title, args);
+    ASSERT_TRUE(WaitForTrace(c.focus.front()));
+    for (const std::string& key : c.keys) {
+      Xdotool({"key", key});
+      std::this_thread::sleep_for(milliseconds(150));
+    }
+    for (int i = 0; i < 100 && drive_.Read(c.file) == before; ++i)
+      std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_EQ(FocusMoves(), c.focus);
+    const std::string now = drive_.Read(c.file);
+    if (c.file == crop) {
+      EXPECT_NE(now.find(c.saved), std::string::npos) << now;
+    } else {
+      EXPECT_EQ(now, c.saved);
+    }
+    dialog_.reset();
+  }
+}
+
+// A button's access key presses it and leaves the focus in the field the
+// user is in: a save that fails shows its box once, not once for the leave
+// of the field and again for the button. The window stays open.
+TEST_F(Keys, OneKeyOnASaveThatFailsShowsOneBox) {
+  const std::string conf = "c:\\vnd\\sirv24\\conf01.txt";
+  const std::string soil = "c:\\vnd\\sirv24\\franco1.sue";
+  const std::string crop = "c:\\vnd\\sirv24\\trigo.cul";
+  const std::string settings = "c:\\vnd\\sirv24\\conf05a.txt";
+  drive_.Write(conf, RunConfiguration("   2   8"));
+  drive_.Write("c:\\vnd\\sirv24\\conf1b.txt", crop + "\r\n" + soil + "\r\n");
+  drive_.Write(soil, CrLf({"VAND_SIRV1_SUE", "99.0", "   50.00", " 1.0", "   0",
+                           " 1.3", "30.0", "20.0", " 0"}));
+  drive_.Write(crop, cropclim::CropRecordText(cropclim::NewCropRecord()));
+  drive_.Write(settings, CrLf({"1", "1", "1", "0", "0.83", "0.22", "0.54"}));
+  struct Case {
+    const char* program;
+    const char* title;
+    const char* focus;  // the first field, where the focus stays
+    const char* key;
+    std::string file;
+  } cases[] = {
+      {"runprefs", "Configurar Sirvela", "focus EMesi", "alt+t", conf},
+      {"soiledit", "Datos del Suelo", "focus EditDA", "alt+g", soil},
+      {"cropedit", "Datos del Cultivo", "focus ECultivo", "alt+g", crop},
+      {"stationcfg", "Metodos para estimar", "focus RGMetPe", "alt+g",
+       settings},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    std::filesystem::remove(trace_);
+    const std::string host = drive_.Host(c.file);
+    ASSERT_EQ(::chmod(host.c_str(), 0444), 0);
+    const std::string before = drive_.Read(c.file);
+    std::string w = Start(c.program, c.title);
+    ASSERT_TRUE(WaitForTrace(c.focus));
+    Xdotool({"key", c.key});
+    std::vector<std::string> want = {
+        "box " + c.file + ": acceso denegado: el archivo es de solo lectura"};
+    EXPECT_EQ(ChecksAfter(1), want);
+    CloseBox(w);
+    std::this_thread::sleep_for(milliseconds(800));
+    EXPECT_EQ(Checks(), want);
+    EXPECT_EQ(FocusMoves(), std::vector<std::string>{c.focus});
+    EXPECT_EQ(dialog_->Wait(0), -1) << "the dialog ended";
+    EXPECT_EQ(drive_.Read(c.file), before);
+    dialog_.reset();
+    ASSERT_EQ(::chmod(host.c_str(), 0644), 0);
+  }
+}
+
+// The tip of the day is there to be read: Tab goes between the two buttons
+// only, and a click on the tip leaves the focus where it was.
+TEST_F(Keys, TipTextIsNoTabStop) {
+  drive_.Write("c:\\vnd\\sirv24\\tips1.txt", "Una sugerencia\r\n");
+  std::string w = Start("dailytip", "Sugerencia del D", {"vnd\\sirv24"});
+  std::this_thread::sleep_for(milliseconds(1000));  // the buttons enabled
+  for (int i = 0; i < 4; ++i) {
+    Xdotool({"key", "Tab"});
+    std::this_thread::sleep_for(milliseconds(150));
+  }
+  Xdotool({"mousemove", "--window", w, "100", "100", "click", "1"});
+  std::this_thread::sleep_for(milliseconds(500));
+  std::vector<std::string> moves = FocusMoves();
+  EXPECT_GE(moves.size(), 4u);
+  for (const std::string& move : moves)
+    EXPECT_TRUE(move == "focus Bsuger" || move == "focus BSalir") << move;
+  EXPECT_EQ(dialog_->Wait(0), -1);
 }
 
 // After a leave check's boxes the focus is where the user was taking it;
@@ -583,24 +777,34 @@ TEST_F(Keys, FocusGoesOnAfterTheBoxesAndBackToCorrectTheField) {
                                              "focus Ecfal"}));
 }
 
-// A results page with no program to open it: one box naming the page.
+// A results page with no program to open it: one box naming the page. The
+// menu is reached by its access key and by F10, which opens the first menu,
+// from where the arrows go on to "Resultados".
 TEST_F(Keys, APageWithNoOpenerGetsABoxNamingIt) {
   drive_.Write("c:\\vnd\\sirv24\\SIRV2A.htm", "<html></html>\r\n");
-  std::string path = std::getenv("PATH");
-  ::setenv("PATH", drive_.root().c_str(), 1);  // no xdg-open there
-  std::string w = Start("suitemenu", "Sirvela 2");
-  ::setenv("PATH", path.c_str(), 1);
-  Xdotool({"key", "alt+r"});
-  std::this_thread::sleep_for(milliseconds(300));
-  Xdotool({"key", "p"});
-  std::vector<std::string> want = {
-      "box No se puede abrir c:\\vnd\\sirv24\\SIRV2A.htm: no hay un "
-      "programa para abrirlo (falta xdg-open)"};
-  EXPECT_EQ(ChecksAfter(1), want);
-  CloseBox(w);
-  std::this_thread::sleep_for(milliseconds(500));
-  EXPECT_EQ(Checks(), want);
-  EXPECT_EQ(dialog_->Wait(0), -1);
+  const std::vector<std::string> ways[] = {{"alt+r", "p"},
+                                           {"F10", "Right", "Right", "p"}};
+  for (const std::vector<std::string>& keys : ways) {
+    SCOPED_TRACE(keys.front());
+    std::filesystem::remove(trace_);
+    std::string path = std::getenv("PATH");
+    ::setenv("PATH", drive_.root().c_str(), 1);  // no xdg-open there
+    std::string w = Start("suitemenu", "Sirvela 2");
+    ::setenv("PATH", path.c_str(), 1);
+    for (const std::string& key : keys) {
+      Xdotool({"key", key});
+      std::this_thread::sleep_for(milliseconds(300));
+    }
+    std::vector<std::string> want = {
+        "box No se puede abrir c:\\vnd\\sirv24\\SIRV2A.htm: no hay un "
+        "programa para abrirlo (falta xdg-open)"};
+    EXPECT_EQ(ChecksAfter(1), want);
+    CloseBox(w);
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_EQ(Checks(), want);
+    EXPECT_EQ(dialog_->Wait(0), -1);
+    dialog_.reset();
+  }
 }
 
 // An opener that fails late, while the menu goes on, still gets its box; the

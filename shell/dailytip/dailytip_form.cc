@@ -29,6 +29,7 @@ TForm1::TForm1() {
   Label1.SetBounds(12, 10, 436, 24);
   RichEdit1.SetBounds(12, 40, 436, 150);
   RichEdit1.ReadOnly = true;
+  RichEdit1.TabStop = false;
   RichEdit1.Enabled = false;
   Bsuger.Caption = "S&iguiente sugerencia";
   Bsuger.SetBounds(12, 205, 200, 30);
