@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -731,7 +732,16 @@ TEST_F(Keys, OneKeyOnASaveThatFailsShowsOneBox) {
 TEST_F(Keys, TipTextIsNoTabStop) {
   drive_.Write("c:\\vnd\\sirv24\\tips1.txt", "Una sugerencia\r\n");
   std::string w = Start("dailytip", "Sugerencia del D", {"vnd\\sirv24"});
-  std::this_thread::sleep_for(milliseconds(1000));  // the buttons enabled
+  // The first tip enables "Siguiente sugerencia": Tab until it is reached,
+  // then round the window twice more.
+  auto reached = [this] {
+    std::vector<std::string> moves = FocusMoves();
+    return std::find(moves.begin(), moves.end(), "focus Bsuger") != moves.end();
+  };
+  for (int i = 0; i < 50 && !reached(); ++i) {
+    Xdotool({"key", "Tab"});
+    std::this_thread::sleep_for(milliseconds(100));
+  }
   for (int i = 0; i < 4; ++i) {
     Xdotool({"key", "Tab"});
     std::this_thread::sleep_for(milliseconds(150));
@@ -739,7 +749,8 @@ TEST_F(Keys, TipTextIsNoTabStop) {
   Xdotool({"mousemove", "--window", w, "100", "100", "click", "1"});
   std::this_thread::sleep_for(milliseconds(500));
   std::vector<std::string> moves = FocusMoves();
-  EXPECT_GE(moves.size(), 4u);
+  EXPECT_TRUE(reached());
+  EXPECT_GE(moves.size(), 5u);
   for (const std::string& move : moves)
     EXPECT_TRUE(move == "focus Bsuger" || move == "focus BSalir") << move;
   EXPECT_EQ(dialog_->Wait(0), -1);
