@@ -15,7 +15,7 @@ CropToolTexts Texts() {
   t.title_label =
       "Calcula Total Anual (Invierno) de Horas Fr\xED"
       "o";
-  t.label1_on_create = ":";
+  t.label1_on_create = ':';
   t.count_in_label2 = true;
   t.first_log_line = "Inicia calculo de HORAS FRIO ";
   t.state_name_in_label1 = true;

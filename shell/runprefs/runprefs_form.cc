@@ -319,19 +319,19 @@ void TForm1::EMesiExit() {
         "Error1. N\xFA"
         "mero no v\xE1"
         "lido. Favor de introducir un valor correcto");
-    if (first_pos != 0) EMesi.Text = "1";
+    if (first_pos != 0) EMesi.Text = '1';
     if (last_pos != 0) EMesf.Text = "12";
     error = true;
   }
   if (first_month == 0 || first_month > last_month || last_month > 12) {
     ShowMessage("Error2. Valor fuera de rango");
-    if (first_month == 0 || first_month > last_month) EMesi.Text = "1";
+    if (first_month == 0 || first_month > last_month) EMesi.Text = '1';
     if (last_month < 12) EMesf.Text = "12";
     error = true;
   }
   if (first_month > last_month) {
     ShowMessage("Error3. Mes Inicial debe ser menor que Mes-Final");
-    EMesi.Text = "1";
+    EMesi.Text = '1';
     error = true;
   }
   if (pause_seconds > 100000 || pause_seconds < 5) {

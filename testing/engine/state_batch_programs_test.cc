@@ -352,7 +352,7 @@ TEST(StateBatchPrograms, EachProgramRefusesOnlyWhatItReads) {
       RecordingReport report;
       const bool refused =
           (" " + spoil.refused_by + " ")
-              .find(" " + std::string(program.name) + " ") != std::string::npos;
+              .find(std::string(" ") + program.name + " ") != std::string::npos;
       if (refused) {
         EXPECT_THROW(run(report), platform::IoError);
       } else {
