@@ -12,8 +12,7 @@ namespace {
 namespace sd = stationdb;
 
 constexpr const char* kRendiItems[] = {
-    "01 = Estaci\xA2"
-    "n",
+    "01 = Estaci\242n",
     "02 = CULTIVO",
     "03 = DJ1",
     "04 = DIA JULIANO INICIAL",
@@ -41,8 +40,7 @@ constexpr const char* kRendiItems[] = {
     "23 = RENDIMIENTO Ton*ha^-1"};
 
 constexpr const char* kIsnhItems[] = {
-    "01 = Estaci\xA2"
-    "n",
+    "01 = Estaci\242n",
     "02 = CULTIVO",
     "03 = SUELO",
     "04 = DIA JULIANO",
@@ -58,8 +56,7 @@ constexpr const char* kIsnhItems[] = {
     "14 = ISNH TOTAL EN EL CICLO DEL CULTIVO"};
 
 constexpr const char* kRiegoItems[] = {
-    "01 = Estaci\xA2"
-    "n",
+    "01 = Estaci\242n",
     "02 = CULTIVO",
     "03 = SUELO",
     "04 = DIA JULIANO",
