@@ -60,7 +60,7 @@ std::string ChillHoursTool::CsvHeader() const {
   return ChillHoursHeader(run().config.flags);
 }
 
-std::string ChillHoursTool::StationRows(stationdb::BatchReport& report) {
+std::string ChillHoursTool::StationRows(stationdb::BatchReport& /*report*/) {
   return WriteChillHoursRow(station_, run().crop, run().config.flags,
                             run().config.marker);
 }

@@ -49,7 +49,7 @@ std::string ThermEffTool::CsvHeader() const {
   return ThermalHeader(run().config.flags);
 }
 
-std::string ThermEffTool::StationRows(stationdb::BatchReport& report) {
+std::string ThermEffTool::StationRows(stationdb::BatchReport& /*report*/) {
   return WriteThermalRows(station_, run().crop, run().config.flags,
                           run().config.marker);
 }
