@@ -38,9 +38,11 @@ std::vector<std::string> Contents(const fs::path& folder) {
   std::vector<std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(folder)) {
     out.push_back(fs::relative(e.path(), folder).string());
-    if (e.is_regular_file())
+    if (e.is_regular_file()) {
+      out.back() += '=';
       out.back() +=
-          "=" + std::to_string(std::hash<std::string>{}(ReadHost(e.path())));
+          std::to_string(std::hash<std::string>{}(ReadHost(e.path())));
+    }
   }
   std::sort(out.begin(), out.end());
   return out;

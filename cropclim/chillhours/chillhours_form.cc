@@ -15,7 +15,7 @@ CropToolTexts Texts() {
   t.title_label =
       "Calcula Total Anual (Invierno) de Horas Fr\xED"
       "o";
-  t.label1_on_create = ":";
+  t.label1_on_create = ':';
   t.count_in_label2 = true;
   t.first_log_line = "Inicia calculo de HORAS FRIO ";
   t.state_name_in_label1 = true;
@@ -60,7 +60,7 @@ std::string ChillHoursTool::CsvHeader() const {
   return ChillHoursHeader(run().config.flags);
 }
 
-std::string ChillHoursTool::StationRows(stationdb::BatchReport& report) {
+std::string ChillHoursTool::StationRows(stationdb::BatchReport& /*report*/) {
   return WriteChillHoursRow(station_, run().crop, run().config.flags,
                             run().config.marker);
 }

@@ -34,14 +34,9 @@ inline constexpr const char* kKcMethodNames[7] = {
     "Hargreaves",          "Palacios",       "Grassi",
     "Demmead y Shaw",      "Norero et. al.", "Funcion de Produccion",
     "Hansen (Curva unica)"};
-inline constexpr const char* kSingleCurveCropNames[7] = {"ALFALFA",
-                                                         "FORRAJES ANUALES",
-                                                         "MAIZ",
-                                                         "TOMATE",
-                                                         "SORGO GRANO",
-                                                         "GRANOS PEQUE\xD1"
-                                                         "OS",
-                                                         "FRIJOL"};
+inline constexpr const char* kSingleCurveCropNames[7] = {
+    "ALFALFA",     "FORRAJES ANUALES",   "MAIZ",  "TOMATE",
+    "SORGO GRANO", "GRANOS PEQUE\321OS", "FRIJOL"};
 
 struct CropRecord {
   std::string name;

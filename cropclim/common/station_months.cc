@@ -120,10 +120,12 @@ std::string ItemLegendLines(const stationdb::VariableFlags& flags) {
     if (!FlagSet(flags[item])) continue;
     std::string_view caption = stationdb::kVariableCaptions[item];
     while (!caption.empty() && caption.back() == ' ') caption.remove_suffix(1);
-    out += stationdb::PadRight((item < 10 ? "0" : "") + IntText(item) + " = " +
-                                   std::string(caption),
-                               54) +
-           "\r\n";
+    std::string line = item < 10 ? "0" : "";
+    line += IntText(item);
+    line += " = ";
+    line += caption;
+    out += stationdb::PadRight(line, 54);
+    out += "\r\n";
   }
   return out;
 }

@@ -50,7 +50,7 @@ TForm1::TForm1() : CropToolForm(Texts(), std::make_unique<GrowPeriodTool>()) {}
 
 std::string GrowPeriodTool::CsvHeader() const { return GrowingPeriodHeader(); }
 
-std::string GrowPeriodTool::StationRows(stationdb::BatchReport& report) {
+std::string GrowPeriodTool::StationRows(stationdb::BatchReport& /*report*/) {
   return WriteGrowingPeriodRow(station_, run().crop, run().config.marker);
 }
 

@@ -11,7 +11,7 @@ CropToolTexts Texts() {
   t.caption = ":.: Eficiencia Termica Sirvela 2.4.0.3 (" +
               stationdb::BuildStamp() + " )";
   t.title_label = "Calcula Eficiencia Termica de Cultivos";
-  t.label1_on_create = ":";
+  t.label1_on_create = ':';
   t.count_in_label2 = true;
   t.first_log_line = "Inicia calculo de EFICIENCIA TERMICA ";
   t.state_name_in_label1 = true;
@@ -49,7 +49,7 @@ std::string ThermEffTool::CsvHeader() const {
   return ThermalHeader(run().config.flags);
 }
 
-std::string ThermEffTool::StationRows(stationdb::BatchReport& report) {
+std::string ThermEffTool::StationRows(stationdb::BatchReport& /*report*/) {
   return WriteThermalRows(station_, run().crop, run().config.flags,
                           run().config.marker);
 }

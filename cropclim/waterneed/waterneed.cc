@@ -37,8 +37,7 @@ const std::string kHeaderCells[15] = {
 
 constexpr const char* kLegendTexts[15] = {
     "",
-    "01 = Estaci\xA2"
-    "n",
+    "01 = Estaci\242n",
     "02 = CULTIVO",
     "03 = ARCHIVO DE SUELO",
     "04 = DIA JULIANO",

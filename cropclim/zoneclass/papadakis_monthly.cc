@@ -87,7 +87,7 @@ std::string ThermalLetter(double a, double x, double n) {
   if (a <= 2) return MildWinterLetter(x, n, "HKnN");
   if (a <= 7) return MildWinterLetter(x, n, "ILoO");
   // A > 7: a first choice, then every test that passes overrides it.
-  std::string letter;
+  const char* letter = "";
   if (x <= 17) {
     letter = "P";
   } else if (x <= 21) {
@@ -155,7 +155,7 @@ void SoilWaterStore(const MonthlySeries& ppt, const MonthlySeries& etp,
 std::string ThermalNumber(double t2, double t4, double t6, double xmax,
                           double f2, double f7, double annual_tmin) {
   // Every test that passes replaces the digit.
-  std::string tn;
+  const char* tn = "";
   if (t2 <= 6) tn = "0";
   if (t2 > 6 && t4 <= 10) tn = "1";
   if (t4 > 10 && t4 <= 17 && t2 > 5 && f2 <= 2.5) tn = "3";

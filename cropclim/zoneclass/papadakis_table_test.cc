@@ -39,15 +39,15 @@ PapadakisRecord Record(const Months& ppt, double awi) {
     r.tmin[m] = 12;
     r.moisture_ratio[m] = 60;
     r.rain_ratio[m] = 60;
-    r.thermal_letter[m] = "U";
-    r.humidity_letter[m] = "h";
+    r.thermal_letter[m] = 'U';
+    r.humidity_letter[m] = 'h';
     r.abs_min[m] = 10;
   }
   r.available_water = awi;
   r.coldest_month = 1;
   r.warmest_month = 7;
   r.warmest_tmax = 25;
-  r.thermal_number = "5";
+  r.thermal_number = '5';
   return r;
 }
 
@@ -156,11 +156,11 @@ TEST(PapadakisTable, DryYearHumidityFormulas) {
     PapadakisRecord r = Record(c.ppt, c.awi);
     for (int m = 12 - c.dry_months; m < 12; ++m) {
       r.moisture_ratio[m] = 40;
-      r.humidity_letter[m] = "s";
+      r.humidity_letter[m] = 's';
     }
-    for (int m = 0; m < 12 - c.dry_months; ++m) r.humidity_letter[m] = "i";
+    for (int m = 0; m < 12 - c.dry_months; ++m) r.humidity_letter[m] = 'i';
     // April decides "me" when AWI equals E25.
-    if (std::string(c.code) == "me") r.humidity_letter[3] = "a";
+    if (std::string(c.code) == "me") r.humidity_letter[3] = 'a';
     ClassifyPapadakis(r);
     EXPECT_EQ(r.regime_code, c.code);
     EXPECT_EQ(r.humidity_formula, c.formula);
@@ -502,24 +502,24 @@ TEST(PapadakisSteps, SubclimateCode) {
     double want;
   } cases[] = {
       {"neutral, group 1", 1, [](ClassInputs&) {}, 0},
-      {"neutral, no group", 0, [](ClassInputs& in) { in.tn = "9"; }, 0},
+      {"neutral, no group", 0, [](ClassInputs& in) { in.tn = '9'; }, 0},
       {"1.1: TN 9, humid, 9 wet months", 1,
        [](ClassInputs& in) {
-         in.tn = "9";
+         in.tn = '9';
          in.word = "Humed";
          SetWetMonths(in, 9);
        },
        1.1},
       {"1.1 needs 9 wet months", 1,
        [](ClassInputs& in) {
-         in.tn = "9";
+         in.tn = '9';
          in.code = "MO";
          SetWetMonths(in, 8);
        },
        0},
       {"1.2: TN 8, MO, 10 wet months", 1,
        [](ClassInputs& in) {
-         in.tn = "8";
+         in.tn = '8';
          in.code = "MO";
          SetWetMonths(in, 10);
        },
@@ -551,14 +551,14 @@ TEST(PapadakisSteps, SubclimateCode) {
        1.5},
       {"1.6: coldest Q with TN 7", 1,
        [](ClassInputs& in) {
-         in.lc = "Q";
-         in.tn = "7";
+         in.lc = 'Q';
+         in.tn = '7';
        },
        1.6},
       {"coldest Q with TN 8", 1,
        [](ClassInputs& in) {
-         in.lc = "Q";
-         in.tn = "8";
+         in.lc = 'Q';
+         in.tn = '8';
        },
        0},
       {"1.7: AWI over E25, Tw under 33.5", 1,
@@ -582,108 +582,108 @@ TEST(PapadakisSteps, SubclimateCode) {
        0},
       {"1.9: coldest T, Tw over 33.5", 1,
        [](ClassInputs& in) {
-         in.lc = "T";
+         in.lc = 'T';
          in.tw = 33.6;
        },
        1.9},
       {"coldest R, Tw at 33.5", 1,
        [](ClassInputs& in) {
-         in.lc = "R";
+         in.lc = 'R';
          in.tw = 33.5;
        },
        0},
-      {"2.3: TN 7", 2, [](ClassInputs& in) { in.tn = "7"; }, 2.3},
-      {"2.4: TN 4", 2, [](ClassInputs& in) { in.tn = "4"; }, 2.4},
+      {"2.3: TN 7", 2, [](ClassInputs& in) { in.tn = '7'; }, 2.3},
+      {"2.4: TN 4", 2, [](ClassInputs& in) { in.tn = '4'; }, 2.4},
       {"2.4: lowest minimum -10", 2,
        [](ClassInputs& in) {
-         in.tn = "6";
+         in.tn = '6';
          in.lowest_tmine = -10;
        },
        2.4},
       {"lowest minimum -9.9", 2,
        [](ClassInputs& in) {
-         in.tn = "3";
+         in.tn = '3';
          in.lowest_tmine = -9.9;
        },
        0},
       {"2.1: coldest m, TN 8", 2,
        [](ClassInputs& in) {
-         in.lc = "m";
-         in.tn = "8";
+         in.lc = 'm';
+         in.tn = '8';
        },
        2.1},
       {"2.2: coldest L, TN 8", 2,
        [](ClassInputs& in) {
-         in.lc = "L";
-         in.tn = "8";
+         in.lc = 'L';
+         in.tn = '8';
        },
        2.2},
       {"3.1: Tw 33.5, coldest Z", 3,
        [](ClassInputs& in) {
          in.tw = 33.5;
-         in.lc = "Z";
+         in.lc = 'Z';
        },
        3.1},
       {"Tw under 33.5, coldest Z", 3,
        [](ClassInputs& in) {
          in.tw = 33.4;
-         in.lc = "Z";
+         in.lc = 'Z';
        },
        0},
       {"3.2: Tw 33.5, coldest O", 3,
        [](ClassInputs& in) {
          in.tw = 33.5;
-         in.lc = "O";
+         in.lc = 'O';
        },
        3.2},
       {"3.3: Tw 33, coldest Y", 3,
        [](ClassInputs& in) {
          in.tw = 33;
-         in.lc = "Y";
+         in.lc = 'Y';
        },
        3.3},
       {"3.5: Tw 33, coldest M", 3,
        [](ClassInputs& in) {
          in.tw = 33;
-         in.lc = "M";
+         in.lc = 'M';
        },
        3.5},
-      {"3.7: coldest A", 3, [](ClassInputs& in) { in.lc = "A"; }, 3.7},
+      {"3.7: coldest A", 3, [](ClassInputs& in) { in.lc = 'A'; }, 3.7},
       {"3.7: Tw under 15, TN 8", 3,
        [](ClassInputs& in) {
          in.tw = 14.9;
-         in.tn = "8";
+         in.tn = '8';
        },
        3.7},
       {"3.8: coldest F, TN 6, T6 over 25", 3,
        [](ClassInputs& in) {
-         in.lc = "F";
-         in.tn = "6";
+         in.lc = 'F';
+         in.tn = '6';
          in.t6 = 25.1;
        },
        3.8},
       {"coldest F, TN 6, T6 at 25", 3,
        [](ClassInputs& in) {
-         in.lc = "F";
-         in.tn = "6";
+         in.lc = 'F';
+         in.tn = '6';
          in.t6 = 25;
        },
        3.7},
       {"3.9: coldest F, TN 3", 3,
        [](ClassInputs& in) {
-         in.lc = "F";
-         in.tn = "3";
+         in.lc = 'F';
+         in.tn = '3';
        },
        3.9},
       {"3.9: coldest B, TN 4", 3,
        [](ClassInputs& in) {
-         in.lc = "B";
-         in.tn = "4";
+         in.lc = 'B';
+         in.tn = '4';
        },
        3.9},
       {"4.7: humid, mild summer, coldest L", 4,
        [](ClassInputs& in) {
-         in.lc = "L";
+         in.lc = 'L';
          in.word = "Humed";
          in.code = "Hu";
          SetWetMonths(in, 10);
@@ -692,22 +692,22 @@ TEST(PapadakisSteps, SubclimateCode) {
        4.7},
       {"4.6: coldest O with Mo", 4,
        [](ClassInputs& in) {
-         in.lc = "O";
+         in.lc = 'O';
          in.word = "Monzon";
          in.code = "Mo";
        },
        4.6},
       {"4.5: coldest L with Mo", 4,
        [](ClassInputs& in) {
-         in.lc = "L";
+         in.lc = 'L';
          in.word = "Monzon";
          in.code = "Mo";
        },
        4.5},
-      {"4.3: coldest m", 4, [](ClassInputs& in) { in.lc = "m"; }, 4.3},
+      {"4.3: coldest m", 4, [](ClassInputs& in) { in.lc = 'm'; }, 4.3},
       {"4.3: coldest O, monsoon, dry spring, 9 wet months", 4,
        [](ClassInputs& in) {
-         in.lc = "O";
+         in.lc = 'O';
          in.word = "Monzon";
          in.sums.ps = 150;
          SetWetMonths(in, 9);
@@ -715,7 +715,7 @@ TEST(PapadakisSteps, SubclimateCode) {
        4.3},
       {"coldest O, monsoon, dry spring, 10 wet months", 4,
        [](ClassInputs& in) {
-         in.lc = "O";
+         in.lc = 'O';
          in.word = "Monzon";
          in.sums.ps = 150;
          SetWetMonths(in, 10);
@@ -723,7 +723,7 @@ TEST(PapadakisSteps, SubclimateCode) {
        0},
       {"4.2: coldest K, monsoon, dry spring, 9 wet months", 4,
        [](ClassInputs& in) {
-         in.lc = "K";
+         in.lc = 'K';
          in.word = "Monzon";
          in.sums.ps = 150;
          SetWetMonths(in, 9);
@@ -731,7 +731,7 @@ TEST(PapadakisSteps, SubclimateCode) {
        4.2},
       {"coldest K, monsoon, spring over half its ETP", 4,
        [](ClassInputs& in) {
-         in.lc = "K";
+         in.lc = 'K';
          in.word = "Monzon";
          in.sums.ps = 150.1;
          SetWetMonths(in, 9);
@@ -741,58 +741,58 @@ TEST(PapadakisSteps, SubclimateCode) {
       {"4.1: HU, coldest J, warmest Z", 4,
        [](ClassInputs& in) {
          in.code = "HU";
-         in.lc = "J";
-         in.lw = "Z";
+         in.lc = 'J';
+         in.lw = 'Z';
        },
        4.1},
       {"HU, coldest J, warmest T", 4,
        [](ClassInputs& in) {
          in.code = "HU";
-         in.lc = "J";
-         in.lw = "T";
+         in.lc = 'J';
+         in.lw = 'T';
        },
        4.5},
       {"6.1: coldest L, TN 8", 6,
        [](ClassInputs& in) {
-         in.lc = "L";
-         in.tn = "8";
+         in.lc = 'L';
+         in.tn = '8';
        },
        6.1},
       {"6.2: coldest L, TN 6", 6,
        [](ClassInputs& in) {
-         in.lc = "L";
-         in.tn = "6";
+         in.lc = 'L';
+         in.tn = '6';
        },
        6.2},
-      {"6.4: coldest Y", 6, [](ClassInputs& in) { in.lc = "Y"; }, 6.4},
-      {"6.6: coldest C", 6, [](ClassInputs& in) { in.lc = "C"; }, 6.6},
-      {"6.6: TN 4", 6, [](ClassInputs& in) { in.tn = "4"; }, 6.6},
-      {"6.7: TN 7", 6, [](ClassInputs& in) { in.tn = "7"; }, 6.7},
+      {"6.4: coldest Y", 6, [](ClassInputs& in) { in.lc = 'Y'; }, 6.4},
+      {"6.6: coldest C", 6, [](ClassInputs& in) { in.lc = 'C'; }, 6.6},
+      {"6.6: TN 4", 6, [](ClassInputs& in) { in.tn = '4'; }, 6.6},
+      {"6.7: TN 7", 6, [](ClassInputs& in) { in.tn = '7'; }, 6.7},
       {"6.7: coldest F, TN 8", 6,
        [](ClassInputs& in) {
-         in.lc = "F";
-         in.tn = "8";
+         in.lc = 'F';
+         in.tn = '8';
        },
        6.7},
-      {"6.8: coldest G", 6, [](ClassInputs& in) { in.lc = "G"; }, 6.8},
-      {"6.8: warmest Z", 6, [](ClassInputs& in) { in.lw = "Z"; }, 6.8},
+      {"6.8: coldest G", 6, [](ClassInputs& in) { in.lc = 'G'; }, 6.8},
+      {"6.8: warmest Z", 6, [](ClassInputs& in) { in.lw = 'Z'; }, 6.8},
       {"6.8: coldest F, warmest W", 6,
        [](ClassInputs& in) {
-         in.lc = "F";
-         in.lw = "W";
+         in.lc = 'F';
+         in.lw = 'W';
        },
        6.8},
-      {"6.9: coldest f", 6, [](ClassInputs& in) { in.lc = "f"; }, 6.9},
+      {"6.9: coldest f", 6, [](ClassInputs& in) { in.lc = 'f'; }, 6.9},
       {"6.9: coldest e, TN 6", 6,
        [](ClassInputs& in) {
-         in.lc = "e";
-         in.tn = "6";
+         in.lc = 'e';
+         in.tn = '6';
        },
        6.9},
       {"coldest e, TN 5", 6,
        [](ClassInputs& in) {
-         in.lc = "e";
-         in.tn = "5";
+         in.lc = 'e';
+         in.tn = '5';
        },
        6.6},
   };

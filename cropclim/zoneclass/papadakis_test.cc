@@ -226,8 +226,8 @@ PapadakisRecord HumidRecord() {
     r.etp[m] = 100;
     r.moisture_ratio[m] = 250;
     r.rain_ratio[m] = 150;
-    r.thermal_letter[m] = "U";
-    r.humidity_letter[m] = "w";
+    r.thermal_letter[m] = 'U';
+    r.humidity_letter[m] = 'w';
     r.abs_min[m] = 10;
   }
   r.tmax[0] = 24;
@@ -238,7 +238,7 @@ PapadakisRecord HumidRecord() {
   r.warmest_month = 7;
   r.warmest_tmax = 30;
   r.available_water = 400;  // E25 = 300
-  r.thermal_number = "8";
+  r.thermal_number = '8';
   r.warmest6 = 28;
   r.lowest_tmine = 3;
   return r;
@@ -256,7 +256,7 @@ TEST(ClassifyPapadakis, HumidityFormulas) {
   PapadakisRecord r = HumidRecord();
   r.moisture_ratio[2] = 80;
   r.rain_ratio[2] = 80;
-  r.humidity_letter[2] = "y";
+  r.humidity_letter[2] = 'y';
   r.moisture_ratio[7] = 400;
   ClassifyPapadakis(r);
   EXPECT_EQ(r.regime_word, "Humed");
@@ -273,7 +273,7 @@ TEST(ClassifyPapadakis, HumidityFormulas) {
   d.available_water = 30;
   for (int m = 0; m < 12; ++m) {
     d.moisture_ratio[m] = d.rain_ratio[m] = d.ppt[m] / 2;
-    d.humidity_letter[m] = d.ppt[m] / 2 > 25 ? "s" : "a";
+    d.humidity_letter[m] = d.ppt[m] / 2 > 25 ? 's' : 'a';
   }
   ClassifyPapadakis(d);
   EXPECT_EQ(d.regime_word, "Desert");
@@ -296,7 +296,7 @@ TEST(ClassifyPapadakis, HumidityFormulas) {
 
 TEST(ClassifyPapadakis, ThermalFormulaOrder) {
   PapadakisRecord r = HumidRecord();
-  r.thermal_letter[0] = "G";
+  r.thermal_letter[0] = 'G';
   ClassifyPapadakis(r);  // warmest in July
   EXPECT_EQ(r.thermal_formula, "G8U");
   EXPECT_EQ(r.climatic_formula, "G8U" + r.humidity_formula);
@@ -318,72 +318,72 @@ TEST(ClassifyPapadakis, GroupsAndSubclimates) {
   } cases[] = {
       {"TN 9 but Ac below 7: group 2, no code",
        [](PapadakisRecord& r) {
-         r.thermal_number = "9";
+         r.thermal_number = '9';
          r.abs_min[0] = 5;
        },
        2, 0, ""},
       {"TN 4 in group 2",
        [](PapadakisRecord& r) {
-         r.thermal_number = "4";
+         r.thermal_number = '4';
          r.abs_min[0] = -5;
        },
        2, 2.4, "TIERRA FRIA ALTA"},
       {"winter rain makes group 6; coldest G gives 6.8",
        [](PapadakisRecord& r) {
-         r.thermal_number = "9";
+         r.thermal_number = '9';
          r.abs_min[0] = 5;
-         r.thermal_letter[0] = "G";
+         r.thermal_letter[0] = 'G';
          SetPpt(r, {300, 300, 200, 200, 200, 50, 50, 50, 150, 150, 150, 300});
        },
        6, 6.8, "MEDITERRANEO SUBTROPICAL SEMIARIDO"},
       {"group 1 below E44 gives 1.5",
        [](PapadakisRecord& r) {
-         r.thermal_number = "9";
+         r.thermal_number = '9';
          SetPpt(r, {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40});
          r.available_water = 100;
-         r.thermal_letter[0] = "V";
+         r.thermal_letter[0] = 'V';
          r.warmest_tmax = 34;
        },
        1, 1.5, "TROPICAL SEMIARIDO"},
       {"... unless a later rule holds (1.7)",
        [](PapadakisRecord& r) {
-         r.thermal_number = "9";
+         r.thermal_number = '9';
          SetPpt(r, {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40});
-         r.thermal_letter[0] = "V";
+         r.thermal_letter[0] = 'V';
        },
        1, 1.7, "TIERRA TEMPLADA HUMEDA"},
       {"group 4, coldest m gives 4.3",
        [](PapadakisRecord& r) {
          r.abs_min[0] = 1;
-         r.thermal_letter[0] = "m";
+         r.thermal_letter[0] = 'm';
        },
        4, 4.3, "SEMITROPICAL CONTINENTAL"},
       {"group 4 with the code MO gives 4.1",
        [](PapadakisRecord& r) {
          r.abs_min[0] = 1;
-         r.thermal_letter[0] = "m";
+         r.thermal_letter[0] = 'm';
          SetPpt(r, {50, 50, 50, 50, 50, 200, 200, 200, 50, 50, 50, 50});
        },
        4, 4.1, "SUBTROPICAL HUMEDO"},
       {"group 4 maritime: humid, mild summer, coldest L",
        [](PapadakisRecord& r) {
          r.abs_min[0] = 1;
-         r.thermal_letter[0] = "L";
-         r.thermal_letter[6] = "T";  // a warmest month U..Z would give 4.1
+         r.thermal_letter[0] = 'L';
+         r.thermal_letter[6] = 'T';  // a warmest month U..Z would give 4.1
          r.warmest_tmax = 28;
        },
        4, 4.7, "SUBTROPICAL MARITIMO"},
       {"desert with coldest F, TN 6 and T6 over 25: 3.8",
        [](PapadakisRecord& r) {
-         r.thermal_number = "6";
-         r.thermal_letter[0] = "F";
+         r.thermal_number = '6';
+         r.thermal_letter[0] = 'F';
          r.warmest6 = 26;
          SetPpt(r, {5, 5, 5, 5, 5, 60, 60, 60, 5, 5, 5, 5});
          r.available_water = 30;
        },
        3, 3.8, "DESIERTO PAMPEANO"},
       {"no group rule holds",
-       [](PapadakisRecord& r) { r.thermal_number = "5"; }, 0, 0, ""},
+       [](PapadakisRecord& r) { r.thermal_number = '5'; }, 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -398,13 +398,13 @@ TEST(ClassifyPapadakis, GroupsAndSubclimates) {
 
 TEST(ClassifyPapadakis, ResetsEveryOutputForEachStation) {
   PapadakisRecord r = HumidRecord();
-  r.thermal_number = "9";
+  r.thermal_number = '9';
   ClassifyPapadakis(r);
   ASSERT_EQ(r.climate_group, 1);
   ASSERT_EQ(r.group_name, "TROPICAL");
   ASSERT_NE(r.subclimate_code, 0);
   // The same record, refilled with a station that meets no group rule.
-  r.thermal_number = "5";
+  r.thermal_number = '5';
   ClassifyPapadakis(r);
   EXPECT_EQ(r.climate_group, 0);
   EXPECT_EQ(r.group_name, "");

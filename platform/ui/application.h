@@ -89,7 +89,6 @@ class Application {
   // window, so it is one line on standard error. Either way the run goes on
   // as before but ends with status 1.
   void ReportError(const std::string& text);
-  bool error_reported() const { return error_reported_; }
   // Modal message box; timers keep running while it is up.
   int MessageBox(const std::string& text, const std::string& caption,
                  int buttons = kMbOk);

@@ -12,8 +12,7 @@ namespace {
 namespace sd = stationdb;
 
 constexpr const char* kRendiItems[] = {
-    "01 = Estaci\xA2"
-    "n",
+    "01 = Estaci\242n",
     "02 = CULTIVO",
     "03 = DJ1",
     "04 = DIA JULIANO INICIAL",
@@ -41,8 +40,7 @@ constexpr const char* kRendiItems[] = {
     "23 = RENDIMIENTO Ton*ha^-1"};
 
 constexpr const char* kIsnhItems[] = {
-    "01 = Estaci\xA2"
-    "n",
+    "01 = Estaci\242n",
     "02 = CULTIVO",
     "03 = SUELO",
     "04 = DIA JULIANO",
@@ -58,8 +56,7 @@ constexpr const char* kIsnhItems[] = {
     "14 = ISNH TOTAL EN EL CICLO DEL CULTIVO"};
 
 constexpr const char* kRiegoItems[] = {
-    "01 = Estaci\xA2"
-    "n",
+    "01 = Estaci\242n",
     "02 = CULTIVO",
     "03 = SUELO",
     "04 = DIA JULIANO",
@@ -319,19 +316,19 @@ void TForm1::EMesiExit() {
         "Error1. N\xFA"
         "mero no v\xE1"
         "lido. Favor de introducir un valor correcto");
-    if (first_pos != 0) EMesi.Text = "1";
+    if (first_pos != 0) EMesi.Text = '1';
     if (last_pos != 0) EMesf.Text = "12";
     error = true;
   }
   if (first_month == 0 || first_month > last_month || last_month > 12) {
     ShowMessage("Error2. Valor fuera de rango");
-    if (first_month == 0 || first_month > last_month) EMesi.Text = "1";
+    if (first_month == 0 || first_month > last_month) EMesi.Text = '1';
     if (last_month < 12) EMesf.Text = "12";
     error = true;
   }
   if (first_month > last_month) {
     ShowMessage("Error3. Mes Inicial debe ser menor que Mes-Final");
-    EMesi.Text = "1";
+    EMesi.Text = '1';
     error = true;
   }
   if (pause_seconds > 100000 || pause_seconds < 5) {

@@ -85,7 +85,7 @@ TEST(MonthLines, ShortAndMalformedFiles) {
       },
       platform::IoError);
   std::string letter = text;  // a letter in a month column
-  letter.replace(LineStart(letter, 12) + 3, 1, "x");
+  letter[LineStart(letter, 12) + 3] = 'x';
   drive.Write("c:\\s\\letter.cli", letter);
   EXPECT_THROW(
       {

@@ -281,7 +281,8 @@ TEST(NumberExactness, RandomTokensReadAsTheCLibrary) {
         if (pick(2)) tok += "+-"[pick(2)];
         tok += std::to_string(pick(3) == 0 ? pick(400) : pick(30));
       }
-      if (pick(200) == 0) tok.insert(pick(static_cast<int>(tok.size())), "x");
+      if (pick(200) == 0)
+        tok.insert(pick(static_cast<int>(tok.size())), 1, 'x');
       text += tok;
       text += seps[pick(kSeps)];
     }

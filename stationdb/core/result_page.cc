@@ -28,10 +28,11 @@ constexpr char kCreditLine1[] = "Elaborado con Sirvela. Comentarios y dudas:";
 constexpr char kCreditLine2[] =
     "<a href=\"mailto:sirvela@example.org\">sirvela@example.org</a>";
 
-constexpr char kNavLines[3][100] = {
+// The parentheses hold a line split for width as one element.
+constexpr const char* kNavLines[3] = {
     "<p align=\"center\">||<a href=\"inicio.htm\">Inicio</a>||",
-    "<a href=\"contacto.htm\">Contacto</a> ||<a "
-    "href=\"instal.htm\">Instalaci\xF3n</a> ||",
+    ("<a href=\"contacto.htm\">Contacto</a> ||<a "
+     "href=\"instal.htm\">Instalaci\363n</a> ||"),
     "<a href=\"menu1.htm\">Men\xFA</a> ||<a href=\"tip.htm\">Tips</a> ||</p>",
 };
 

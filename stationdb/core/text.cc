@@ -501,12 +501,6 @@ double TextFile::ReadReal() {
 
 // ---------------------------------------------------------------- whole files
 
-std::string ReadFileBytes(const std::string& path) {
-  std::string data, error;
-  if (!platform::ReadWholeFile(path, &data, &error)) ThrowIoError(path, error);
-  return data;
-}
-
 void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
   platform::ReplaceFile(path, bytes);
 }

@@ -188,8 +188,6 @@ class TextFile {
   char line_end_ = '\n';
 };
 
-// Reads a whole file's bytes; throws platform::IoError when it cannot.
-std::string ReadFileBytes(const std::string& path);
 // Replaces a file whole with `bytes` (platform::ReplaceFile): a failure
 // leaves the old file as it was. Throws platform::IoError.
 void ReplaceFileBytes(const std::string& path, std::string_view bytes);

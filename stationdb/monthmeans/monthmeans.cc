@@ -33,7 +33,10 @@ WindowSum SumWindow(const MonthWindow& window,
   return w;
 }
 
-// The four aggregates, over months worked out once for the whole row.
+// The four aggregates, over months worked out once for the whole row. Each
+// appends one cell: the aggregate over the window's months whose value is not
+// exactly `code`, value:6:decimals (wider when it needs more), or the marker
+// right-aligned in 6 when no month is usable; then ",".
 void WindowMax(const std::string& marker, const MonthWindow& window,
                const std::array<double, 14>& series, int code, int decimals,
                CellText* out) {
@@ -83,30 +86,6 @@ MonthWindow WindowMonths(int first_month, int last_month) {
     add(1, last_month);
   }
   return months;
-}
-
-void WriteWindowMax(const std::string& marker, int first, int last,
-                    const std::array<double, 14>& series, int code,
-                    int decimals, CellText* out) {
-  WindowMax(marker, WindowMonths(first, last), series, code, decimals, out);
-}
-
-void WriteWindowMin(const std::string& marker, int first, int last,
-                    const std::array<double, 14>& series, int code,
-                    int decimals, CellText* out) {
-  WindowMin(marker, WindowMonths(first, last), series, code, decimals, out);
-}
-
-void WriteWindowMean(const std::string& marker, int first, int last,
-                     const std::array<double, 14>& series, int code,
-                     int decimals, CellText* out) {
-  WindowMean(marker, WindowMonths(first, last), series, code, decimals, out);
-}
-
-void WriteWindowSum(const std::string& marker, int first, int last,
-                    const std::array<double, 14>& series, int code,
-                    int decimals, CellText* out) {
-  WindowTotal(marker, WindowMonths(first, last), series, code, decimals, out);
 }
 
 namespace {

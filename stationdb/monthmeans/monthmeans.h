@@ -25,23 +25,6 @@ struct MonthWindow {
 // window never reads outside the year: 0 to 5 is 1 to 5, 3 to 14 is 3 to 12.
 MonthWindow WindowMonths(int first_month, int last_month);
 
-// The four window aggregates. Each appends one cell: the aggregate over the
-// window's months whose value is not exactly `code`, value:6:decimals (wider
-// when it needs more), or the marker right-aligned in 6 when no month is
-// usable; then ",".
-void WriteWindowMax(const std::string& marker, int first_month, int last_month,
-                    const std::array<double, 14>& series, int code,
-                    int decimals, CellText* out);
-void WriteWindowMin(const std::string& marker, int first_month, int last_month,
-                    const std::array<double, 14>& series, int code,
-                    int decimals, CellText* out);
-void WriteWindowMean(const std::string& marker, int first_month, int last_month,
-                     const std::array<double, 14>& series, int code,
-                     int decimals, CellText* out);
-void WriteWindowSum(const std::string& marker, int first_month, int last_month,
-                    const std::array<double, 14>& series, int code,
-                    int decimals, CellText* out);
-
 // The station's row: the selected identification cells, then one aggregate
 // cell per selected item from 10 to 49 (date and year items write nothing),
 // then three blanks and CR LF.

@@ -127,7 +127,7 @@ TEST(MonthRowsFrame, StateRunPageAndTexts) {
 TEST(MonthRowsProgram, HeadlessRunOnASmallInstallation) {
   testing::TempDrive drive;
   RunConfiguration c = testing::RunConfigWithStates({15});
-  c.separator_char = "-";
+  c.separator_char = '-';
   c.variables = FlagsOnly({1, 11, 36});
   c.open_results = 1;  // headless: nothing is opened, the run still ends
   testing::WriteRunConfig(drive, c);

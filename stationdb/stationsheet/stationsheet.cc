@@ -115,7 +115,7 @@ constexpr ReportLine kReportLines[49] = {
 // otherwise width 2.
 std::string TwoDigits(int value, int code, const std::string& blank) {
   if (IsMissing(value, code)) return PadText(blank, 2);
-  if (value <= 9) return "0" + IntText(value);
+  if (value <= 9) return std::string("0").append(IntText(value));
   return IntText(value, 2);
 }
 
@@ -141,7 +141,7 @@ void CoordinatesLine(std::string* out, const StationRecord& r,
   if (IsMissing(r.lon_deg, kMissing999)) {
     lon_deg = PadText(blank, 3);
   } else if (r.lon_deg <= 99) {
-    lon_deg = "0" + IntText(r.lon_deg, 2);
+    lon_deg = std::string("0").append(IntText(r.lon_deg, 2));
   } else {
     lon_deg = IntText(r.lon_deg, 3);
   }

@@ -109,7 +109,7 @@ Outcome Finish(pid_t pid, int out_fd) {
 
 Outcome RunProgram(const std::vector<std::string>& argv,
                    const std::string& drive, long long file_limit = -1) {
-  int fd;
+  int fd = -1;
   pid_t pid = Start(argv, drive, file_limit, &fd);
   return Finish(pid, fd);
 }

@@ -262,8 +262,9 @@ TEST(StateBatchPrograms, StateCsvKeepsTheRowsBeforeAnError) {
       LayOut(drive, Fault::kMissingStation);
       const long long limit = static_cast<long long>(first.size()) + 1001;
       RecordingReport report;
+      std::unique_ptr<StateProgram> program = make();
       testing::WithFileSizeLimit(limit, [&] {
-        EXPECT_THROW(RunState(*make(), 0, report), platform::IoError);
+        EXPECT_THROW(RunState(*program, 0, report), platform::IoError);
       });
       EXPECT_EQ(drive.Read(names.csv), csv.substr(0, limit));
     }
@@ -352,7 +353,7 @@ TEST(StateBatchPrograms, EachProgramRefusesOnlyWhatItReads) {
       RecordingReport report;
       const bool refused =
           (" " + spoil.refused_by + " ")
-              .find(" " + std::string(program.name) + " ") != std::string::npos;
+              .find(std::string(" ") + program.name + " ") != std::string::npos;
       if (refused) {
         EXPECT_THROW(run(report), platform::IoError);
       } else {
