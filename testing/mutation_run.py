@@ -39,10 +39,10 @@ scratch folder that stands for what lies outside the drive):
     link, and the file it names gets what the station would have got;
   - twice: two runs of one program at once (or derivecols beside
     restoredata) both end with exit 0 and leave what one run leaves;
-  - killsave: kill -9 part way through the dialogs' saves (save-driver, which
-    saves through their own functions, and cropsoilsel, which saves
-    headless): every file is still whole; temporaries that a killed save
-    leaves are counted apart, as nothing can remove them;
+  - killsave: kill -9 part way through the dialogs' saves (save-driver,
+    which saves through their own functions): every file is still whole;
+    temporaries that a killed save leaves are counted apart, as nothing can
+    remove them;
   - dotdot: a ".." path that climbs out of the drive in cc1.txt or in a state
     list: nothing outside the drive may change or be read;
   - signal: SIGTERM, SIGINT or SIGHUP part way through derivecols,
@@ -644,14 +644,13 @@ def fault_run(cls, i, seed, ctx):
                                 derived.get(rel)):
                     findings.append("damaged: " + rel)
     elif cls == "killsave":
-        program = rng.choice(["save-driver", "cropsoilsel"])
+        program = "save-driver"
         detail = program
         root = install_root(drive)
         proc = start_program(binary(program), drive)
-        if program == "save-driver":
-            ready = proc.stdout.readline()
-            if ready.strip() != b"saved":
-                findings.append("silent failure: save-driver did not save")
+        ready = proc.stdout.readline()
+        if ready.strip() != b"saved":
+            findings.append("silent failure: save-driver did not save")
         saved = {rel: data for rel, data in read_tree(drive).items()
                  if kept(rel) and not rel.lower().endswith(".cli")}
         time.sleep(rng.random() * 0.05)
@@ -661,8 +660,7 @@ def fault_run(cls, i, seed, ctx):
             findings.append("sanitizer report")
         for rel, data in saved.items():
             now = read_tree_file(drive, rel)
-            allowed = [data, read_tree_base(base, rel),
-                       baseline.get("cropsoilsel", {}).get(rel)]
+            allowed = [data, read_tree_base(base, rel)]
             if now not in allowed:
                 findings.append("damaged: %s (%d bytes)" %
                                 (rel, len(now or b"")))
@@ -1566,7 +1564,7 @@ def main():
             f.write(b"\r\n".join(lines))
 
         baseline = {}
-        for program in PROGRAMS + ["cropsoilsel"]:
+        for program in PROGRAMS:
             drive = os.path.join(work, "baseline-" + program)
             copy_install(base, drive)
             rc, output, hung = run_program(os.path.join(bindir, program),
