@@ -49,10 +49,18 @@ TEST(HeadlessDialogs, EndAtOnceSayingTheyNeedADisplay) {
               "#!/bin/sh\necho started > \"$SIRVELA_DRIVE_C/menu.txt\"\n");
   ASSERT_EQ(::chmod(drive.Host("vnd\\sirv24\\suitemenu.exe").c_str(), 0755), 0);
   const std::vector<std::vector<std::string>> programs = {
-      {"runprefs"},          {"cropsoilsel"}, {"cropedit"},
-      {"cropedit", "NUEVO"}, {"soiledit"},    {"soiledit", "NUEVO"},
-      {"stationcfg"},        {"dailytip"},    {"dailytip", "vnd\\sirv24"},
-      {"suitemenu"},         {"openscreen"},
+      {"runprefs"},
+      {"cropsoilsel"},
+      {"cropedit"},
+      {"cropedit", "NUEVO"},
+      {"soiledit"},
+      {"soiledit", "NUEVO"},
+      {"stationcfg"},
+      {"dailytip"},
+      {"dailytip", "vnd\\sirv24"},
+      {"suitemenu"},
+      {"openscreen"},
+      {"holdwin", "0"},  // a pause of 0 lasts until the user closes it
   };
   // Forced headless, and with no display at all; timers firing at once, as
   // in a batch run, or in real time.
@@ -63,8 +71,8 @@ TEST(HeadlessDialogs, EndAtOnceSayingTheyNeedADisplay) {
   const auto before = Snapshot(drive.root());
   for (const auto& env : environments) {
     for (std::vector<std::string> argv : programs) {
-      SCOPED_TRACE(argv.back() + " with " + env[1]);
       const std::string program = argv[0];
+      SCOPED_TRACE(program + " " + argv.back() + " with " + env[1]);
       argv[0] = bin + "/" + program;
       auto start = std::chrono::steady_clock::now();
       ProcessResult r = RunProgram(argv, env, 10);
