@@ -12,7 +12,9 @@
 # runs (default 5)
 # of wall time and of processor time (user + system, which a busy machine
 # disturbs less), their ratios to the floor, and the largest peak memory.
-#   bench/run.sh [PROGRAM...]       all batch programs by default
+#   bench/run.sh [PROGRAM...]       all batch programs by default; a program
+#                                   by its built or its installed name
+#                                   (yeardata or YEARDATA.EXE)
 #   SCALE=10 bench/run.sh           first runs again at ten times the
 #                                   stations, then the 10x/1x ratios (a linear
 #                                   program stays near 10); repeat runs at that
@@ -33,6 +35,31 @@ SCALE=${SCALE:-1}
 BENCH_CPU=${BENCH_CPU:-$(taskset -pc $$ | sed 's/.*[^0-9]//')}
 export LC_ALL=C
 
+case ${1:-} in
+  -h | --help)
+    sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'
+    exit 0
+    ;;
+esac
+
+# The batch programs (built name, installed name), in the menu's order; those
+# named on the command line, by either name in any case, or all.
+mapfile -t ALL < <(awk '!/^#/ && ($3 == "batch" || $3 == "data") {print $1, $2}' "$ROOT/tools/programs.txt")
+PROGRAMS=()
+for entry in "${ALL[@]}"; do
+  if [ $# -eq 0 ]; then PROGRAMS+=("$entry"); continue; fi
+  for arg in "$@"; do
+    if [[ " ${entry,,} " == *" ${arg,,} "* ]]; then PROGRAMS+=("$entry"); break; fi
+  done
+done
+for arg in "$@"; do
+  if [[ " ${ALL[*],,} " != *" ${arg,,} "* ]]; then
+    echo "bench: $arg: no batch program of that name in tools/programs.txt" \
+      "(built or installed name: yeardata or YEARDATA.EXE)" >&2
+    exit 2
+  fi
+done
+
 for tool in strace taskset; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is needed" >&2; exit 2; }
 done
@@ -43,15 +70,6 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export SIRVELA_HEADLESS=1 SIRVELA_FAST_TIMERS=1
 unset DISPLAY
-
-# The batch programs (built name, installed name), in the menu's order.
-selected=" $* "
-PROGRAMS=()
-while read -r program installed; do
-  if [ "$selected" = "  " ] || [[ $selected == *" $program "* ]]; then
-    PROGRAMS+=("$program $installed")
-  fi
-done < <(awk '!/^#/ && ($3 == "batch" || $3 == "data") {print $1, $2}' "$ROOT/tools/programs.txt")
 
 now_ns() { date +%s%N; }
 median() { sort -n "$1" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

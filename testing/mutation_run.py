@@ -39,10 +39,10 @@ scratch folder that stands for what lies outside the drive):
     link, and the file it names gets what the station would have got;
   - twice: two runs of one program at once (or derivecols beside
     restoredata) both end with exit 0 and leave what one run leaves;
-  - killsave: kill -9 part way through the dialogs' saves (save-driver, which
-    saves through their own functions, and cropsoilsel, which saves
-    headless): every file is still whole; temporaries that a killed save
-    leaves are counted apart, as nothing can remove them;
+  - killsave: kill -9 part way through the dialogs' saves (save-driver,
+    which saves through their own functions): every file is still whole;
+    temporaries that a killed save leaves are counted apart, as nothing can
+    remove them;
   - dotdot: a ".." path that climbs out of the drive in cc1.txt or in a state
     list: nothing outside the drive may change or be read;
   - signal: SIGTERM, SIGINT or SIGHUP part way through derivecols,
@@ -96,9 +96,15 @@ A line per fault class gives its runs and findings.
 
 Usage: testing/mutation_run.py [--runs N] [--fault-runs N] [--classes LIST]
          [--bin DIR] [--jobs J] [--seed S] [--timeout SECONDS] [--keep DIR]
-The default (900 runs, 40 of each fault class, 2 jobs, build-asan/bin)
-takes about six minutes on two cores. The exit
-status is 1 when any figure but the runs is not zero. Not part of ctest.
+The runs on damaged input (--runs) come first; each fault class then adds
+--fault-runs runs of its own, so the default makes 900 runs and 40 more for
+each fault class, two at a time. The programs are those of the sanitizer build in
+build-asan, which the script configures and brings up to date itself:
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DSIRVELA_SANITIZE=ON && cmake --build build-asan
+With --bin it takes the programs of that folder as they are. The exit status
+is 1 when any figure but the runs is not zero, 2 when the programs cannot be
+built or found. Not part of ctest.
 """
 
 import argparse
@@ -644,14 +650,13 @@ def fault_run(cls, i, seed, ctx):
                                 derived.get(rel)):
                     findings.append("damaged: " + rel)
     elif cls == "killsave":
-        program = rng.choice(["save-driver", "cropsoilsel"])
+        program = "save-driver"
         detail = program
         root = install_root(drive)
         proc = start_program(binary(program), drive)
-        if program == "save-driver":
-            ready = proc.stdout.readline()
-            if ready.strip() != b"saved":
-                findings.append("silent failure: save-driver did not save")
+        ready = proc.stdout.readline()
+        if ready.strip() != b"saved":
+            findings.append("silent failure: save-driver did not save")
         saved = {rel: data for rel, data in read_tree(drive).items()
                  if kept(rel) and not rel.lower().endswith(".cli")}
         time.sleep(rng.random() * 0.05)
@@ -661,8 +666,7 @@ def fault_run(cls, i, seed, ctx):
             findings.append("sanitizer report")
         for rel, data in saved.items():
             now = read_tree_file(drive, rel)
-            allowed = [data, read_tree_base(base, rel),
-                       baseline.get("cropsoilsel", {}).get(rel)]
+            allowed = [data, read_tree_base(base, rel)]
             if now not in allowed:
                 findings.append("damaged: %s (%d bytes)" %
                                 (rel, len(now or b"")))
@@ -1527,23 +1531,80 @@ def read_tree_base(base, rel):
     return read_tree_file(base, rel)
 
 
+SANITIZER_BUILD = ["cmake", "-S", ".", "-B", "build-asan", "-G", "Ninja",
+                   "-DCMAKE_BUILD_TYPE=Debug", "-DSIRVELA_SANITIZE=ON"]
+
+
+def sanitizer_programs(root):
+    """Configures build-asan when it is not, and builds the programs the runs
+    need there; returns its bin folder, or None after one line that says
+    which command to run."""
+    needed = ["make-sample-install", "save-driver"] + PROGRAMS
+    build = ["cmake", "--build", "build-asan", "--target"] + needed
+    build_all = " ".join(SANITIZER_BUILD) + " && cmake --build build-asan"
+    if shutil.which("cmake") is None or shutil.which("ninja") is None:
+        print("mutation_run: cmake and ninja are needed to build the sanitizer "
+              "build; then run: " + build_all, file=sys.stderr)
+        return None
+    steps = [] if os.path.exists(os.path.join(root, "build-asan",
+                                              "CMakeCache.txt")) else [
+        SANITIZER_BUILD]
+    for step in steps + [build]:
+        print("mutation_run: " + " ".join(step), file=sys.stderr)
+        if subprocess.run(step, cwd=root, stdout=sys.stderr).returncode != 0:
+            print("mutation_run: the sanitizer build failed; run: " +
+                  build_all, file=sys.stderr)
+            return None
+    return os.path.join(root, "build-asan", "bin")
+
+
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--runs", type=int, default=900)
-    parser.add_argument("--fault-runs", type=int, default=40,
-                        help="runs of each fault class")
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    classes_total = len(FAULT_CLASSES)
+    parser = argparse.ArgumentParser(
+        description=__doc__.split("\n")[0],
+        epilog="Each fault class adds --fault-runs runs of its own to --runs: "
+        "the defaults make %d + %d x 40 = %d runs, and --runs 30 makes "
+        "%d." % (900, classes_total, 900 + 40 * classes_total,
+                 30 + 40 * classes_total))
+    parser.add_argument("--runs", type=int, default=900, metavar="N",
+                        help="runs with one input damaged (default: "
+                        "%(default)s)")
+    parser.add_argument("--fault-runs", type=int, default=40, metavar="N",
+                        help="runs of each fault class, added to --runs "
+                        "(default: %(default)s)")
     parser.add_argument("--classes", default=",".join(FAULT_CLASSES),
-                        help="fault classes to run, comma-separated")
-    parser.add_argument("--bin", default=os.path.join(here, "..", "build-asan",
-                                                      "bin"))
-    parser.add_argument("--jobs", type=int, default=2)
-    parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--timeout", type=float, default=60)
-    parser.add_argument("--keep", help="copy the installations of the runs "
-                        "that found something into this folder")
+                        metavar="LIST",
+                        help="fault classes to run, comma-separated "
+                        "(default: all %d: %s)" %
+                        (classes_total, ", ".join(FAULT_CLASSES)))
+    parser.add_argument("--bin", metavar="DIR",
+                        help="folder of the built programs, taken as they are "
+                        "(default: build-asan/bin, configured and brought up "
+                        "to date first)")
+    parser.add_argument("--jobs", type=int, default=2, metavar="J",
+                        help="runs at a time (default: %(default)s)")
+    parser.add_argument("--seed", type=int, default=1, metavar="S",
+                        help="seed of the random choices (default: "
+                        "%(default)s)")
+    parser.add_argument("--timeout", type=float, default=60,
+                        metavar="SECONDS",
+                        help="time a run may take before it counts as hung "
+                        "(default: %(default)s)")
+    parser.add_argument("--keep", metavar="DIR",
+                        help="copy the installations of the runs that found "
+                        "something into this folder (default: none kept)")
     args = parser.parse_args()
-    bindir = os.path.abspath(args.bin)
+    bindir = os.path.abspath(args.bin) if args.bin else sanitizer_programs(root)
+    if bindir is None:
+        return 2
+    missing = [p for p in ["make-sample-install", "save-driver"] + PROGRAMS
+               if not os.access(os.path.join(bindir, p), os.X_OK)]
+    if missing:
+        print("mutation_run: %s: no %s there; build it with: %s && "
+              "cmake --build build-asan, or leave out --bin" %
+              (bindir, missing[0], " ".join(SANITIZER_BUILD)), file=sys.stderr)
+        return 2
     ctx_keep[0] = args.keep
     classes = [c for c in args.classes.split(",") if c]
     for c in classes:
@@ -1566,7 +1627,7 @@ def main():
             f.write(b"\r\n".join(lines))
 
         baseline = {}
-        for program in PROGRAMS + ["cropsoilsel"]:
+        for program in PROGRAMS:
             drive = os.path.join(work, "baseline-" + program)
             copy_install(base, drive)
             rc, output, hung = run_program(os.path.join(bindir, program),

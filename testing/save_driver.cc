@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "cropclim/common/crop_record.h"
 #include "cropclim/common/soil_record.h"
 #include "platform/io_error.h"
+#include "platform/system_text.h"
 #include "stationdb/climate/est_settings.h"
 #include "stationdb/core/run_config.h"
 
@@ -309,12 +311,15 @@ int SaveAll(bool loop) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As in the dialogs: a file-size limit fails the write, which names the file.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     if (argc == 6 && std::strcmp(argv[1], "set") == 0)
       return SetField(argv[2], argv[3], std::atoi(argv[4]), argv[5]);
     return SaveAll(!(argc == 2 && std::strcmp(argv[1], "once") == 0));
   } catch (const sirvela::platform::IoError& e) {
-    std::fprintf(stderr, "save-driver: error: %s\n", e.what());
+    std::fprintf(stderr, "save-driver: error: %s\n",
+                 sirvela::platform::ToSystemText(e.what()).c_str());
     return 1;
   }
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "platform/files.h"
@@ -94,8 +95,19 @@ std::string CrLf(const std::vector<std::string>& lines) {
 pid_t StartProgram(const std::vector<std::string>& argv,
                    const std::vector<std::string>& extra_env,
                    const std::string& output_path) {
+  // The extra entries replace the caller's of the same name: a program takes
+  // the first SIRVELA_DRIVE_C it finds, and it must be the test's own.
+  auto name_of = [](std::string_view entry) {
+    return entry.substr(0, entry.find('='));
+  };
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    bool replaced = false;
+    for (const auto& extra : extra_env)
+      replaced = replaced || name_of(extra) == name_of(entry);
+    if (!replaced) env.emplace_back(entry);
+  }
   for (const auto& e : extra_env) env.push_back(e);
   std::vector<char*> args, envp;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

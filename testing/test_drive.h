@@ -36,10 +36,11 @@ class TempDrive {
 // Joins lines, each ended by CR LF.
 std::string CrLf(const std::vector<std::string>& lines);
 
-// Starts a program (found on the PATH when not a path) with arguments and
-// extra environment, standard input from /dev/null and, when `output_path`
-// is given, standard output and error into that file; does not wait for it.
-// Returns its process id, -1 when it cannot be started.
+// Starts a program (found on the PATH when not a path) with arguments and the
+// caller's environment, each entry of `extra_env` ("NAME=value") replacing
+// the caller's of that name; standard input from /dev/null and, when
+// `output_path` is given, standard output and error into that file; does not
+// wait for it. Returns its process id, -1 when it cannot be started.
 pid_t StartProgram(const std::vector<std::string>& argv,
                    const std::vector<std::string>& extra_env,
                    const std::string& output_path = "");

@@ -254,6 +254,51 @@ TEST(SampleInstall, ParsesItsArguments) {
             "CAADA");
 }
 
+// A refused argument is named with the reason, then the usage, and nothing
+// is written; --help gives the usage alone.
+TEST(SampleInstall, NamesTheArgumentItRefusesAndWhy) {
+  testing::TempDrive drive;
+  const std::string folder = drive.root() + "/d";
+  const std::string usage =
+      "usage: make-sample-install DRIVE_FOLDER [--seed N] [--states K,K,...] "
+      "[--max-per-state N] [--all-variables] [--scale N]\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {{folder, "--states", "40"},
+       "--states 40: el estado 40 no existe; los estados van del 1 al 33"},
+      {{folder, "--states", "1,,2"},
+       "--states 1,,2: se espera una lista de estados del 1 al 33 separados "
+       "por comas, como 1,15"},
+      {{folder, "--seed", "abc"},
+       "--seed abc: se espera un entero de 0 a 18446744073709551615"},
+      {{folder, "--seed", "-1"},
+       "--seed -1: se espera un entero de 0 a 18446744073709551615"},
+      {{folder, "--scale", "0"}, "--scale 0: se espera un entero de 1 a 100"},
+      {{folder, "--max-per-state", "2147483648"},
+       "--max-per-state 2147483648: se espera un entero de 0 a 2147483647 "
+       "(0: todas las estaciones)"},
+      {{folder, "--seed"}, "--seed: le falta su valor"},
+      {{folder, "--states=15"}, "--states=15: argumento desconocido"},
+      {{folder, "other"}, "other: sobra; la carpeta del disco ya es " + folder},
+      {{"--seed", "3"}, "falta la carpeta del disco (DRIVE_FOLDER)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    std::vector<std::string> argv = {kGenerator};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    auto r = testing::RunProgram(argv, {});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output, "make-sample-install: " + c.problem + "\n" + usage);
+    EXPECT_FALSE(fs::exists(folder));
+  }
+  auto help = testing::RunProgram({kGenerator, folder, "--help"}, {});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output, usage);
+  EXPECT_FALSE(fs::exists(folder));
+}
+
 // The README's headless run: a small generated installation, the built
 // programs installed, every batch program run without a display.
 TEST(RunSuite, HeadlessRunOnASmallInstallation) {

@@ -227,23 +227,19 @@ int Application::Run() {
   if (main == nullptr) return 0;
   int code = 0;
   try {
-    if (main->NeedsDisplay && !HasDisplay() && !terminated_) {
+    // Without a display, a window that waits for a user, and any shown
+    // window with nothing to run, ends here alike: one line, status 1, and
+    // none of its timers runs (they would only save or refresh for a user).
+    const bool shown = ShowMainForm && !StartedHidden();
+    if (!HasDisplay() && !terminated_ &&
+        (main->NeedsDisplay || (shown && NextTimer() == nullptr))) {
       WriteMessageLine(ProgramName(args_) +
                        ": error: esta ventana necesita una pantalla");
       return 1;
     }
-    if (ShowMainForm && !StartedHidden() && !terminated_) main->Show();
-    bool had_timer = NextTimer() != nullptr;
+    if (shown && !terminated_) main->Show();
     while (!terminated_) {
-      if (!HasDisplay() && (NextTimer() == nullptr || main->WaitsForUser)) {
-        if ((!had_timer || main->WaitsForUser) && main->Visible()) {
-          WriteMessageLine(
-              main->Caption +
-              ": esta ventana espera al usuario y necesita una pantalla");
-        }
-        break;
-      }
-      had_timer = had_timer || NextTimer() != nullptr;
+      if (!HasDisplay() && NextTimer() == nullptr) break;
       LoopOnce(true);
     }
     for (auto& form : forms_)

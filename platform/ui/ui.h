@@ -354,12 +354,9 @@ class Form {
   FormPosition Position = FormPosition::kScreenCenter;
   MainMenu* Menu = nullptr;
   std::string HelpFile;  // the window's own help file (Windows path)
-  // A dialog whose timers only refresh what the user looks at: with no
-  // display it says that it needs one and ends instead of running them.
-  bool WaitsForUser = false;
-  // A window that is the user's way into the suite (the menu, the start-up
-  // screen): with no display the program says that it needs one and ends
-  // with status 1 at once, starting nothing.
+  // A window that waits for a user (the menu, the start-up screen, the
+  // dialogs): with no display the program says that it needs one and ends
+  // with status 1 at once, running none of its timers and writing nothing.
   bool NeedsDisplay = false;
 
   std::function<void()> OnCreate;  // run by Application::CreateForm

@@ -167,6 +167,7 @@ TForm1::TForm1() {
   Width = 955;
   Height = 668;
   Border = ui::BorderStyle::kToolWindow;
+  NeedsDisplay = true;
   BackColor = ui::clSkyBlue;
   Label1.SetBounds(10, 8, 405, 22);
   // The general fields: the label, the box, then the word after the box

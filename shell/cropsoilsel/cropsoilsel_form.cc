@@ -24,6 +24,7 @@ TForm1::TForm1() {
   Width = 520;
   Height = 400;
   Border = ui::BorderStyle::kToolWindow;
+  NeedsDisplay = true;
   BackColor = ui::clGradientInactiveCaption;
   HelpFile = "c:\\sirv24\\index.hlp";  // help context 10
   Label1.SetBounds(10, 10, 500, 22);

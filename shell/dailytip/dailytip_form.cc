@@ -18,7 +18,7 @@ std::string DailyTipCaption() {
 
 TForm1::TForm1() {
   Border = ui::BorderStyle::kDialog;  // a close box and nothing else
-  WaitsForUser = true;                // its timers only bring a new view
+  NeedsDisplay = true;                // its timers only bring a new view
   Position = ui::FormPosition::kScreenCenter;
   Width = 460;
   Height = 250;

@@ -156,6 +156,7 @@ TForm1::TForm1()
   Width = 960;
   Height = 590;
   Border = ui::BorderStyle::kToolWindow;
+  NeedsDisplay = true;
   BackColor = ui::clSkyBlue;
 
   // "Del Mes Inicial              al   Mes Final": each month's box stands

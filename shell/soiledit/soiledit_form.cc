@@ -42,6 +42,7 @@ TForm1::TForm1() {
   Width = 620;
   Height = 420;
   Border = ui::BorderStyle::kToolWindow;
+  NeedsDisplay = true;
   BackColor = ui::clAqua;
   HelpFile = "c:\\vnda29\\index.hlp";  // help context 10
   struct Row {

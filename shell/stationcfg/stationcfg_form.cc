@@ -88,7 +88,7 @@ TForm1::TForm1() {
   Width = 900;
   Height = 640;
   Border = ui::BorderStyle::kToolWindow;
-  WaitsForUser = true;  // its timers only bring a new view
+  NeedsDisplay = true;  // its timers only bring a new view
   BackColor = ui::clSkyBlue;
   HelpFile = "c:\\vnda29\\index.hlp";  // help context 10
   RGMetPe.Caption = "Met. Prec. Efectiva";

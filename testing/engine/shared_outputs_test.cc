@@ -277,24 +277,28 @@ TEST_F(SharedOutputs, AFileSizeLimitIsAReportedError) {
       "error al escribir: el archivo excede el tama\u00F1o m\u00E1ximo "
       "permitido";
   struct Case {
-    const char* program;
+    std::vector<std::string> argv;
     long long limit;
     std::string named;
   } cases[] = {
-      {"derivecols", 1000, ".CLI: " + too_large},
-      {"restoredata", 1000, ".CLI: " + too_large},
-      {"yeardata", 100, ": " + too_large},
-      {"thermeff", 100, ": " + too_large},
-      {"cropsoilsel", 0, "conf1b.txt: " + too_large},
+      {{"derivecols"}, 1000, ".CLI: " + too_large},
+      {{"restoredata"}, 1000, ".CLI: " + too_large},
+      {{"yeardata"}, 100, ": " + too_large},
+      {{"thermeff"}, 100, ": " + too_large},
+      // The chooser's save of the choice file.
+      {{"save-driver", "set", "choice", "soil_path", "0",
+        "c:\\vnd\\sirv24\\su0001.sue"},
+       0,
+       "conf1b.txt: " + too_large},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.program);
+    SCOPED_TRACE(c.argv[0]);
     // Stations that differ from their originals, for restoredata to write.
     for (const auto& e : fs::directory_iterator(Host("AGUASCAL")))
       if (e.path().extension() == ".CLI")
         std::ofstream(e.path(), std::ios::app) << "x";
     auto before = Tree(drive_.root());
-    Outcome run = RunProgram({c.program}, drive_.root(), c.limit);
+    Outcome run = RunProgram(c.argv, drive_.root(), c.limit);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
     for (const auto& [name, bytes] : Tree(drive_.root())) {
