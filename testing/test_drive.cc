@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "platform/files.h"
@@ -94,8 +95,17 @@ std::string CrLf(const std::vector<std::string>& lines) {
 pid_t StartProgram(const std::vector<std::string>& argv,
                    const std::vector<std::string>& extra_env,
                    const std::string& output_path) {
+  // An extra variable replaces the inherited one of its name: the first of
+  // two is the one a program sees.
+  auto named_in_extra = [&extra_env](std::string_view e) {
+    const std::string_view name = e.substr(0, e.find('='));
+    for (const auto& x : extra_env)
+      if (std::string_view(x).substr(0, x.find('=')) == name) return true;
+    return false;
+  };
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e)
+    if (!named_in_extra(*e)) env.emplace_back(*e);
   for (const auto& e : extra_env) env.push_back(e);
   std::vector<char*> args, envp;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -37,9 +37,10 @@ class TempDrive {
 std::string CrLf(const std::vector<std::string>& lines);
 
 // Starts a program (found on the PATH when not a path) with arguments and
-// extra environment, standard input from /dev/null and, when `output_path`
-// is given, standard output and error into that file; does not wait for it.
-// Returns its process id, -1 when it cannot be started.
+// extra environment (each replacing an inherited variable of its name),
+// standard input from /dev/null and, when `output_path` is given, standard
+// output and error into that file; does not wait for it. Returns its process
+// id, -1 when it cannot be started.
 pid_t StartProgram(const std::vector<std::string>& argv,
                    const std::vector<std::string>& extra_env,
                    const std::string& output_path = "");
