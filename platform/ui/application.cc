@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/files.h"
@@ -267,6 +269,12 @@ void Application::Halt(int code) {
 void Application::Dispatch(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    // The readers and writers name their file; an allocation that fails
+    // anywhere else still says what happened in the suite's words.
+    ShowError("no hay memoria suficiente");
+  } catch (const std::length_error&) {
+    ShowError("no hay memoria suficiente");
   } catch (const std::exception& e) {
     ShowError(e.what());
   }

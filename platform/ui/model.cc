@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "platform/files.h"
 #include "platform/io_error.h"
 #include "platform/replace_file.h"
+#include "platform/text_reader.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui.h"
 #include "platform/winpath.h"
@@ -97,20 +99,23 @@ void Lines::SaveToFile(const std::string& path) const {
 }
 
 void Lines::LoadFromFile(const std::string& path) {
-  std::string data, error;
-  if (!ReadWholeFile(path, &data, &error)) ThrowIoError(path, error);
-  text_.clear();
-  ends_.clear();
-  size_t start = 0;
-  while (start < data.size()) {
-    size_t end = data.find('\n', start);
-    size_t stop = end == std::string::npos ? data.size() : end;
-    size_t cut = (stop > start && data[stop - 1] == '\r') ? stop - 1 : stop;
-    text_.Append(data.data() + start, cut - start);
-    ends_.push_back(text_.size());
-    if (end == std::string::npos) break;
-    start = end + 1;
+  // Read line by line into new storage: a file that cannot be read leaves
+  // the lines as they were.
+  TextReader file;
+  file.Open(path, /*check=*/true);
+  GrowArray<char> text;
+  GrowArray<size_t> ends;
+  try {
+    while (!file.AtEnd()) {
+      const std::string_view line = file.ReadLine();
+      text.Append(line.data(), line.size());
+      ends.push_back(text.size());
+    }
+  } catch (const std::bad_alloc&) {
+    ThrowIoError(path, "no hay memoria suficiente para leerlo");
   }
+  text_ = std::move(text);
+  ends_ = std::move(ends);
   ++version_;
 }
 

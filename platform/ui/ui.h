@@ -90,7 +90,8 @@ class Lines {
   // Writes every line ended by CR LF, replacing the file (a Windows path);
   // throws platform::IoError.
   void SaveToFile(const std::string& path) const;
-  // Replaces the lines with those of a file (LF or CR LF); throws
+  // Replaces the lines with those of a text file (platform::TextReader: LF or
+  // CR LF, a byte-order mark skipped, damage refused); throws
   // platform::IoError.
   void LoadFromFile(const std::string& path);
   unsigned version() const { return version_; }

@@ -224,6 +224,44 @@ TEST(EventLoop, HeadlessMessageBoxReturnsAtOnceAndHaltEnds) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "T: Error 21: x\n");
 }
 
+// A handler that runs out of memory: no library text reaches the user.
+class OutOfMemoryForm : public Form {
+ public:
+  OutOfMemoryForm() {
+    OnCreate = [] {
+      std::string huge;
+      huge.reserve(huge.max_size());  // std::length_error
+    };
+  }
+};
+
+class BadAllocForm : public Form {
+ public:
+  BadAllocForm() {
+    OnCreate = [] { throw std::bad_alloc(); };
+  }
+};
+
+TEST(EventLoop, AFailedAllocationIsReportedInSpanish) {
+  for (bool length_error : {false, true}) {
+    SCOPED_TRACE(length_error);
+    auto& app = Application::ResetForTest({"/bin/prog"});
+    ::testing::internal::CaptureStderr();
+    try {
+      if (length_error) {
+        app.CreateForm<OutOfMemoryForm>();
+      } else {
+        app.CreateForm<BadAllocForm>();
+      }
+      FAIL() << "the error did not end the program";
+    } catch (const HaltRequested& h) {
+      EXPECT_EQ(h.code, 1);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "prog: error: no hay memoria suficiente\n");
+  }
+}
+
 class EndForm : public Form {
  public:
   EndForm() {

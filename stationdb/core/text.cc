@@ -14,6 +14,7 @@
 
 namespace sirvela::stationdb {
 
+using platform::LineText;
 using platform::ThrowIoError;
 
 std::string RepeatChar(int count, char c) {
@@ -176,99 +177,33 @@ bool TextFile::RewriteUnless(const std::string& path,
 }
 void TextFile::Append(const std::string& path) { OpenForWrite(path, true); }
 
-void TextFile::Reset(const std::string& path) { OpenForRead(path, true); }
-void TextFile::ResetForCopy(const std::string& path) {
-  OpenForRead(path, false);
+void TextFile::Reset(const std::string& path) {
+  Close();
+  reader_.Open(path, /*check=*/true);
+  path_ = path;
+  mode_ = Mode::kRead;
 }
 
-void TextFile::OpenForRead(const std::string& path, bool check) {
+void TextFile::ResetForCopy(const std::string& path) {
   Close();
-  std::string error;
-  if (!platform::ReadWholeFile(path, &buffer_, &error, -1, nullptr, &file_id_))
-    ThrowIoError(path, error);
-  StartReading(path, check);
+  reader_.Open(path, /*check=*/false);
+  path_ = path;
+  mode_ = Mode::kRead;
 }
 
 bool TextFile::ResetIfFile(const std::string& path) {
   Close();
-  std::string error;
-  bool missing = false;
-  if (!platform::ReadWholeFile(path, &buffer_, &error, -1, &missing,
-                               &file_id_)) {
-    if (missing) return false;
-    ThrowIoError(path, error);
-  }
-  StartReading(path);
+  if (!reader_.OpenIfFile(path, /*check=*/true)) return false;
+  path_ = path;
+  mode_ = Mode::kRead;
   return true;
 }
 
 void TextFile::ResetText(const std::string& path, std::string text) {
   Close();
-  buffer_ = std::move(text);
-  StartReading(path);
-}
-
-void TextFile::StartReading(const std::string& path, bool check) {
-  // A Ctrl-Z ends the data: nothing after it is read, by any read.
-  if (size_t eof = buffer_.find('\x1a'); eof != std::string::npos)
-    buffer_.resize(eof);
+  reader_.OpenText(path, std::move(text), /*check=*/true);
   path_ = path;
-  pos_ = 0;
-  line_end_ = buffer_.find('\n') == std::string::npos &&
-                      buffer_.find('\r') != std::string::npos
-                  ? '\r'
-                  : '\n';
-  try {
-    if (check) RefuseDamagedText();
-  } catch (...) {
-    buffer_.clear();
-    buffer_.shrink_to_fit();
-    throw;
-  }
   mode_ = Mode::kRead;
-}
-
-namespace {
-
-// "línea N", where a message about one line of a file starts.
-std::string LineText(long long line) {
-  return "l\xEDnea " + std::to_string(line);
-}
-
-constexpr char kDamaged[] =
-    "el archivo est\xE1 da\xF1"
-    "ado";
-
-}  // namespace
-
-// Two passes of memchr over the bytes, so a station costs a few microseconds
-// more: one for a NUL, one from line end to line end.
-void TextFile::RefuseDamagedText() const {
-  const char* const data = buffer_.data();
-  const size_t size = buffer_.size();
-  auto line_at = [&](size_t offset) {
-    return LineText(1 + std::count(data, data + offset, line_end_));
-  };
-  if (const void* nul = std::memchr(data, 0, size)) {
-    const auto at = static_cast<size_t>(static_cast<const char*>(nul) - data);
-    ThrowIoError(path_, line_at(at) + ": tiene un byte nulo; " + kDamaged +
-                            " o no es texto de un byte por car\xE1"
-                            "cter (\xBFUTF-16?)");
-  }
-  for (size_t start = 0; start < size;) {
-    const void* end = std::memchr(data + start, line_end_, size - start);
-    size_t stop =
-        end == nullptr
-            ? size
-            : static_cast<size_t>(static_cast<const char*>(end) - data);
-    const size_t next = stop + 1;
-    if (line_end_ == '\n' && stop > start && data[stop - 1] == '\r') --stop;
-    if (stop - start > kMaxLineBytes)
-      ThrowIoError(path_, line_at(start) + ": tiene m\xE1s de " +
-                              std::to_string(kMaxLineBytes) + " bytes; " +
-                              kDamaged);
-    start = next;
-  }
 }
 
 void TextFile::FlushToOs() noexcept {
@@ -303,9 +238,9 @@ void TextFile::Close() {
       ThrowIoError(path_, std::string("error al escribir: ") +
                               platform::SystemErrorText(err));
   }
+  reader_.Close();
   buffer_.clear();
   buffer_.shrink_to_fit();
-  pos_ = 0;
 }
 
 void TextFile::WriteThrough(std::string_view text) {
@@ -320,58 +255,65 @@ void TextFile::Write(std::string_view text) {
     ThrowIoError(path_, "el archivo no est\xE1 abierto para escribir");
   // Nothing pending: an unbuffered write goes out from the caller's bytes.
   if (unbuffered_ && buffer_.empty()) return WriteThrough(text);
-  buffer_.append(text);
+  Hold(text, {});
+}
+
+void TextFile::Hold(std::string_view text, std::string_view end) {
+  try {
+    buffer_.append(text);
+    buffer_.append(end);
+  } catch (const std::exception&) {  // std::bad_alloc, std::length_error
+    ThrowIoError(path_, "no hay memoria suficiente para escribirlo");
+  }
   if (unbuffered_ || buffer_.size() >= (1u << 16)) FlushOrThrow();
 }
 
 void TextFile::WriteLn(std::string_view text) {
   if (mode_ != Mode::kWrite)
     ThrowIoError(path_, "el archivo no est\xE1 abierto para escribir");
-  buffer_.append(text);
-  buffer_.append("\r\n");
-  if (unbuffered_ || buffer_.size() >= (1u << 16)) FlushOrThrow();
+  Hold(text, "\r\n");
 }
 
 std::string TextFile::ReadLn() { return std::string(ReadLnView()); }
 
-std::string_view TextFile::ReadLnView() {
+void TextFile::CheckReading() const {
   if (mode_ != Mode::kRead)
     ThrowIoError(path_, "el archivo no est\xE1 abierto para leer");
-  std::string_view data(buffer_);
-  size_t start = pos_;
-  size_t end = data.find(line_end_, pos_);
-  if (end == std::string::npos) {
-    pos_ = data.size();
-    return data.substr(start);
-  }
-  pos_ = end + 1;
-  size_t stop = end;
-  if (line_end_ == '\n' && stop > start && data[stop - 1] == '\r') --stop;
-  return data.substr(start, stop - start);
+}
+
+std::string_view TextFile::ReadLnView() {
+  CheckReading();
+  return reader_.ReadLine();
 }
 
 void TextFile::SkipLn() {
-  if (mode_ != Mode::kRead)
-    ThrowIoError(path_, "el archivo no est\xE1 abierto para leer");
-  size_t end = buffer_.find(line_end_, pos_);
-  pos_ = end == std::string::npos ? buffer_.size() : end + 1;
+  CheckReading();
+  reader_.SkipLine();
+}
+
+bool TextFile::SkipSeparators() {
+  for (;;) {
+    const std::string_view held = reader_.Peek(1);
+    if (held.empty()) return false;
+    size_t i = 0;
+    while (i < held.size() && static_cast<unsigned char>(held[i]) <= 32) ++i;
+    reader_.Skip(i);
+    if (i < held.size()) return true;
+  }
 }
 
 bool TextFile::SeekEof() {
-  if (mode_ != Mode::kRead)
-    ThrowIoError(path_, "el archivo no est\xE1 abierto para leer");
-  while (pos_ < buffer_.size() &&
-         static_cast<unsigned char>(buffer_[pos_]) <= 32)
-    ++pos_;
-  return Eof();
+  CheckReading();
+  return !SkipSeparators();
 }
 
-bool TextFile::Eof() const { return pos_ >= buffer_.size(); }
+bool TextFile::Eof() { return mode_ != Mode::kRead || reader_.AtEnd(); }
 
-bool TextFile::Eoln() const {
-  return Eof() || buffer_[pos_] == line_end_ ||
-         (buffer_[pos_] == '\r' && pos_ + 1 < buffer_.size() &&
-          buffer_[pos_ + 1] == '\n');
+bool TextFile::Eoln() {
+  if (mode_ != Mode::kRead) return true;
+  const std::string_view next = reader_.Peek(2);
+  return next.empty() || next[0] == reader_.line_end() ||
+         (next[0] == '\r' && next.size() > 1 && next[1] == '\n');
 }
 
 namespace {
@@ -407,11 +349,9 @@ bool TakeSign(std::string_view* s) {
 }  // namespace
 
 std::string_view TextFile::TokenRoom(size_t max_len) {
-  if (mode_ != Mode::kRead)
-    ThrowIoError(path_, "el archivo no est\xE1 abierto para leer");
-  const size_t size = buffer_.size();
-  while (pos_ < size && IsSeparator(buffer_[pos_])) ++pos_;
-  return std::string_view(buffer_).substr(pos_, max_len);
+  CheckReading();
+  if (!SkipSeparators()) return {};
+  return reader_.Peek(max_len).substr(0, max_len);
 }
 
 std::string_view TextFile::TakeToken(std::string_view room,
@@ -419,7 +359,7 @@ std::string_view TextFile::TakeToken(std::string_view room,
   const char* end = room.data() + room.size();
   while (parsed < end && !IsSeparator(*parsed)) ++parsed;
   const size_t length = static_cast<size_t>(parsed - room.data());
-  pos_ += length;
+  reader_.Skip(length);
   return room.substr(0, length);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/text_reader.h"
 
 namespace sirvela::stationdb {
 
@@ -71,20 +72,17 @@ void AppendSeparatedInt(std::string* line, long long value, int width);
 void AppendSeparatedReal(std::string* line, double value, int width,
                          int decimals);
 
-// The longest line a text file read may hold, without its line end. The
-// widest line the suite writes is a station line with every number at the
-// widest a double prints (about 10,500 bytes); the installed files' lines are
-// a few hundred bytes. A longer line is damage, not data.
-inline constexpr size_t kMaxLineBytes = 16384;
+// The longest line a text file read may hold, without its line end.
+inline constexpr size_t kMaxLineBytes = platform::kMaxLineBytes;
 
 // A text file opened in one of the suite's modes. Paths are Windows paths
 // (mapped by platform::HostPath) and are named as given in error messages.
-// Every failure throws platform::IoError. Lines are written with CR LF; reads
-// accept LF or CR LF. A Ctrl-Z byte ends a file read: no read of any kind
-// sees it or what follows it. A file to read that holds a NUL byte (a text
-// saved as UTF-16, binary junk) or a line longer than kMaxLineBytes before
-// that end is damaged: opening it throws, naming the file and the line, and
-// nothing of it is read.
+// Every failure throws platform::IoError. Lines are written with CR LF. Reads
+// follow platform::TextReader: the file is read in blocks as far as its reader
+// goes, never whole; a byte-order mark at its head is skipped; reads accept LF
+// or CR LF; a Ctrl-Z byte ends the data; a NUL byte or a line longer than
+// kMaxLineBytes is damage, refused naming the file and the line (in the first
+// 64 KiB when the file is opened, so nothing of it is read).
 class TextFile {
  public:
   TextFile() = default;
@@ -121,7 +119,7 @@ class TextFile {
   bool IsOpen() const { return mode_ != Mode::kClosed; }
   const std::string& path() const { return path_; }
   // The identity of the file last opened for reading.
-  const platform::FileId& file_id() const { return file_id_; }
+  const platform::FileId& file_id() const { return reader_.file_id(); }
 
   // With unbuffered writes every Write call reaches the operating system at
   // once (one write call), so an interrupted run keeps every cell written.
@@ -149,9 +147,9 @@ class TextFile {
   // so a reader of optional trailing values can stop before it.
   bool SeekEof();
   // True at the end of the data.
-  bool Eof() const;
+  bool Eof();
   // True at a line end or at the end of the file.
-  bool Eoln() const;
+  bool Eoln();
 
  private:
   enum class Mode { kClosed, kRead, kWrite };
@@ -161,12 +159,13 @@ class TextFile {
   // False when the file is one of `keep` (nothing opened).
   bool OpenForWrite(const std::string& path, bool append,
                     std::span<const platform::FileId> keep = {});
-  void OpenForRead(const std::string& path, bool check);
-  // Takes the bytes read into buffer_ as the file at `path` to read; throws,
-  // with `check`, when they are damaged text.
-  void StartReading(const std::string& path, bool check = true);
-  void RefuseDamagedText() const;
+  // Throws unless the file is open for reading.
+  void CheckReading() const;
+  // Moves past bytes of code 32 or less; false at the end of the data.
+  bool SkipSeparators();
   void FlushOrThrow();
+  // Adds `text` and `end` to the pending writes, flushing when they are many.
+  void Hold(std::string_view text, std::string_view end);
   void WriteThrough(std::string_view text);
   // Moves past the separators before the next token; the bytes from there,
   // `max_len` at most (a longer run of token bytes is split).
@@ -180,12 +179,8 @@ class TextFile {
   std::string path_;
   int fd_ = -1;
   bool unbuffered_ = false;
-  std::string buffer_;  // pending writes, or the whole file when reading
-  size_t pos_ = 0;      // read position
-  platform::FileId file_id_;
-  // The byte that ends a line: LF, or CR in a file that holds no LF at all
-  // (CR-only line ends read as line ends, never as one long line).
-  char line_end_ = '\n';
+  std::string buffer_;  // pending writes
+  platform::TextReader reader_;
 };
 
 // Replaces a file whole with `bytes` (platform::ReplaceFile): a failure

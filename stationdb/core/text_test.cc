@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <climits>
@@ -10,9 +11,11 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/io_error.h"
+#include "platform/text_reader.h"
 #include "platform/winpath.h"
 #include "testing/test_drive.h"
 
@@ -386,6 +389,156 @@ TEST_F(TextFileTest, DamagedTextIsRefusedNamingTheLine) {
       }
     }
   }
+}
+
+// A UTF-8 byte-order mark at the head is not text: every read sees the file
+// as it is without it. Anywhere else its bytes are text like any other.
+TEST_F(TextFileTest, AByteOrderMarkAtTheHeadIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  drive.Write("c:\\b.txt", bom + "VAND\r\n  12  -3.5\r\nc:\\x.cul\r\n");
+  TextFile f;
+  f.Reset("c:\\b.txt");
+  EXPECT_EQ(f.ReadLn(), "VAND");
+  EXPECT_EQ(f.ReadInt(), 12);
+  EXPECT_EQ(f.ReadReal(), -3.5);
+  f.SkipLn();
+  EXPECT_EQ(f.ReadLn(), "c:\\x.cul");
+  EXPECT_TRUE(f.Eof());
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"mark alone", bom, {}},
+      {"numbers first", bom + "  7\r\n", {"  7"}},
+      {"CR-only line ends", bom + "a\rb\r", {"a", "b"}},
+      {"Ctrl-Z after it", bom + "\x1a" + "x", {}},
+      {"mark not at the head", "x" + bom + "\r\n" + bom, {"x" + bom, bom}},
+      {"half a mark", "\xEF\xBBx", {"\xEF\xBBx"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drive.Write("c:\\b.txt", c.bytes);
+    std::vector<std::string> lines;
+    f.Reset("c:\\b.txt");
+    while (!f.Eof()) lines.push_back(f.ReadLn());
+    EXPECT_EQ(lines, c.lines);
+  }
+  // A damaged line is counted from the mark's line, as without it.
+  drive.Write("c:\\b.txt", bom + std::string("a\r\nb\0", 5));
+  try {
+    f.Reset("c:\\b.txt");
+    ADD_FAILURE() << "read as text";
+  } catch (const IoError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("c:\\b.txt: l\xEDnea 2: ", 0), 0u)
+        << e.what();
+  }
+}
+
+// Bytes far from the head are read as the reads reach them, in blocks:
+// numbers and line ends that straddle two blocks read as one, and damage
+// there is found with its line counted across every block before.
+TEST_F(TextFileTest, ReadsGoOnAcrossBlocks) {
+  constexpr size_t kBlock = platform::TextReader::kBlockBytes;
+  // Numbers of every length, so that one of them straddles each block end.
+  std::string numbers;
+  long long sum = 0;
+  for (int i = 0; numbers.size() < 3 * kBlock; ++i) {
+    numbers += std::to_string(i * 7919 % 100003);
+    numbers += i % 9 == 0 ? "\r\n" : " ";
+    sum += i * 7919 % 100003;
+  }
+  drive.Write("c:\\n.txt", numbers);
+  TextFile f;
+  f.Reset("c:\\n.txt");
+  long long read = 0;
+  while (!f.SeekEof()) read += f.ReadInt();
+  EXPECT_EQ(read, sum);
+
+  // The longest line, and a number, whose CR is the first block's last byte
+  // and whose LF starts the next; one byte more is too long.
+  auto lines_of = [](size_t size) {  // short lines, `size` bytes in all
+    static const char* const kFirst[] = {"", "\n", "\r\n", "a\r\n"};
+    std::string text = kFirst[size % 4];
+    while (text.size() < size) text += "ab\r\n";
+    return text;
+  };
+  const std::string longest(kMaxLineBytes, 'n');
+  const std::string before = lines_of(kBlock - 1 - kMaxLineBytes);
+  const int before_lines =
+      static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+  drive.Write("c:\\l.txt", before + longest + "\r\nlast");
+  f.Reset("c:\\l.txt");
+  for (int i = 0; i < before_lines; ++i) f.SkipLn();
+  EXPECT_EQ(f.ReadLnView(), longest);
+  EXPECT_EQ(f.ReadLn(), "last");
+  EXPECT_TRUE(f.Eof());
+  drive.Write("c:\\l.txt", lines_of(kBlock - 4) + "  5\r\n7");
+  f.Reset("c:\\l.txt");
+  for (size_t i = 0; i < (kBlock - 4) / 4; ++i) f.SkipLn();
+  EXPECT_EQ(f.ReadInt(), 5);
+  EXPECT_TRUE(f.Eoln());
+  f.SkipLn();
+  EXPECT_EQ(f.ReadInt(), 7);
+  EXPECT_TRUE(f.Eof());
+  const std::string shorter = lines_of(kBlock - 2 - kMaxLineBytes);
+  drive.Write("c:\\l.txt", shorter + longest + "n\r\nx\r\n");
+  try {
+    f.Reset("c:\\l.txt");
+    while (!f.Eof()) f.SkipLn();
+    ADD_FAILURE() << "read as text";
+  } catch (const IoError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(
+                  "c:\\l.txt: l\xEDnea " +
+                      std::to_string(1 + std::count(shorter.begin(),
+                                                    shorter.end(), '\n')) +
+                      ": tiene m\xE1s de",
+                  0),
+              0u)
+        << e.what();
+  }
+
+  // Past the first block: a NUL, a line one byte too long, both counted.
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += "linea\r\n";
+  for (const auto& [damage, line] :
+       {std::pair<std::string, int>{std::string("x\0", 2), 20001},
+        {longest + "n\r\n", 20001},
+        {"ok\r\n" + longest + "\r\nb" + longest + "\r\n", 20003}}) {
+    drive.Write("c:\\d.txt", lines + damage);
+    f.Reset("c:\\d.txt");
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(f.ReadLnView(), "linea");
+    try {
+      while (!f.Eof()) f.SkipLn();
+      ADD_FAILURE() << "read as text";
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(
+                    "c:\\d.txt: l\xEDnea " + std::to_string(line) + ": ", 0),
+                0u)
+          << e.what();
+    }
+  }
+}
+
+// A reader that stops after the lines its format uses reads nothing more: a
+// station followed by a hole of gigabytes or by damage past its first block
+// opens, reads and closes at once.
+TEST_F(TextFileTest, WhatFollowsTheLinesReadIsNeverRead) {
+  std::string head;
+  for (int i = 0; i < 21; ++i) head += "  " + std::to_string(i) + "\r\n";
+  std::string tail;
+  while (tail.size() < 2 * platform::TextReader::kBlockBytes)
+    tail += "cola de l\xEDneas\r\n";
+  drive.Write("c:\\s.txt", head + tail + std::string("\0\0", 2));
+  // Sparse: two gigabytes that take no room on the disk.
+  ASSERT_EQ(::truncate(drive.Host("c:\\s.txt").c_str(), 2LL << 30), 0);
+  TextFile f;
+  f.Reset("c:\\s.txt");
+  for (int i = 0; i < 21; ++i) EXPECT_EQ(f.ReadInt(), i);
+  f.SkipLn();
+  EXPECT_EQ(f.ReadLn(), "cola de l\xEDneas");
+  f.Close();
 }
 
 // A save's text replaces the file only when it reads back as written.

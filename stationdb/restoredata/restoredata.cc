@@ -1,6 +1,7 @@
 #include "stationdb/restoredata/restoredata.h"
 
 #include "platform/files.h"
+#include "platform/io_error.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb::restoredata {
@@ -20,10 +21,16 @@ void RestoreStationFile(const std::string& relative_path) {
   static std::string copy, current;
   copy.clear();
   // The end test comes after the copy: an empty source still gives one line,
-  // and every line, the last one too, is ended with CR LF.
+  // and every line, the last one too, is ended with CR LF. The copy is held
+  // whole to replace the target in one step, so a source too large to be a
+  // station file is refused rather than held.
   do {
     copy += source.ReadLnView();
     copy += "\r\n";
+    if (copy.size() > kMaxRestoreBytes)
+      platform::ThrowIoError(
+          paths.source, "tiene m\xE1s de " + std::to_string(kMaxRestoreBytes) +
+                            " bytes; no es un archivo de estaci\xF3n");
   } while (!source.Eof());
   source.Close();
   // A working file that already holds these bytes is left as it is: nothing

@@ -4,6 +4,7 @@
 // Copies the kept station files of "c:\vnd\sirv24\orig\" back over the working
 // ones, line by line.
 
+#include <cstddef>
 #include <string>
 
 namespace sirvela::stationdb::restoredata {
@@ -17,10 +18,16 @@ struct RestorePaths {
 };
 RestorePaths RestorePathsOf(const std::string& relative_path);
 
+// The most a restored file may hold: a station file of 21 lines, each at the
+// longest a line may be, is about 350 KB.
+inline constexpr size_t kMaxRestoreBytes = 1 << 20;
+
 // Copies one file from source to target line by line, every line ended with
 // CR LF (an empty source gives one empty line). A target that already holds
 // those bytes is not written; any other is replaced through a temporary file,
-// so a failure leaves it as it was. Throws platform::IoError.
+// so a failure leaves it as it was. A source whose copy would hold more than
+// kMaxRestoreBytes is refused, naming it, and the target left as it was.
+// Throws platform::IoError.
 void RestoreStationFile(const std::string& relative_path);
 
 }  // namespace sirvela::stationdb::restoredata

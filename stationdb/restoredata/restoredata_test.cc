@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/system_text.h"
 #include "platform/ui/application.h"
 #include "platform/winpath.h"
 #include "stationdb/core/state_lists.h"
@@ -54,6 +55,8 @@ TEST_F(RestoreTest, CopiesLineByLineEndingEveryLine) {
       {"a.cli", "", "\r\n"},
       {"b.cli", "uno\r\ndos", "uno\r\ndos\r\n"},
       {"c.cli", "uno\ndos\n", "uno\r\ndos\r\n"},
+      // A byte-order mark is not text: the working file gets none.
+      {"bom.cli", "\xEF\xBB\xBFuno\r\n", "uno\r\n"},
       {"d.cli", "uno\r\n\r\n\xA2 x\r y\r\n", "uno\r\n\r\n\xA2 x\r y\r\n"},
   };
   std::string list;
@@ -183,6 +186,25 @@ TEST_F(RestoreTest, FailedWriteKeepsTheWorkingFile) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(drive.Read("c:\\vnd\\sirv24\\e\\a.cli"), "derived\r\n");
   EXPECT_FALSE(drive.Exists("c:\\vnd\\sirv24\\e\\a.cli.tmp~"));
+}
+
+// A kept file too large to be a station (lines after its record) is refused
+// by name as soon as its copy passes the bound, and its working file stays.
+TEST_F(RestoreTest, ASourceTooLargeForAStationIsRefused) {
+  const std::string line(1000, 'x');
+  std::string big;
+  while (big.size() <= kMaxRestoreBytes) big += line + "\r\n";
+  drive.Write("c:\\vnd\\sirv24\\orig\\e\\a.cli", big);
+  drive.Write("c:\\vnd\\sirv24\\e\\a.cli", "derived\r\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunList(kPrefix + std::string("e\\a.cli")), 1);
+  const std::string err =
+      platform::FromSystemText(::testing::internal::GetCapturedStderr());
+  EXPECT_NE(err.find("restoredata: error: C:\\vnd\\sirv24\\orig\\e\\a.cli: "
+                     "tiene m\xE1s de 1048576 bytes"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(drive.Read("c:\\vnd\\sirv24\\e\\a.cli"), "derived\r\n");
 }
 
 // The built programs on a small installation: derivecols rewrites every
