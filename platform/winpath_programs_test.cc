@@ -279,7 +279,7 @@ TEST_F(DrivePaths, NoStationIsWrittenOverByItsOwnResult) {
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(std::string(program) +
                               ": error: C:\\VND\\SIRV24\\AGUASCAL\\EXTRA.TXT: "
-                              "es un archivo que se lee para la estaci"),
+                              "es un archivo que la suite lee"),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("C:\\VND\\SIRV24\\CONF01.TXT: es un archivo"),

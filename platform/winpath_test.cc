@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,12 @@ TEST(WinPath, ExactNameWinsOverCaseVariant) {
   EXPECT_EQ(HostPath("c:\\a\\File.txt"), drive.root() + "/a/File.txt");
 }
 
-// A folder is read once: its files are found in any spelling from then on,
-// and so is whatever this process creates, renames or deletes in it.
+// During a state's run a folder is read once: its files are found in any
+// spelling from then on, and so is whatever this process creates, renames or
+// deletes in it.
 TEST(WinPath, OwnChangesAreSeenInAnySpelling) {
   testing::TempDrive drive;
+  Drive::Scan scan(Drive::Current());
   drive.Write("c:\\d\\x01.cli", "data");
   const std::string d = drive.root() + "/d/";
   // Not there yet: the folder is read and the name keeps its spelling.
@@ -90,6 +93,7 @@ TEST(WinPath, OwnChangesAreSeenInAnySpelling) {
 // read no folder yet.
 [[maybe_unused]] const bool kPrintsHostPath = [] {
   if (const char* asked = std::getenv("SIRVELA_PRINT_HOST_PATH")) {
+    Drive drive;
     std::printf("host=[%s]\n", HostPath(asked).c_str());
     std::fflush(stdout);
     std::_Exit(0);
@@ -108,12 +112,13 @@ std::string HostPathInAnotherRun(const std::string& drive,
   return r.output.substr(at, r.output.find("]\n", at) - at);
 }
 
-// A file another process makes during a run: found under its exact spelling
-// at once, and under any spelling at the next run.
+// A file another process makes during a state's run: found under its exact
+// spelling at once, and under any spelling once the state's run is over.
 TEST(WinPath, AnotherProcessesFileIsFoundAsSpeltAtOnceAnyHowNextRun) {
   testing::TempDrive drive;
   drive.Write("c:\\vnd\\sirv24\\x01.cli", "data");
   const std::string d = drive.root() + "/vnd/sirv24/";
+  auto scan = std::make_unique<Drive::Scan>(Drive::Current());
   EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\X01.CLI"), d + "x01.cli");
   pid_t child = ::fork();
   if (child == 0) {
@@ -126,6 +131,8 @@ TEST(WinPath, AnotherProcessesFileIsFoundAsSpeltAtOnceAnyHowNextRun) {
   EXPECT_EQ(HostPath("c:\\vnd\\sirv24\\Late.cli"), d + "Late.cli");
   EXPECT_TRUE(FileExists("C:\\VND\\SIRV24\\Late.cli"));
   EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\LATE.CLI"), d + "LATE.CLI");
+  scan.reset();
+  EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\LATE.CLI"), d + "Late.cli");
   EXPECT_EQ(HostPathInAnotherRun(drive.root(), "C:\\VND\\SIRV24\\LATE.CLI"),
             d + "Late.cli");
 }
@@ -133,9 +140,10 @@ TEST(WinPath, AnotherProcessesFileIsFoundAsSpeltAtOnceAnyHowNextRun) {
 // A folder on the way renamed and another made in its place changes the
 // answer at once. A second spelling of a name the folder already had, made
 // behind the process's back (two names that differ in case alone, which
-// Windows never has), wins from the next run on.
+// Windows never has), wins once the state's run is over.
 TEST(WinPath, FoldersOnTheWayFollowChanges) {
   testing::TempDrive drive;
+  auto scan = std::make_unique<Drive::Scan>(Drive::Current());
   drive.Write("c:\\vnd\\sirv24\\mexico\\x01.cli", "data");
   const std::string root = drive.root();
   EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
@@ -154,6 +162,9 @@ TEST(WinPath, FoldersOnTheWayFollowChanges) {
             root + "/VND/SIRV24/MEXICO/X01.CLI");
   EXPECT_EQ(HostPath("c:\\vnd\\SIRV24\\MEXICO\\NEW.TXT"),
             root + "/vnd/sirv24/Mexico/New.txt");
+  scan.reset();
+  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
+            root + "/VND/SIRV24/MEXICO/X01.CLI");
 }
 
 // The path text follows the Windows rules before anything is looked up: ".."

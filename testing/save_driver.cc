@@ -31,6 +31,7 @@
 #include "cropclim/common/crop_record.h"
 #include "cropclim/common/soil_record.h"
 #include "platform/io_error.h"
+#include "platform/winpath.h"
 #include "stationdb/climate/est_settings.h"
 #include "stationdb/core/run_config.h"
 
@@ -309,6 +310,7 @@ int SaveAll(bool loop) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sirvela::platform::Drive drive;
   try {
     if (argc == 6 && std::strcmp(argv[1], "set") == 0)
       return SetField(argv[2], argv[3], std::atoi(argv[4]), argv[5]);
