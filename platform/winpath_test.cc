@@ -1,5 +1,6 @@
 #include "platform/winpath.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/io_error.h"
+#include "platform/replace_file.h"
 #include "testing/file_limit.h"
 #include "testing/test_drive.h"
 
@@ -470,6 +472,101 @@ TEST(Files, AFailedCopyLeavesNoPartOfIt) {
   EXPECT_FALSE(drive.Exists("c:\\new.txt"));
   EXPECT_FALSE(drive.Exists("c:\\new2.txt"));
   EXPECT_EQ(ListFiles("c:\\", "*~"), std::vector<std::string>{});
+}
+
+// Runs `change` in another process and waits for it.
+void InAnotherProcess(const std::function<bool()>& change) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(change() ? 0 : 1);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(status, 0);
+}
+
+// During a state's run another process renames a file whose folder was read:
+// every kind of lookup looks again on the disk and finds it under its new
+// spelling, and a write goes into it rather than beside it.
+TEST(Drive, LookupAfterAnotherProcessRenamesAFile) {
+  testing::TempDrive drive;
+  drive.Write("c:\\d\\Data.txt", "one");
+  const std::string d = drive.root() + "/d/";
+  Drive::Scan scan(Drive::Current());
+  ASSERT_TRUE(FileExists("c:\\D\\DATA.TXT"));
+  const struct {
+    const char* name;
+    std::function<bool()> look;
+  } lookups[] = {
+      {"exists", [] { return FileExists("c:\\d\\data.txt"); }},
+      {"read",
+       [] {
+         std::string bytes, error;
+         return ReadWholeFile("c:\\d\\data.txt", &bytes, &error) &&
+                !bytes.empty();
+       }},
+      {"write", [] { return WriteFileBytes("c:\\d\\data.txt", "two"); }},
+      {"rename",
+       [] { return RenameFile("c:\\d\\data.txt", "c:\\d\\Data.txt"); }},
+      {"delete", [] { return DeleteFile("c:\\d\\data.txt"); }},
+  };
+  const char* spellings[] = {"DATA.txt", "data.TXT"};
+  int k = 0;
+  for (const auto& l : lookups) {
+    SCOPED_TRACE(l.name);
+    const std::string to = d + spellings[k % 2];
+    // The name as this process last knew it, renamed behind its back.
+    ASSERT_TRUE(FileExists("c:\\d\\data.txt"));
+    InAnotherProcess([&] {
+      return ::rename(HostPath("c:\\d\\data.txt").c_str(), to.c_str()) == 0;
+    });
+    EXPECT_TRUE(l.look());
+    ++k;
+    if (std::string(l.name) == "delete") {
+      EXPECT_FALSE(FileExists("c:\\d\\data.txt"));
+      EXPECT_EQ(ListFiles("c:\\d", "*"), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(ListFiles("c:\\d", "*").size(), 1u);
+    }
+  }
+}
+
+// A drive made afresh carries nothing of the one before: not its folders,
+// its locks, its lock waiter nor the files its run protected. The current
+// drive is the one made last of those alive.
+TEST(Drive, AFreshDriveCarriesNoState) {
+  testing::TempDrive temp;
+  temp.Write("c:\\d\\kept.txt", "kept");
+  Drive& outer = Drive::Current();
+  int waits = 0;
+  {
+    Drive first;
+    EXPECT_EQ(&Drive::Current(), &first);
+    Drive::Scan scan(first);
+    EXPECT_TRUE(FileExists("c:\\D\\KEPT.TXT"));
+    struct stat st;
+    ASSERT_TRUE(StatPath("c:\\d\\kept.txt", &st));
+    first.Protect(FileIdOf(st));
+    EXPECT_EQ(OpenFileForWriting("c:\\d\\kept.txt", O_WRONLY), -1);
+    EXPECT_EQ(errno, EEXIST);
+    first.SetLockWaiter([&waits](const std::string&, int) { ++waits; });
+    int fd = OpenFileForWriting("c:\\d\\other.txt", O_WRONLY | O_CREAT);
+    ASSERT_GE(fd, 0);
+    first.Lock("c:\\d\\other.txt", fd);
+    // Left locked and protected when the drive goes.
+    ::close(fd);
+  }
+  EXPECT_EQ(&Drive::Current(), &outer);
+  Drive second;
+  // Made behind the first drive's back in another case: no folder of the
+  // first is kept.
+  ASSERT_EQ(::rename(temp.Host("c:\\d\\kept.txt").c_str(),
+                     (temp.root() + "/d/KEPT.TXT").c_str()),
+            0);
+  EXPECT_EQ(HostPath("c:\\d\\kept.txt"), temp.root() + "/d/KEPT.TXT");
+  EXPECT_TRUE(WriteFileBytes("c:\\d\\kept.txt", "new"));
+  int fd = OpenLockedForWriting("c:\\d\\other.txt", false);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(CloseLocked(fd), 0);
+  EXPECT_EQ(waits, 0);
 }
 
 }  // namespace
