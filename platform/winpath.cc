@@ -208,8 +208,10 @@ const std::string* Drive::Spelling(std::string_view folder,
   return &*std::min_element(spellings.begin(), spellings.end());
 }
 
-std::string Drive::Resolve(const std::string& windows_path, bool* stale) {
+std::string Drive::Resolve(const std::string& windows_path, bool verify,
+                           bool* stale, bool* name_stale) {
   *stale = false;
+  *name_stale = false;
   std::string_view w = windows_path;
   if (w.size() >= 2 && IsSeparator(w[0]) && IsSeparator(w[1])) {
     ThrowIoError(windows_path,
@@ -279,16 +281,23 @@ std::string Drive::Resolve(const std::string& windows_path, bool* stale) {
     out.append(direct, start, ends[i] - start);
     const size_t name_at = out[folder_end] == '/' ? folder_end + 1 : folder_end;
     if (out.size() >= PATH_MAX) break;
+    const std::string_view folder(out.data(), folder_end);
     const std::string_view host_name = std::string_view(out).substr(name_at);
     bool earlier = false;
-    const std::string* found =
-        Spelling(std::string_view(out.data(), folder_end), parts[i], host_name,
-                 &earlier);
+    const std::string* found = Spelling(folder, parts[i], host_name, &earlier);
+    if (found != nullptr && earlier && verify &&
+        ::lstat((out.substr(0, name_at) + *found).c_str(), &st) != 0) {
+      // Gone since its folder was read: the folder is read anew.
+      folders_.erase(std::string(folder));
+      earlier = false;
+      found = Spelling(folder, parts[i], host_name, &earlier);
+    }
     if (found == nullptr) {
       if (i + 1 < parts.size() && ::lstat(out.c_str(), &st) != 0) break;
       continue;
     }
     *stale = *stale || earlier;
+    *name_stale = earlier && i + 1 == parts.size();
     if (*found != host_name) {
       const std::string spelling = *found;
       out.resize(name_at);
@@ -300,20 +309,20 @@ std::string Drive::Resolve(const std::string& windows_path, bool* stale) {
 }
 
 std::string Drive::HostPath(const std::string& windows_path) {
-  bool stale;
-  return Resolve(windows_path, &stale);
+  bool stale, name_stale;
+  return Resolve(windows_path, false, &stale, &name_stale);
 }
 
 bool Drive::OnHost(
     const std::string& windows_path,
     const std::function<bool(const std::string& host, bool stale)>& op) {
-  bool stale;
-  const std::string host = Resolve(windows_path, &stale);
-  if (op(host, stale)) return true;
+  bool stale, name_stale;
+  const std::string host = Resolve(windows_path, false, &stale, &name_stale);
+  if (op(host, name_stale)) return true;
   if (!stale || (errno != ENOENT && errno != ENOTDIR)) return false;
-  // Another program changed a folder read earlier: every folder is read anew.
-  folders_.clear();
-  return op(Resolve(windows_path, &stale), false);
+  // Nothing there, where another program may have changed a folder read
+  // earlier: each spelling taken from one is looked at on the disk.
+  return op(Resolve(windows_path, true, &stale, &name_stale), false);
 }
 
 void Drive::Noted(const std::string& host_path, bool exists) {

@@ -67,11 +67,12 @@ class Drive {
   // path is suite text; the host path is system text (UTF-8).
   std::string HostPath(const std::string& windows_path);
 
-  // Runs `op` on the host path of `windows_path`. `stale` tells `op` that a
-  // spelling came from a folder read earlier in this state's run, which
-  // another process may have changed since; when `op` then fails with
-  // ENOENT or ENOTDIR, the folders are read anew and `op` runs once more
-  // (stale false). Returns what `op` last returned, with its errno.
+  // Runs `op` on the host path of `windows_path`. `stale` tells `op` that
+  // the file's name was spelt as a folder read earlier in this state's run
+  // had it, which another process may have changed since. When `op` fails
+  // with ENOENT or ENOTDIR and any spelling came from such a folder, each is
+  // looked at on the disk (a folder that lost it is read anew) and `op` runs
+  // once more (stale false). Returns what `op` last returned, with errno.
   bool OnHost(
       const std::string& windows_path,
       const std::function<bool(const std::string& host, bool stale)>& op);
@@ -119,7 +120,11 @@ class Drive {
   // Folded suite name -> the host spellings of a folder's entries.
   using Names = std::unordered_map<std::string, std::vector<std::string>>;
 
-  std::string Resolve(const std::string& windows_path, bool* stale);
+  // HostPath; *stale when a spelling came from a folder read earlier,
+  // *name_stale when the last one did. With `verify` such spellings are
+  // looked at on the disk first.
+  std::string Resolve(const std::string& windows_path, bool verify, bool* stale,
+                      bool* name_stale);
   // The host spelling of `name` in `folder`, or nullptr; *earlier when it
   // came from a folder read before.
   const std::string* Spelling(std::string_view folder, std::string_view name,
