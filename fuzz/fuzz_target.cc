@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/winpath.h"
 #include "stationdb/climate/calendar.h"
@@ -27,7 +28,9 @@ struct Drive {
     root = pattern;
     std::filesystem::create_directories(root / "vnd" / "sirv24");
     ::setenv("SIRVELA_DRIVE_C", root.c_str(), 1);
+    drive = std::make_unique<platform::Drive>();
   }
+  std::unique_ptr<platform::Drive> drive;
   ~Drive() {
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);

@@ -52,25 +52,17 @@ const char* NotAFileReason(mode_t mode) {
   return "no es un archivo normal";
 }
 
-// Nothing there, where the folder cache gave a spelling that another
-// process may have changed since: the path is worth a second look.
-bool LookAgain(bool cached) {
-  return cached && (errno == ENOENT || errno == ENOTDIR);
-}
-
 // OpenFileForReading, with the stat of what was opened. With `missing`, a
 // path that names nothing or a folder (FileExists false) is not opened, and
 // *missing says so.
 int OpenForReading(const std::string& path, std::string* error, struct stat* st,
                    bool* missing = nullptr) {
-  bool cached;
-  std::string host = HostPath(path, &cached);
+  std::string host;
   // Looked at before opening, since opening a device can already act on it.
-  bool there = ::stat(host.c_str(), st) == 0;
-  if (!there && LookAgain(cached)) {
-    host = HostPathOnDisk(path);
-    there = ::stat(host.c_str(), st) == 0;
-  }
+  bool there = Drive::Current().OnHost(path, [&](const std::string& h, bool) {
+    host = h;
+    return ::stat(h.c_str(), st) == 0;
+  });
   if (missing != nullptr && (!there || S_ISDIR(st->st_mode))) {
     *missing = true;
     *error = there ? "es una carpeta, no un archivo" : SystemErrorText(errno);
@@ -190,27 +182,29 @@ namespace {
 // OpenFileForWriting; *created says whether the file was made new by this
 // open (exclusively, so it holds nothing but what is written to it next).
 int OpenForWriting(const std::string& path, int flags, bool* created) {
-  bool cached, name_cached;
-  std::string host = HostPath(path, &cached, &name_cached);
-  int fd;
-  if (name_cached && (flags & O_CREAT) && !(flags & O_EXCL)) {
-    // The folder held the file when it was read: opened as it is, so that
-    // a file another process removed or renamed since is looked for again
+  Drive& drive = Drive::Current();
+  std::string host;
+  int fd = -1;
+  drive.OnHost(path, [&](const std::string& h, bool stale) {
+    host = h;
+    // A spelling from a folder read earlier is opened as it is, so that a
+    // file another process removed or renamed since is looked for again
     // rather than made anew under its old spelling beside the new one.
-    fd = ::open(host.c_str(), (flags & ~O_CREAT) | O_CLOEXEC | O_NONBLOCK);
-  } else {
-    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
-  }
-  if (fd < 0 && LookAgain(cached)) {
-    host = HostPathOnDisk(path);
-    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
-  }
+    const int how = stale && !(flags & O_EXCL) ? flags & ~O_CREAT : flags;
+    fd = ::open(h.c_str(), how | O_CLOEXEC | O_NONBLOCK, 0644);
+    return fd >= 0;
+  });
   *created = fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL);
   if (fd < 0) return -1;
+  if (drive.Protects(fd)) {
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
+  }
   // Writes themselves block as usual; the status flags asked for are known,
   // so they are set without asking.
   ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  if (flags & O_CREAT) NotePathChange(host, true);
+  if (flags & O_CREAT) drive.Noted(host, true);
   return fd;
 }
 
@@ -227,9 +221,9 @@ bool FileExists(const std::string& path) {
 }
 
 bool StatPath(const std::string& path, struct stat* st) {
-  bool cached;
-  if (::stat(HostPath(path, &cached).c_str(), st) == 0) return true;
-  return LookAgain(cached) && ::stat(HostPathOnDisk(path).c_str(), st) == 0;
+  return Drive::Current().OnHost(path, [st](const std::string& host, bool) {
+    return ::stat(host.c_str(), st) == 0;
+  });
 }
 
 bool DirectoryExists(const std::string& path) {
@@ -276,16 +270,16 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
 }
 
 bool CreateDir(const std::string& path) {
-  // Looked at on the disk: a folder another process renamed is not made
-  // again under its old spelling.
-  const std::string host = HostPathOnDisk(path);
+  Drive& drive = Drive::Current();
+  const std::string host = drive.HostPath(path);
   if (::mkdir(host.c_str(), 0755) != 0) return false;
-  NotePathChange(host, true);
+  drive.Noted(host, true);
   return true;
 }
 
 bool ForceDirectories(const std::string& path) {
-  std::string host = HostPathOnDisk(path);
+  Drive& drive = Drive::Current();
+  const std::string host = drive.HostPath(path);
   for (size_t i = 1; i <= host.size(); ++i) {
     if (i == host.size() || host[i] == '/') {
       std::string part = host.substr(0, i);
@@ -295,7 +289,7 @@ bool ForceDirectories(const std::string& path) {
         continue;
       }
       if (::mkdir(part.c_str(), 0755) == 0) {
-        NotePathChange(part, true);
+        drive.Noted(part, true);
       } else if (errno != EEXIST) {
         return false;
       }
@@ -305,24 +299,23 @@ bool ForceDirectories(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) {
-  bool cached;
-  std::string host = HostPath(path, &cached);
-  if (::unlink(host.c_str()) != 0) {
-    if (!LookAgain(cached)) return false;
-    host = HostPathOnDisk(path);
+  Drive& drive = Drive::Current();
+  return drive.OnHost(path, [&drive](const std::string& host, bool) {
     if (::unlink(host.c_str()) != 0) return false;
-  }
-  NotePathChange(host, false);
-  return true;
+    drive.Noted(host, false);
+    return true;
+  });
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  const std::string host_from = HostPathOnDisk(from);
-  const std::string host_to = HostPathOnDisk(to);
-  if (::rename(host_from.c_str(), host_to.c_str()) != 0) return false;
-  NotePathChange(host_from, false);
-  NotePathChange(host_to, true);
-  return true;
+  Drive& drive = Drive::Current();
+  const std::string host_to = drive.HostPath(to);
+  return drive.OnHost(from, [&](const std::string& host_from, bool) {
+    if (::rename(host_from.c_str(), host_to.c_str()) != 0) return false;
+    drive.Noted(host_from, false);
+    drive.Noted(host_to, true);
+    return true;
+  });
 }
 
 std::string GetCurrentDir() {
@@ -332,9 +325,9 @@ std::string GetCurrentDir() {
 }
 
 bool SetCurrentDir(const std::string& path) {
-  bool cached;
-  if (::chdir(HostPath(path, &cached).c_str()) == 0) return true;
-  return LookAgain(cached) && ::chdir(HostPathOnDisk(path).c_str()) == 0;
+  return Drive::Current().OnHost(path, [](const std::string& host, bool) {
+    return ::chdir(host.c_str()) == 0;
+  });
 }
 
 bool MatchesMask(const std::string& name, const std::string& mask) {
@@ -345,13 +338,13 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
 std::vector<std::string> ListFiles(const std::string& folder,
                                    const std::string& mask) {
   std::vector<std::string> names;
-  bool cached;
-  std::string host = HostPath(folder, &cached);
-  DIR* dir = ::opendir(host.empty() ? "." : host.c_str());
-  if (dir == nullptr && LookAgain(cached)) {
-    host = HostPathOnDisk(folder);
-    dir = ::opendir(host.c_str());
-  }
+  std::string host;
+  DIR* dir = nullptr;
+  Drive::Current().OnHost(folder, [&](const std::string& h, bool) {
+    host = h;
+    dir = ::opendir(h.c_str());
+    return dir != nullptr;
+  });
   if (dir == nullptr) return names;
   while (dirent* e = ::readdir(dir)) {
     std::string host_name = e->d_name;
@@ -372,9 +365,8 @@ std::vector<std::string> ListFiles(const std::string& folder,
               if (std::lexicographical_compare(a.begin(), a.end(), b.begin(),
                                                b.end(), folded))
                 return true;
-              return !std::lexicographical_compare(b.begin(), b.end(),
-                                                   a.begin(), a.end(),
-                                                   folded) &&
+              return !std::lexicographical_compare(
+                         b.begin(), b.end(), a.begin(), a.end(), folded) &&
                      a < b;
             });
   return names;

@@ -7,18 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/winpath.h"
+
 namespace sirvela::platform {
 
-// What makes a file the same file under any name, case or link.
-struct FileId {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  bool operator==(const FileId&) const = default;
-};
-inline FileId FileIdOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
-
-// All paths are Windows paths, mapped by HostPath. Every file or folder
-// these calls create, rename or delete is told to HostPath's folder cache.
+// All paths are Windows paths, mapped by the current Drive. Every file or
+// folder these calls create, rename or delete is told to its folder cache.
 
 // True when the path names an existing file: anything but a folder, as on
 // Windows. A named pipe or a device "exists", so the reader that opens it
@@ -46,7 +40,9 @@ bool ReadWholeFile(const std::string& path, std::string* data,
 
 // open(2) for writing with `flags` (O_WRONLY and O_CREAT, O_TRUNC or
 // O_APPEND) that never waits: a named pipe that nobody reads is an error
-// (ENXIO) rather than a stall. Returns the descriptor, or -1 with errno set.
+// (ENXIO) rather than a stall. A file the drive protects (Drive::Protect: a
+// file the suite reads, during a run) is not opened: -1 with errno EEXIST.
+// Returns the descriptor, or -1 with errno set.
 int OpenFileForWriting(const std::string& path, int flags);
 
 // Writes all of `size` bytes to `fd`; *written grows by what reached it.

@@ -59,6 +59,7 @@ TEST(Files, OnlyRegularFilesAreRead) {
   const char* previous_drive = std::getenv("SIRVELA_DRIVE_C");
   std::string kept_drive = previous_drive ? previous_drive : "";
   ::setenv("SIRVELA_DRIVE_C", folder, 1);
+  Drive drive_c;
   for (int way = 0; way < 3; ++way) {
     for (const auto& c : cases) {
       std::string path = std::string("/") + c.name;

@@ -74,48 +74,6 @@ int CreateTemporary(const std::string& host, mode_t mode, std::string* tmp) {
   return -1;
 }
 
-// The locks this process holds, by the file they lock: flock on a second
-// descriptor of a file that this process has locked would wait for itself.
-struct HeldLock {
-  int fd;
-  dev_t dev;
-  ino_t ino;
-};
-std::vector<HeldLock>& HeldLocks() {
-  static std::vector<HeldLock> held;
-  return held;
-}
-
-LockWaiter& Waiter() {
-  static LockWaiter waiter;
-  return waiter;
-}
-
-// Takes the file's lock for this process, through the waiter when another
-// process holds it. A file this process holds already is an error.
-void LockExclusive(const std::string& path, int fd) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return;
-  for (const HeldLock& held : HeldLocks()) {
-    if (held.dev == st.st_dev && held.ino == st.st_ino)
-      ThrowIoError(path,
-                   "este mismo programa ya lo tiene abierto para escribir");
-  }
-  int r;
-  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-  }
-  if (r != 0) {
-    if (errno != EWOULDBLOCK) return;  // a file system without locks
-    if (Waiter()) {
-      Waiter()(path, fd);
-    } else {
-      while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-      }
-    }
-  }
-  HeldLocks().push_back({fd, st.st_dev, st.st_ino});
-}
-
 // Holds back the signals that end a program from the keyboard, the session or
 // `kill` while it lives: the process ends once they are let through again,
 // after a replacement is done or undone, so none leaves its temporary. A
@@ -145,19 +103,20 @@ class EndingSignalsHeld {
 
 void ReplaceFile(const std::string& path, std::string_view bytes,
                  Durability durability) {
-  bool cached;
-  std::string host = HostPath(path, &cached);
+  Drive& drive = Drive::Current();
+  std::string host;
   struct stat old;
-  bool exists;
-  if (!FollowLinks(&host, &old, &exists))
-    Fail(path, "no se puede escribir", errno);
-  if (!exists && cached) {
-    // A spelling read earlier may be gone since: another process may have
-    // renamed the file, which is then replaced under its new name.
-    host = HostPathOnDisk(path);
-    if (!FollowLinks(&host, &old, &exists))
-      Fail(path, "no se puede escribir", errno);
-  }
+  bool exists = false;
+  int link_error = 0;
+  // A file another process renamed since its folder was read is replaced
+  // under its new name.
+  drive.OnHost(path, [&](const std::string& h, bool) {
+    host = h;
+    link_error = FollowLinks(&host, &old, &exists) ? 0 : errno;
+    errno = exists ? 0 : ENOENT;
+    return exists || link_error != 0;
+  });
+  if (link_error != 0) Fail(path, "no se puede escribir", link_error);
   if (exists) {
     if (S_ISDIR(old.st_mode))
       ThrowIoError(path, "es una carpeta, no un archivo");
@@ -194,16 +153,15 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
     ::unlink(tmp.c_str());
     Fail(path, "error al escribir", err);
   }
-  NotePathChange(host, true);
+  drive.Noted(host, true);
 }
 
-int OpenLockedForWriting(const std::string& path, bool append,
-                         std::span<const FileId> keep) {
+int OpenLockedForWriting(const std::string& path, bool append) {
   for (;;) {
     int fd = OpenFileForWriting(path, O_WRONLY | (append ? O_APPEND : O_CREAT));
     if (fd < 0) return -1;
     try {
-      LockExclusive(path, fd);
+      Drive::Current().Lock(path, fd);
     } catch (...) {
       // An error, or the process ending through a test's halt.
       ::close(fd);
@@ -218,12 +176,6 @@ int OpenLockedForWriting(const std::string& path, bool append,
       // this run's output goes under the name, not into the removed file.
       CloseLocked(fd);
       continue;
-    }
-    if (known &&
-        std::find(keep.begin(), keep.end(), FileIdOf(st)) != keep.end()) {
-      CloseLocked(fd);
-      errno = EEXIST;
-      return -1;
     }
     // An empty file, such as one this open made, is not cut: cutting a file
     // to nothing makes ext4 start writing it out at its close, which for a
@@ -240,20 +192,18 @@ int OpenLockedForWriting(const std::string& path, bool append,
   }
 }
 
-int CloseLocked(int fd) {
-  auto& held = HeldLocks();
-  std::erase_if(held, [fd](const HeldLock& h) { return h.fd == fd; });
-  return ::close(fd);
-}
+int CloseLocked(int fd) { return Drive::Current().Unlock(fd); }
 
-void SetLockWaiter(LockWaiter waiter) { Waiter() = std::move(waiter); }
+void SetLockWaiter(LockWaiter waiter) {
+  Drive::Current().SetLockWaiter(std::move(waiter));
+}
 
 FileLock::FileLock(const std::string& path) {
   std::string error;
   fd_ = OpenFileForReading(path, &error);
   if (fd_ < 0) return;
   try {
-    LockExclusive(path, fd_);
+    Drive::Current().Lock(path, fd_);
   } catch (...) {
     ::close(fd_);
     throw;

@@ -1,8 +1,6 @@
 #ifndef SIRVELA_PLATFORM_REPLACE_FILE_H_
 #define SIRVELA_PLATFORM_REPLACE_FILE_H_
 
-#include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,21 +37,16 @@ void ReplaceFile(const std::string& path, std::string_view bytes,
 // file another run is still writing is never cut under it. Returns the
 // descriptor, or -1 with errno set. A file this process already holds locked
 // throws platform::IoError at once: a second lock would wait on itself
-// forever. A file system without locks leaves the file unlocked. A file that
-// is one of `keep` (the same file under any name, case or link) is left as
-// it is, not emptied: -1 with errno EEXIST.
-int OpenLockedForWriting(const std::string& path, bool append,
-                         std::span<const FileId> keep = {});
+// forever. A file system without locks leaves the file unlocked. A file the
+// drive protects is left as it is: -1 with errno EEXIST.
+int OpenLockedForWriting(const std::string& path, bool append);
 
 // Closes a descriptor of OpenLockedForWriting and gives up its lock. Returns
 // what close(2) returns.
 int CloseLocked(int fd);
 
-// How this process waits when another process holds the lock of the file at
-// `path`, open here as `fd`: the waiter says what it waits for and returns
-// once flock(fd, LOCK_EX) holds, or ends the process when the user gives up.
-// Without one, the lock is waited for in silence.
-using LockWaiter = std::function<void(const std::string& path, int fd)>;
+// Sets the current drive's lock waiter (see LockWaiter); without one, the
+// lock is waited for in silence.
 void SetLockWaiter(LockWaiter waiter);
 
 // Holds the advisory lock of an existing file while it lives (see

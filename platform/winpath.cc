@@ -2,17 +2,17 @@
 
 #include <dirent.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/io_error.h"
@@ -30,104 +30,6 @@ std::string Folded(std::string_view name) {
   std::string key(name);
   for (char& c : key) c = AsciiLower(c);
   return key;
-}
-
-struct ViewHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const {
-    return std::hash<std::string_view>{}(s);
-  }
-};
-
-// The entries of each folder read so far, by case-folded suite name. A folder
-// is read once per process; after that only this process's own creates,
-// renames and deletes change what it holds (NotePathChange). What another
-// process does meanwhile is seen where it matters: a name missing here is
-// looked for as written, and a spelling found gone from the disk makes the
-// caller look again (HostPath's `on_disk` resolution).
-class FolderCache {
- public:
-  // How `name` (suite text; `host_name` as the system spells it) is spelt in
-  // `folder`, read the first time: `host_name` itself when the folder has
-  // it, else the lowest in byte order of the entries equal to it ignoring
-  // case, so that every program picks the same one of several twins whatever
-  // the order the system lists them in; nullptr when the folder has none or
-  // cannot be read.
-  const std::string* Find(std::string_view folder, std::string_view name,
-                          std::string_view host_name) {
-    const Names* names = Listing(folder);
-    if (names == nullptr) return nullptr;
-    auto n = names->find(Folded(name));
-    if (n == names->end() || n->second.empty()) return nullptr;
-    const std::vector<std::string>& spellings = n->second;
-    if (spellings.size() == 1) return &spellings.front();
-    for (const std::string& spelling : spellings)
-      if (spelling == host_name) return &spelling;
-    return &*std::min_element(spellings.begin(), spellings.end());
-  }
-
-  // Drops what was read of `folder`, which is read again when next asked.
-  void Forget(std::string_view folder) {
-    auto f = folders_.find(folder);
-    if (f != folders_.end()) folders_.erase(f);
-  }
-
-  void Note(const std::string& host_path, bool exists) {
-    // A folder gone, or made or renamed in place of another, is read anew.
-    std::erase_if(folders_, [&host_path](const auto& folder) {
-      const std::string& f = folder.first;
-      return f.starts_with(host_path) &&
-             (f.size() == host_path.size() || f[host_path.size()] == '/');
-    });
-    const size_t slash = host_path.rfind('/');
-    if (slash == std::string::npos) return;
-    auto f = folders_.find(std::string_view(host_path).substr(0, slash));
-    if (f == folders_.end()) return;
-    const std::string host_name = host_path.substr(slash + 1);
-    std::vector<std::string>& spellings =
-        f->second[Folded(FromSystemText(host_name))];
-    auto at = std::find(spellings.begin(), spellings.end(), host_name);
-    if (exists && at == spellings.end()) spellings.push_back(host_name);
-    if (!exists && at != spellings.end()) spellings.erase(at);
-  }
-
- private:
-  // Folded suite name -> the host spellings of the entries with that name.
-  using Names = std::unordered_map<std::string, std::vector<std::string>>;
-
-  static bool Read(std::string_view folder, Names* names) {
-    DIR* dir = ::opendir(folder.empty() ? "." : std::string(folder).c_str());
-    if (dir == nullptr) return false;
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string_view host_name = e->d_name;
-      if (host_name == "." || host_name == "..") continue;
-      (*names)[Folded(FromSystemText(host_name))].emplace_back(host_name);
-    }
-    ::closedir(dir);
-    return true;
-  }
-
-  const Names* Listing(std::string_view folder) {
-    // A relative folder moves with the current folder: read every time.
-    if (folder.empty() || folder[0] != '/') {
-      uncached_.clear();
-      return Read(folder, &uncached_) ? &uncached_ : nullptr;
-    }
-    auto f = folders_.find(folder);
-    if (f != folders_.end()) return &f->second;
-    Names names;
-    if (!Read(folder, &names)) return nullptr;
-    return &folders_.emplace(std::string(folder), std::move(names))
-                .first->second;
-  }
-
-  std::unordered_map<std::string, Names, ViewHash, std::equal_to<>> folders_;
-  Names uncached_;
-};
-
-FolderCache& Cache() {
-  static FolderCache* cache = new FolderCache();  // kept for good
-  return *cache;
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -198,37 +100,73 @@ bool CanonicalFolder(const std::string& folder, std::string* canonical) {
   return false;
 }
 
-// The canonical drive folders, worked out once per process for each value
-// of SIRVELA_DRIVE_C (tests change it).
-struct DriveFolders {
-  std::string configured;
-  std::array<std::string, 26> canonical;
-};
-
-DriveFolders& Drives() {
-  static DriveFolders* drives = new DriveFolders();  // kept for good
-  return *drives;
+// Reads the entries of `folder` ("" is the current folder) by folded suite
+// name; false when it cannot be read.
+template <typename Names>
+bool ReadFolder(std::string_view folder, Names* names) {
+  DIR* dir = ::opendir(folder.empty() ? "." : std::string(folder).c_str());
+  if (dir == nullptr) return false;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view host_name = e->d_name;
+    if (host_name == "." || host_name == "..") continue;
+    (*names)[Folded(FromSystemText(host_name))].emplace_back(host_name);
+  }
+  ::closedir(dir);
+  return true;
 }
+
+Drive* top = nullptr;  // the current drive; each drive keeps the one below
 
 }  // namespace
 
-std::string DriveFolder(char drive_letter) {
+Drive::Drive() : below_(top) { top = this; }
+
+Drive::~Drive() {
+  if (top == this) {
+    top = below_;
+    return;
+  }
+  for (Drive* d = top; d != nullptr; d = d->below_) {
+    if (d->below_ == this) {
+      d->below_ = below_;
+      break;
+    }
+  }
+}
+
+Drive& Drive::Current() {
+  if (top == nullptr) {
+    std::fputs("sirvela: el programa no tiene unidad c: (falta Drive)\n",
+               stderr);
+    std::abort();
+  }
+  return *top;
+}
+
+bool Drive::Exists() { return top != nullptr; }
+
+Drive::Scan::~Scan() {
+  if (--drive_.scans_ == 0) drive_.folders_.clear();
+}
+
+std::string Drive::Folder(char drive_letter) {
   drive_letter = AsciiLower(drive_letter);
-  DriveFolders& drives = Drives();
+  // Tests name another folder for the same drive now and then.
   std::string configured = ConfiguredDriveC();
-  if (configured != drives.configured) {
-    drives.configured = std::move(configured);
-    drives.canonical.fill(std::string());
+  if (configured != configured_) {
+    configured_ = std::move(configured);
+    for (std::string& c : canonical_) c.clear();
+    folders_.clear();
   }
   const bool letter = drive_letter >= 'a' && drive_letter <= 'z';
-  if (letter && !drives.canonical[drive_letter - 'a'].empty())
-    return drives.canonical[drive_letter - 'a'];
+  if (letter && !canonical_[drive_letter - 'a'].empty())
+    return canonical_[drive_letter - 'a'];
   std::string folder;
   if (drive_letter == 'c') {
-    folder = drives.configured;
+    folder = configured_;
   } else {
     // Beside the drive "c:\" as it really is, however it is named.
-    const std::string c = DriveFolder('c');
+    const std::string c = Folder('c');
     const size_t slash = c.rfind('/');
     folder =
         (slash == std::string::npos || slash == 0 ? "" : c.substr(0, slash)) +
@@ -236,19 +174,44 @@ std::string DriveFolder(char drive_letter) {
   }
   std::string canonical;
   if (CanonicalFolder(folder, &canonical) && letter)
-    drives.canonical[drive_letter - 'a'] = canonical;
+    canonical_[drive_letter - 'a'] = canonical;
   return canonical;
 }
 
-namespace {
+const std::string* Drive::Spelling(std::string_view folder,
+                                   std::string_view name,
+                                   std::string_view host_name, bool* earlier) {
+  // A relative folder moves with the current folder: never kept.
+  const bool keep = scans_ > 0 && !folder.empty() && folder[0] == '/';
+  const Names* names = nullptr;
+  if (keep) {
+    auto f = folders_.find(std::string(folder));
+    if (f != folders_.end()) {
+      names = &f->second;
+      *earlier = true;
+    }
+  }
+  if (names == nullptr) {
+    Names read;
+    if (!ReadFolder(folder, &read)) return nullptr;
+    Names& kept = keep ? folders_[std::string(folder)] : scratch_;
+    kept = std::move(read);
+    names = &kept;
+  }
+  auto n = names->find(Folded(name));
+  if (n == names->end() || n->second.empty()) return nullptr;
+  // Of several twins the exact spelling, else the lowest in byte order: the
+  // same in every program, whatever order the system lists them in.
+  const std::vector<std::string>& spellings = n->second;
+  for (const std::string& spelling : spellings)
+    if (spelling == host_name) return &spelling;
+  return &*std::min_element(spellings.begin(), spellings.end());
+}
 
-// Maps a Windows path as HostPath says. With `on_disk` every spelling taken
-// from the folder cache is looked at on the disk; *cached says whether one
-// was taken without such a look.
-std::string Resolve(const std::string& windows_path, bool on_disk, bool* cached,
-                    bool* name_cached) {
-  *cached = false;
-  *name_cached = false;
+std::string Drive::Resolve(const std::string& windows_path, bool verify,
+                           bool* stale, bool* name_stale) {
+  *stale = false;
+  *name_stale = false;
   std::string_view w = windows_path;
   if (w.size() >= 2 && IsSeparator(w[0]) && IsSeparator(w[1])) {
     ThrowIoError(windows_path,
@@ -259,11 +222,11 @@ std::string Resolve(const std::string& windows_path, bool on_disk, bool* cached,
   std::vector<std::string_view> parts;
   if (!w.empty() && IsSeparator(w[0])) {
     // Rooted: on the current drive, which is always "c:\".
-    root = DriveFolder('c');
+    root = Folder('c');
     AddComponents(w, true, &parts);
   } else if (w.size() >= 2 && w[1] == ':' &&
              ((w[0] >= 'a' && w[0] <= 'z') || (w[0] >= 'A' && w[0] <= 'Z'))) {
-    root = DriveFolder(w[0]);
+    root = Folder(w[0]);
     AddComponents(w.substr(2), true, &parts);
   } else {
     AddComponents(w, false, &parts);
@@ -273,8 +236,8 @@ std::string Resolve(const std::string& windows_path, bool on_disk, bool* cached,
   // and its ".." stops at the drive's root as every other one does.
   std::string current;
   if (root.empty() && !parts.empty() && parts.front() == ".." &&
-      CurrentFolderOnDrive(DriveFolder('c'), &current)) {
-    root = DriveFolder('c');
+      CurrentFolderOnDrive(Folder('c'), &current)) {
+    root = Folder('c');
     std::vector<std::string_view> climbing;
     climbing.swap(parts);
     AddComponents(current, true, &parts);
@@ -302,15 +265,15 @@ std::string Resolve(const std::string& windows_path, bool on_disk, bool* cached,
   }
   if (direct.empty()) return ".";
   if (parts.empty()) return direct;
-  // Part by part, from the folders as they were read: a name is taken as
-  // written when its folder has it so, else in the case its folder has it.
-  // A name the folder did not have when it was read may have been made
-  // since by another program, so it is looked for as written; from the
-  // first part that matches nothing, the rest keeps its spelling. The path
-  // grows in place, so resolving costs time linear in its length; nothing
-  // past PATH_MAX exists.
-  std::string out = root;
+  // Outside a state's run the path as written is looked at first, so the
+  // common case costs one stat.
   struct stat st;
+  if (scans_ == 0 && ::lstat(direct.c_str(), &st) == 0) return direct;
+  // Part by part: a name is taken as its folder spells it; one the folder
+  // does not have is kept as written, and from the first such folder that is
+  // not on the disk the rest keeps its spelling. The path grows in place, so
+  // resolving costs time linear in its length; nothing past PATH_MAX exists.
+  std::string out = root;
   size_t i = 0;
   for (; i < parts.size(); ++i) {
     const size_t folder_end = out.size();
@@ -320,77 +283,114 @@ std::string Resolve(const std::string& windows_path, bool on_disk, bool* cached,
     if (out.size() >= PATH_MAX) break;
     const std::string_view folder(out.data(), folder_end);
     const std::string_view host_name = std::string_view(out).substr(name_at);
-    const std::string* found = Cache().Find(folder, parts[i], host_name);
+    bool earlier = false;
+    const std::string* found = Spelling(folder, parts[i], host_name, &earlier);
+    if (found != nullptr && earlier && verify &&
+        ::lstat((out.substr(0, name_at) + *found).c_str(), &st) != 0) {
+      // Gone since its folder was read: the folder is read anew.
+      folders_.erase(std::string(folder));
+      earlier = false;
+      found = Spelling(folder, parts[i], host_name, &earlier);
+    }
     if (found == nullptr) {
-      if (i + 1 < parts.size() && ::lstat(out.c_str(), &st) != 0)
-        break;  // (the last part is kept as written either way: no look)
+      if (i + 1 < parts.size() && ::lstat(out.c_str(), &st) != 0) break;
       continue;
     }
+    *stale = *stale || earlier;
+    *name_stale = earlier && i + 1 == parts.size();
     if (*found != host_name) {
       const std::string spelling = *found;
       out.resize(name_at);
       out += spelling;
-    }
-    if (!on_disk) {
-      *cached = true;
-      *name_cached = i + 1 == parts.size();
-      continue;
-    }
-    if (::lstat(out.c_str(), &st) == 0) continue;
-    // Gone since the folder was read: the name as written when another
-    // program made it so, else what the folder holds now, read again.
-    Cache().Note(out, false);
-    const std::string folder_text = out.substr(0, folder_end);
-    const size_t sep = name_at - folder_end;
-    const std::string written =
-        direct.substr(start + sep, ends[i] - start - sep);
-    out.resize(name_at);
-    out += written;
-    if (::lstat(out.c_str(), &st) == 0) {
-      Cache().Note(out, true);
-      continue;
-    }
-    Cache().Forget(folder_text);
-    if (const std::string* again =
-            Cache().Find(folder_text, parts[i], written)) {
-      const std::string spelling = *again;
-      out.resize(name_at);
-      out += spelling;
-    } else if (i + 1 < parts.size()) {
-      break;
     }
   }
   if (i < parts.size()) out.append(direct, ends[i]);
   return out;
 }
 
-}  // namespace
+std::string Drive::HostPath(const std::string& windows_path) {
+  bool stale, name_stale;
+  return Resolve(windows_path, false, &stale, &name_stale);
+}
+
+bool Drive::OnHost(
+    const std::string& windows_path,
+    const std::function<bool(const std::string& host, bool stale)>& op) {
+  bool stale, name_stale;
+  const std::string host = Resolve(windows_path, false, &stale, &name_stale);
+  if (op(host, name_stale)) return true;
+  if (!stale || (errno != ENOENT && errno != ENOTDIR)) return false;
+  // Nothing there, where another program may have changed a folder read
+  // earlier: each spelling taken from one is looked at on the disk.
+  return op(Resolve(windows_path, true, &stale, &name_stale), false);
+}
+
+void Drive::Noted(const std::string& host_path, bool exists) {
+  if (folders_.empty() || host_path.empty()) return;
+  std::string path = host_path;
+  if (path[0] != '/') {
+    char buf[PATH_MAX];
+    if (::getcwd(buf, sizeof buf) == nullptr) return;
+    path = std::string(buf) + "/" + path;
+  }
+  // A folder gone, or made or renamed in place of another, is read anew.
+  std::erase_if(folders_, [&path](const auto& folder) {
+    const std::string& f = folder.first;
+    return f.starts_with(path) &&
+           (f.size() == path.size() || f[path.size()] == '/');
+  });
+  const size_t slash = path.rfind('/');
+  auto f = folders_.find(path.substr(0, slash));
+  if (f == folders_.end()) return;
+  const std::string host_name = path.substr(slash + 1);
+  std::vector<std::string>& spellings =
+      f->second[Folded(FromSystemText(host_name))];
+  auto at = std::find(spellings.begin(), spellings.end(), host_name);
+  if (exists && at == spellings.end()) spellings.push_back(host_name);
+  if (!exists && at != spellings.end()) spellings.erase(at);
+}
+
+void Drive::Lock(const std::string& path, int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return;
+  const FileId id = FileIdOf(st);
+  for (const Held& held : held_) {
+    if (held.id == id)
+      ThrowIoError(path,
+                   "este mismo programa ya lo tiene abierto para escribir");
+  }
+  int r;
+  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (r != 0) {
+    if (errno != EWOULDBLOCK) return;  // a file system without locks
+    if (waiter_) {
+      waiter_(path, fd);
+    } else {
+      while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  held_.push_back({fd, id});
+}
+
+int Drive::Unlock(int fd) {
+  std::erase_if(held_, [fd](const Held& h) { return h.fd == fd; });
+  return ::close(fd);
+}
+
+bool Drive::Protects(int fd) const {
+  struct stat st;
+  return !protected_.empty() && ::fstat(fd, &st) == 0 &&
+         protected_.contains(FileIdOf(st));
+}
+
+std::string DriveFolder(char drive_letter) {
+  return Drive::Current().Folder(drive_letter);
+}
 
 std::string HostPath(const std::string& windows_path) {
-  bool cached, name_cached;
-  return Resolve(windows_path, false, &cached, &name_cached);
-}
-
-std::string HostPath(const std::string& windows_path, bool* cached,
-                     bool* name_cached) {
-  bool name;
-  return Resolve(windows_path, false, cached,
-                 name_cached != nullptr ? name_cached : &name);
-}
-
-std::string HostPathOnDisk(const std::string& windows_path) {
-  bool cached, name_cached;
-  return Resolve(windows_path, true, &cached, &name_cached);
-}
-
-void NotePathChange(const std::string& host_path, bool exists) {
-  if (!host_path.empty() && host_path[0] == '/') {
-    Cache().Note(host_path, exists);
-    return;
-  }
-  char buf[PATH_MAX];
-  if (::getcwd(buf, sizeof buf) != nullptr)
-    Cache().Note(std::string(buf) + "/" + host_path, exists);
+  return Drive::Current().HostPath(windows_path);
 }
 
 }  // namespace sirvela::platform

@@ -281,7 +281,7 @@ TEST_F(DrivePaths, NoStationIsWrittenOverByItsOwnResult) {
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(std::string(program) +
                               ": error: C:\\VND\\SIRV24\\AGUASCAL\\EXTRA.TXT: "
-                              "es un archivo que se lee para la estaci"),
+                              "es un archivo que la suite lee"),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("C:\\VND\\SIRV24\\CONF01.TXT: es un archivo"),
@@ -291,6 +291,97 @@ TEST_F(DrivePaths, NoStationIsWrittenOverByItsOwnResult) {
     EXPECT_EQ(ReadHost(install_ / "conf01.txt"), run_config);
     EXPECT_EQ(ReadHost(drive_ / "vnd" / "vnda29" / "Modelo.cli"), station);
     EXPECT_TRUE(fs::exists(install_ / "AGUASCAL" / "SAMORELO.TXT"));
+  }
+}
+
+// No result replaces a file of the installation: a listed station named
+// like one (cc1.cli gives cc1.TXT) is reported with the file's name, the file
+// stays byte for byte, the other stations are written, and the run ends with
+// status 1. The soil record in use, named in conf1b.txt, likewise.
+TEST_F(DrivePaths, NoResultReplacesAFileOfTheInstallation) {
+  const std::string station = ReadHost(install_ / "AGUASCAL" / "SAMORELO.CLI");
+  WriteHost(install_ / "salir.txt", "0\r\n");
+  WriteHost(install_ / "suelo.txt", ReadHost(install_ / "franarc.sue"));
+  WriteHost(install_ / "conf1b.txt",
+            "c:\\vnd\\sirv24\\maiz.cul\r\nc:\\vnd\\sirv24\\suelo.txt\r\n");
+  const char* stems[] = {"cc1",   "conf05a", "conf1b", "sites",
+                         "tips1", "salir",   "suelo"};
+  std::vector<std::string> lines;
+  for (const char* stem : stems) {
+    WriteHost(install_ / (std::string(stem) + ".cli"), station);
+    lines.push_back("c:\\vnd\\sirv24\\" + std::string(stem) + ".cli,X");
+  }
+  lines.push_back("c:\\vnd\\sirv24\\AGUASCAL\\SAMORELO.CLI,SAN MORELOS");
+  OnlyAguascal(install_, lines);
+  std::vector<std::string> before;
+  for (const char* stem : stems)
+    before.push_back(ReadHost(install_ / (std::string(stem) + ".txt")));
+  for (const char* program : {"yeardata", "monthcols", "monthrows",
+                              "monthmeans", "cropfeed", "stationsheet"}) {
+    SCOPED_TRACE(program);
+    fs::remove(install_ / "AGUASCAL" / "SAMORELO.TXT");
+    auto run = Run(program);
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (size_t k = 0; k < std::size(stems); ++k) {
+      SCOPED_TRACE(stems[k]);
+      std::string upper = stems[k];
+      for (char& c : upper) c = static_cast<char>(std::toupper(c));
+      EXPECT_NE(
+          run.output.find(std::string(program) + ": error: C:\\VND\\SIRV24\\" +
+                          upper + ".TXT: es un archivo que la suite lee"),
+          std::string::npos)
+          << run.output;
+      EXPECT_EQ(ReadHost(install_ / (std::string(stems[k]) + ".txt")),
+                before[k]);
+    }
+    EXPECT_TRUE(fs::exists(install_ / "AGUASCAL" / "SAMORELO.TXT"));
+  }
+  // The installation still works: the tools that read those files run.
+  for (const char* program : {"derivecols", "irrigcal"}) {
+    SCOPED_TRACE(program);
+    auto run = Run(program);
+    EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
+  }
+}
+
+// A listed station X.CLI does not write its TXT over the listed station
+// X.TXT; a station's TXT is named from its own file name, so stations in a
+// folder with a dot each get their own.
+TEST_F(DrivePaths, StationTxtNamesFromTheFileName) {
+  const std::string station = ReadHost(install_ / "AGUASCAL" / "SAMORELO.CLI");
+  const std::string other = ReadHost(install_ / "AGUASCAL" / "PRCIENEG.CLI");
+  WriteHost(install_ / "AGUASCAL" / "X.CLI", station);
+  WriteHost(install_ / "AGUASCAL" / "X.TXT", other);
+  OnlyAguascal(install_, {"c:\\vnd\\sirv24\\AGUASCAL\\X.TXT,LA OTRA",
+                          "c:\\vnd\\sirv24\\AGUASCAL\\X.CLI,LA PRIMERA"});
+  auto run = Run("monthcols");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("C:\\VND\\SIRV24\\AGUASCAL\\X.TXT: es un archivo"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadHost(install_ / "AGUASCAL" / "X.TXT"), other);
+
+  std::vector<std::string> lines;
+  for (const char* name : {"A", "B", "C"}) {
+    WriteHost(install_ / "DATOS.V2" / (std::string(name) + ".CLI"),
+              name[0] == 'B' ? other : station);
+    lines.push_back("c:\\vnd\\sirv24\\DATOS.V2\\" + std::string(name) +
+                    ".CLI,E");
+  }
+  OnlyAguascal(install_, lines);
+  for (const char* program : {"yeardata", "monthcols"}) {
+    SCOPED_TRACE(program);
+    run = Run(program);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(fs::exists(install_ / "DATOS.TXT"));
+    const std::string a = ReadHost(install_ / "DATOS.V2" / "A.TXT");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(ReadHost(install_ / "DATOS.V2" / "C.TXT"), a);
+    EXPECT_NE(ReadHost(install_ / "DATOS.V2" / "B.TXT"), a);
+    // Each TXT holds its station's rows: the state CSV is their sum.
+    const std::string csv = ReadHost(
+        install_ / (program[0] == 'y' ? "Aguasca1.CSV" : "Aguasca2.CSV"));
+    EXPECT_EQ(csv, a + ReadHost(install_ / "DATOS.V2" / "B.TXT") + a);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/winpath.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/io_error.h"
+#include "platform/replace_file.h"
 #include "testing/file_limit.h"
 #include "testing/test_drive.h"
 
@@ -49,10 +52,12 @@ TEST(WinPath, ExactNameWinsOverCaseVariant) {
   EXPECT_EQ(HostPath("c:\\a\\File.txt"), drive.root() + "/a/File.txt");
 }
 
-// A folder is read once: its files are found in any spelling from then on,
-// and so is whatever this process creates, renames or deletes in it.
+// During a state's run a folder is read once: its files are found in any
+// spelling from then on, and so is whatever this process creates, renames or
+// deletes in it.
 TEST(WinPath, OwnChangesAreSeenInAnySpelling) {
   testing::TempDrive drive;
+  Drive::Scan scan(Drive::Current());
   drive.Write("c:\\d\\x01.cli", "data");
   const std::string d = drive.root() + "/d/";
   // Not there yet: the folder is read and the name keeps its spelling.
@@ -90,6 +95,7 @@ TEST(WinPath, OwnChangesAreSeenInAnySpelling) {
 // read no folder yet.
 [[maybe_unused]] const bool kPrintsHostPath = [] {
   if (const char* asked = std::getenv("SIRVELA_PRINT_HOST_PATH")) {
+    Drive drive;
     std::printf("host=[%s]\n", HostPath(asked).c_str());
     std::fflush(stdout);
     std::_Exit(0);
@@ -108,12 +114,13 @@ std::string HostPathInAnotherRun(const std::string& drive,
   return r.output.substr(at, r.output.find("]\n", at) - at);
 }
 
-// A file another process makes during a run: found under its exact spelling
-// at once, and under any spelling at the next run.
+// A file another process makes during a state's run: found under its exact
+// spelling at once, and under any spelling once the state's run is over.
 TEST(WinPath, AnotherProcessesFileIsFoundAsSpeltAtOnceAnyHowNextRun) {
   testing::TempDrive drive;
   drive.Write("c:\\vnd\\sirv24\\x01.cli", "data");
   const std::string d = drive.root() + "/vnd/sirv24/";
+  auto scan = std::make_unique<Drive::Scan>(Drive::Current());
   EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\X01.CLI"), d + "x01.cli");
   pid_t child = ::fork();
   if (child == 0) {
@@ -126,6 +133,8 @@ TEST(WinPath, AnotherProcessesFileIsFoundAsSpeltAtOnceAnyHowNextRun) {
   EXPECT_EQ(HostPath("c:\\vnd\\sirv24\\Late.cli"), d + "Late.cli");
   EXPECT_TRUE(FileExists("C:\\VND\\SIRV24\\Late.cli"));
   EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\LATE.CLI"), d + "LATE.CLI");
+  scan.reset();
+  EXPECT_EQ(HostPath("C:\\VND\\SIRV24\\LATE.CLI"), d + "Late.cli");
   EXPECT_EQ(HostPathInAnotherRun(drive.root(), "C:\\VND\\SIRV24\\LATE.CLI"),
             d + "Late.cli");
 }
@@ -133,9 +142,10 @@ TEST(WinPath, AnotherProcessesFileIsFoundAsSpeltAtOnceAnyHowNextRun) {
 // A folder on the way renamed and another made in its place changes the
 // answer at once. A second spelling of a name the folder already had, made
 // behind the process's back (two names that differ in case alone, which
-// Windows never has), wins from the next run on.
+// Windows never has), wins once the state's run is over.
 TEST(WinPath, FoldersOnTheWayFollowChanges) {
   testing::TempDrive drive;
+  auto scan = std::make_unique<Drive::Scan>(Drive::Current());
   drive.Write("c:\\vnd\\sirv24\\mexico\\x01.cli", "data");
   const std::string root = drive.root();
   EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
@@ -154,6 +164,9 @@ TEST(WinPath, FoldersOnTheWayFollowChanges) {
             root + "/VND/SIRV24/MEXICO/X01.CLI");
   EXPECT_EQ(HostPath("c:\\vnd\\SIRV24\\MEXICO\\NEW.TXT"),
             root + "/vnd/sirv24/Mexico/New.txt");
+  scan.reset();
+  EXPECT_EQ(HostPath("c:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
+            root + "/VND/SIRV24/MEXICO/X01.CLI");
 }
 
 // The path text follows the Windows rules before anything is looked up: ".."
@@ -459,6 +472,101 @@ TEST(Files, AFailedCopyLeavesNoPartOfIt) {
   EXPECT_FALSE(drive.Exists("c:\\new.txt"));
   EXPECT_FALSE(drive.Exists("c:\\new2.txt"));
   EXPECT_EQ(ListFiles("c:\\", "*~"), std::vector<std::string>{});
+}
+
+// Runs `change` in another process and waits for it.
+void InAnotherProcess(const std::function<bool()>& change) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(change() ? 0 : 1);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(status, 0);
+}
+
+// During a state's run another process renames a file whose folder was read:
+// every kind of lookup looks again on the disk and finds it under its new
+// spelling, and a write goes into it rather than beside it.
+TEST(Drive, LookupAfterAnotherProcessRenamesAFile) {
+  testing::TempDrive drive;
+  drive.Write("c:\\d\\Data.txt", "one");
+  const std::string d = drive.root() + "/d/";
+  Drive::Scan scan(Drive::Current());
+  ASSERT_TRUE(FileExists("c:\\D\\DATA.TXT"));
+  const struct {
+    const char* name;
+    std::function<bool()> look;
+  } lookups[] = {
+      {"exists", [] { return FileExists("c:\\d\\data.txt"); }},
+      {"read",
+       [] {
+         std::string bytes, error;
+         return ReadWholeFile("c:\\d\\data.txt", &bytes, &error) &&
+                !bytes.empty();
+       }},
+      {"write", [] { return WriteFileBytes("c:\\d\\data.txt", "two"); }},
+      {"rename",
+       [] { return RenameFile("c:\\d\\data.txt", "c:\\d\\Data.txt"); }},
+      {"delete", [] { return DeleteFile("c:\\d\\data.txt"); }},
+  };
+  const char* spellings[] = {"DATA.txt", "data.TXT"};
+  int k = 0;
+  for (const auto& l : lookups) {
+    SCOPED_TRACE(l.name);
+    const std::string to = d + spellings[k % 2];
+    // The name as this process last knew it, renamed behind its back.
+    ASSERT_TRUE(FileExists("c:\\d\\data.txt"));
+    InAnotherProcess([&] {
+      return ::rename(HostPath("c:\\d\\data.txt").c_str(), to.c_str()) == 0;
+    });
+    EXPECT_TRUE(l.look());
+    ++k;
+    if (std::string(l.name) == "delete") {
+      EXPECT_FALSE(FileExists("c:\\d\\data.txt"));
+      EXPECT_EQ(ListFiles("c:\\d", "*"), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(ListFiles("c:\\d", "*").size(), 1u);
+    }
+  }
+}
+
+// A drive made afresh carries nothing of the one before: not its folders,
+// its locks, its lock waiter nor the files its run protected. The current
+// drive is the one made last of those alive.
+TEST(Drive, AFreshDriveCarriesNoState) {
+  testing::TempDrive temp;
+  temp.Write("c:\\d\\kept.txt", "kept");
+  Drive& outer = Drive::Current();
+  int waits = 0;
+  {
+    Drive first;
+    EXPECT_EQ(&Drive::Current(), &first);
+    Drive::Scan scan(first);
+    EXPECT_TRUE(FileExists("c:\\D\\KEPT.TXT"));
+    struct stat st;
+    ASSERT_TRUE(StatPath("c:\\d\\kept.txt", &st));
+    first.Protect(FileIdOf(st));
+    EXPECT_EQ(OpenFileForWriting("c:\\d\\kept.txt", O_WRONLY), -1);
+    EXPECT_EQ(errno, EEXIST);
+    first.SetLockWaiter([&waits](const std::string&, int) { ++waits; });
+    int fd = OpenFileForWriting("c:\\d\\other.txt", O_WRONLY | O_CREAT);
+    ASSERT_GE(fd, 0);
+    first.Lock("c:\\d\\other.txt", fd);
+    // Left locked and protected when the drive goes.
+    ::close(fd);
+  }
+  EXPECT_EQ(&Drive::Current(), &outer);
+  Drive second;
+  // Made behind the first drive's back in another case: no folder of the
+  // first is kept.
+  ASSERT_EQ(::rename(temp.Host("c:\\d\\kept.txt").c_str(),
+                     (temp.root() + "/d/KEPT.TXT").c_str()),
+            0);
+  EXPECT_EQ(HostPath("c:\\d\\kept.txt"), temp.root() + "/d/KEPT.TXT");
+  EXPECT_TRUE(WriteFileBytes("c:\\d\\kept.txt", "new"));
+  int fd = OpenLockedForWriting("c:\\d\\other.txt", false);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(CloseLocked(fd), 0);
+  EXPECT_EQ(waits, 0);
 }
 
 }  // namespace

@@ -442,7 +442,8 @@ def copy_install(base, drive):
 
 FAULT_CLASSES = ["fsize", "readonly", "link", "twice", "killsave", "dotdot",
                  "signal", "stop", "paths", "drivename", "offdrive", "twins",
-                 "badtext", "fullfolder", "readback", "ownoutput"]
+                 "badtext", "fullfolder", "readback", "ownoutput",
+                 "suitefiles"]
 # The crop tools' run logs: a line for every listed station, found or not.
 RUN_LOGS = ["rthermeff1.txt", "rpecr1.txt", "rriego1.txt", "risnh1.txt",
             "risnh2.txt"]
@@ -1507,12 +1508,101 @@ def class_ownoutput(r):
     return program, "%s %s" % (variant, windows), rc, output, hung
 
 
+# The installation's own files (stems of their ".txt" names).
+SUITE_FILES = ["cc1", "conf01", "conf05a", "conf1b", "sites", "tips1", "salir"]
+
+
+def list_of(r, rel):
+    """The host path of the state list that names the station rel."""
+    root = install_root(r.drive)
+    key = ("\\" + os.path.basename(rel)).lower().encode()
+    for name in sorted(n for n in os.listdir(root)
+                       if n.lower().endswith(".li2")):
+        path = os.path.join(root, name)
+        with open(path, "rb") as f:
+            if any(l.split(b",")[0].lower().endswith(key)
+                   for l in f.read().split(b"\r\n")):
+                return path
+    return None
+
+
+def class_suitefiles(r):
+    """A station listed beside the others whose TXT would be a file the suite
+    reads: one of the installation's own files (in any case, or through a
+    link), the soil record conf1b.txt names, or another listed station
+    (X.CLI beside X.TXT). That file stays byte for byte, the other stations
+    get their TXT, and the program exits 1 naming it."""
+    program = r.rng.choice(TXT_PROGRAMS)
+    variant = r.rng.choice(["install", "record", "station", "link"])
+    root = install_root(r.drive)
+    rel = r.rng.choice(r.stations)
+    path = os.path.join(r.drive, rel)
+    folder = os.path.dirname(path)
+    lst = list_of(r, rel)
+    with open(path, "rb") as f:
+        station = f.read()
+    if variant in ("install", "link"):
+        stem = r.rng.choice(SUITE_FILES)
+        target = find(root, stem + ".txt") or os.path.join(root, stem + ".txt")
+        if not os.path.exists(target):
+            write_file(target, b"0\r\n")
+        if variant == "install":
+            added = os.path.join(root, r.rng.choice([stem, stem.upper()]) +
+                                 r.rng.choice([".cli", ".CLI", ".v2"]))
+        else:
+            os.symlink(os.path.relpath(target, folder),
+                       os.path.join(folder, "ENLACE.TXT"))
+            added = os.path.join(folder, "ENLACE.CLI")
+    elif variant == "record":
+        target = os.path.join(root, "suelo.txt")
+        shutil.copyfile(find(root, "franarc.sue"), target)
+        write_file(find(root, "conf1b.txt"),
+                   b"c:\\vnd\\sirv24\\maiz.cul\r\nc:\\vnd\\sirv24\\SUELO.TXT\r\n")
+        added = os.path.join(root, "Suelo.cli")
+    else:
+        # The station itself is X.TXT, listed; X.CLI is added beside it.
+        stem = os.path.splitext(os.path.basename(rel))[0]
+        target = os.path.join(folder, stem + ".TXT")
+        os.rename(path, target)
+        with open(lst, "rb") as f:
+            data = f.read()
+        old = os.path.basename(rel).encode()
+        new = (stem + ".TXT").encode()
+        lines = [l.replace(old, new) if l.split(b",")[0].lower().endswith(
+                     b"\\" + old.lower()) else l
+                 for l in data.split(b"\r\n")]
+        write_file(lst, b"\r\n".join(lines))
+        added = os.path.join(folder, stem + ".CLI")
+    write_file(added, station)
+    windows = "c:\\" + os.path.relpath(added, r.drive).replace("/", "\\")
+    append_line(lst, windows.encode() + b",ESTACION AGREGADA")
+    with open(target, "rb") as f:
+        before = f.read()
+    rc, output, hung = run_program(r.binary(program), r.drive, r.timeout)
+    r.check(rc, output, hung)
+    with open(target, "rb") as f:
+        if f.read() != before:
+            r.findings.append("damaged: %s replaced by a result" %
+                              os.path.relpath(target, r.drive))
+    txt = os.path.splitext(os.path.basename(added))[0] + ".TXT"
+    if not hung and (rc != 1 or not names_file(output, txt)):
+        r.findings.append("silent failure: result over %s not refused by "
+                          "name (status %s)" % (txt, rc))
+    others = [s for s in r.stations if s != rel and list_of(r, s) == lst]
+    for other in others:
+        where = os.path.join(r.drive, other)
+        if not find(os.path.dirname(where), os.path.splitext(
+                os.path.basename(where))[0] + ".txt"):
+            r.findings.append("missing: the TXT of %s" % other)
+    return program, "%s %s" % (variant, windows), rc, output, hung
+
+
 NEW_CLASSES = {
     "signal": class_signal, "stop": class_stop, "paths": class_paths,
     "drivename": class_drivename, "offdrive": class_offdrive,
     "twins": class_twins, "badtext": class_badtext,
     "fullfolder": class_fullfolder, "readback": class_readback,
-    "ownoutput": class_ownoutput,
+    "ownoutput": class_ownoutput, "suitefiles": class_suitefiles,
 }
 
 

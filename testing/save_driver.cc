@@ -33,6 +33,7 @@
 #include "cropclim/common/soil_record.h"
 #include "platform/io_error.h"
 #include "platform/system_text.h"
+#include "platform/winpath.h"
 #include "stationdb/climate/est_settings.h"
 #include "stationdb/core/run_config.h"
 
@@ -313,6 +314,7 @@ int SaveAll(bool loop) {
 int main(int argc, char** argv) {
   // As in the dialogs: a file-size limit fails the write, which names the file.
   std::signal(SIGXFSZ, SIG_IGN);
+  sirvela::platform::Drive drive;
   try {
     if (argc == 6 && std::strcmp(argv[1], "set") == 0)
       return SetField(argv[2], argv[3], std::atoi(argv[4]), argv[5]);

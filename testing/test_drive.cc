@@ -33,12 +33,13 @@ TempDrive::TempDrive() {
     had_previous_ = true;
   }
   ::setenv("SIRVELA_DRIVE_C", root_.c_str(), 1);
+  drive_ = std::make_unique<platform::Drive>();
 }
 
 TempDrive::~TempDrive() {
   std::error_code ec;
   fs::remove_all(root_, ec);
-  platform::NotePathChange(root_, false);
+  drive_.reset();
   if (had_previous_) {
     ::setenv("SIRVELA_DRIVE_C", previous_.c_str(), 1);
   } else {
@@ -66,7 +67,7 @@ void TempDrive::Write(const std::string& windows_path,
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  platform::NotePathChange(host, true);
+  drive_->Noted(host, true);
 }
 
 std::string TempDrive::Read(const std::string& windows_path) const {
@@ -83,7 +84,7 @@ bool TempDrive::Exists(const std::string& windows_path) const {
 void TempDrive::Remove(const std::string& windows_path) const {
   std::error_code ec;
   const std::string host = Host(windows_path);
-  if (fs::remove(host, ec)) platform::NotePathChange(host, false);
+  if (fs::remove(host, ec)) drive_->Noted(host, false);
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {

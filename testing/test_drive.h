@@ -3,13 +3,17 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/winpath.h"
 
 namespace sirvela::testing {
 
 // A temporary folder that stands for drive "c:\" while it lives: it sets
-// SIRVELA_DRIVE_C and removes the folder afterwards.
+// SIRVELA_DRIVE_C, makes the test's own platform::Drive (the current one
+// while it lives) and removes the folder afterwards.
 class TempDrive {
  public:
   TempDrive();
@@ -31,6 +35,7 @@ class TempDrive {
   std::string root_;
   std::string previous_;
   bool had_previous_ = false;
+  std::unique_ptr<platform::Drive> drive_;
 };
 
 // Joins lines, each ended by CR LF.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/io_error.h"
+#include "platform/winpath.h"
 #include "tools/sample_install.h"
 
 namespace {
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     if (cwd != nullptr) drive = std::string(cwd) + "/" + drive, std::free(cwd);
   }
   setenv("SIRVELA_DRIVE_C", drive.c_str(), 1);
+  sirvela::platform::Drive drive_c;
   try {
     tools::SampleSummary s = tools::GenerateSampleInstall(options);
     std::printf("%s/vnd/sirv24: %d lists, %d station files\n", drive.c_str(),

@@ -62,10 +62,11 @@ Application& Application::Instance(int argc, char** argv) {
   // is reported with the file's name like a full disk, instead of ending the
   // program with no word and its temporary files left behind.
   ::signal(SIGXFSZ, SIG_IGN);
+  Application& app = Instance();
+  if (!Drive::Exists()) app.drive_ = std::make_unique<Drive>();
   SetLockWaiter([](const std::string& path, int fd) {
     Instance().WaitForLock(path, fd);
   });
-  Application& app = Instance();
   app.args_.clear();
   for (int i = 0; i < argc; ++i) app.args_.push_back(FromSystemText(argv[i]));
   return app;

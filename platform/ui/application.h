@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/ui.h"
+#include "platform/winpath.h"
 
 namespace sirvela::platform::ui {
 
@@ -138,6 +139,8 @@ class Application {
   std::vector<std::unique_ptr<Form>> forms_;
   std::vector<Timer*> timers_;
   std::unique_ptr<Backend> backend_;
+  // The program's drive, made at its start unless a test made one already.
+  std::unique_ptr<Drive> drive_;
   bool terminated_ = false;
   bool test_clock_ = false;
   bool fast_timers_ = false;

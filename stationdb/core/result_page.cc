@@ -63,7 +63,15 @@ std::string ResultPagePath(const std::string& list_path, char letter) {
 }
 
 std::string StationTxtPath(const std::string& station_path) {
-  size_t stem = std::min(station_path.find('.'), station_path.size());
+  // Cut at the last "." of the file name itself, so that a folder with a dot
+  // (DATOS.V2) or a relative start (".\X.CLI") does not give every station
+  // one name.
+  const size_t name = station_path.find_last_of("\\/");
+  const size_t dot = station_path.rfind('.');
+  const size_t stem =
+      dot != std::string::npos && (name == std::string::npos || dot > name)
+          ? dot
+          : station_path.size();
   std::string path;
   path.reserve(stem + 4);
   path.append(station_path, 0, stem);

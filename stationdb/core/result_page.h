@@ -17,7 +17,8 @@ namespace sirvela::stationdb {
 std::string StateCsvPath(const std::string& list_path, char letter);
 // The list path without its last five characters + letter + ".HTM".
 std::string ResultPagePath(const std::string& list_path, char letter);
-// The station path up to the character before its first "." + ".TXT".
+// The station path up to the last "." of its file name, + ".TXT"; a file
+// name without "." gets ".TXT" added.
 std::string StationTxtPath(const std::string& station_path);
 // X of a list path or list name: cut before the character that precedes the
 // first ".".

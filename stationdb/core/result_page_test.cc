@@ -18,11 +18,32 @@ TEST(OutputNames, FromListAndStationPaths) {
             "c:\\vnd\\sirv24\\SL1.HTM");
   EXPECT_EQ(ResultPagePath("c:\\vnd\\sirv24\\QROO.li2", 'I'),
             "c:\\vnd\\sirv24\\QROI.HTM");
-  EXPECT_EQ(StationTxtPath("C:\\VND\\SIRV24\\MEXICO\\X01.CLI"),
-            "C:\\VND\\SIRV24\\MEXICO\\X01.TXT");
   EXPECT_EQ(SheetCsvPath("qroo.li2"), "c:\\vnd\\sirv24\\qrog.csv");
   EXPECT_EQ(SheetPagePath("qroo.li2"), "c:\\vnd\\sirv24\\qrog.htm");
   EXPECT_EQ(SheetCsvLink("qroo.li2"), "qrog.csv");
+}
+
+// A station's TXT is named from its own file name: a dot in a folder or at
+// the start of a relative path does not count.
+TEST(OutputNames, StationTxtFromTheFileName) {
+  const struct {
+    const char* station;
+    const char* txt;
+  } cases[] = {
+      {"C:\\VND\\SIRV24\\MEXICO\\X01.CLI", "C:\\VND\\SIRV24\\MEXICO\\X01.TXT"},
+      {"C:\\VND\\SIRV24\\DATOS.V2\\A.CLI", "C:\\VND\\SIRV24\\DATOS.V2\\A.TXT"},
+      {"C:\\VND\\SIRV24\\DATOS.V2\\B", "C:\\VND\\SIRV24\\DATOS.V2\\B.TXT"},
+      {".\\X.CLI", ".\\X.TXT"},
+      {"..\\X.CLI", "..\\X.TXT"},
+      {"C:\\VND\\X.OLD.CLI", "C:\\VND\\X.OLD.TXT"},
+      {"C:/VND/D.V2/X.CLI", "C:/VND/D.V2/X.TXT"},
+      {"X", "X.TXT"},
+      {"", ".TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.station);
+    EXPECT_EQ(StationTxtPath(c.station), c.txt);
+  }
 }
 
 // The CSV is copied to the page line by line as the text reader reads it,

@@ -31,27 +31,16 @@ void StateRun::AppendCsv(const std::string& text) const {
   csv_file->Write(text);
 }
 
-namespace {
-
-void ReportStationInput(const std::string& path, const TextFile& station,
-                        BatchReport& report) {
-  report.Error(path + ": es un archivo que se lee para la estaci\xF3n " +
-               station.path() + "; no se escribe sobre \xE9l");
+void ReportSuiteInput(const std::string& path, BatchReport& report) {
+  report.Error(path + ": " + platform::kSuiteInputText);
 }
-
-}  // namespace
 
 bool StateRun::WriteStationOutput(const std::string& path,
                                   std::string_view text,
-                                  const TextFile& station,
                                   BatchReport& report) const {
-  // Looked at on the file the open finds, so that no other name, case or
-  // link of an input escapes, at no cost beyond the open itself.
-  const std::array<platform::FileId, 3> inputs = {station.file_id(),
-                                                  run_inputs[0], run_inputs[1]};
   TextFile f;
-  if (!f.RewriteUnless(path, inputs)) {
-    ReportStationInput(path, station, report);
+  if (!f.RewriteUnlessProtected(path)) {
+    ReportSuiteInput(path, report);
     return false;
   }
   f.SetUnbuffered(true);  // one write call from the text itself, no copy
@@ -67,16 +56,60 @@ bool StateRun::WriteStationOutput(const std::string& path,
   return true;
 }
 
-bool StateRun::IsStationInput(const std::string& path, const TextFile& station,
-                              BatchReport& report) const {
-  struct stat st;
-  if (!platform::StatPath(path, &st)) return false;
-  const platform::FileId id = platform::FileIdOf(st);
-  if (id != station.file_id() && id != run_inputs[0] && id != run_inputs[1])
-    return false;
-  ReportStationInput(path, station, report);
-  return true;
-}
+namespace {
+
+// The installation's own files, read by the programs and the dialogs.
+constexpr const char* kInstallFiles[] = {
+    "cc1.txt",   "conf01.txt", "conf05a.txt", "conf1b.txt",
+    "sites.txt", "tips1.txt",  "salir.txt"};
+// Lines 1 and 2 of this one name the crop and soil records in use.
+constexpr char kChoiceFile[] = "conf1b.txt";
+
+// Protects on the drive, while it lives, every file the suite reads: one
+// lookup for each, made before the run writes anything. A list or a choice
+// file that cannot be read protects what was read of it; the run reports
+// it where it reads it.
+class SuiteInputsProtected {
+ public:
+  SuiteInputsProtected(const StateProgram& program, const StateFlags& states)
+      : drive_(platform::Drive::Current()) {
+    platform::Drive::Scan scan(drive_);
+    for (const char* name : kInstallFiles)
+      Protect(std::string(kInstallFolder) + name);
+    try {
+      TextFile choice;
+      if (choice.ResetIfFile(std::string(kInstallFolder) + kChoiceFile)) {
+        Protect(choice.ReadLn());
+        Protect(choice.ReadLn());
+      }
+    } catch (const platform::IoError&) {
+    }
+    for (int k = 1; k <= 33; ++k) {
+      const std::string list = program.NamesOf(k - 1).list;
+      Protect(list);
+      if (!FlagSet(states[k])) continue;
+      try {
+        WalkStateList(list, false, nullptr,
+                      [this](const std::string& station) { Protect(station); });
+      } catch (const platform::IoError&) {
+      }
+    }
+  }
+  ~SuiteInputsProtected() { drive_.ClearProtected(); }
+  SuiteInputsProtected(const SuiteInputsProtected&) = delete;
+  SuiteInputsProtected& operator=(const SuiteInputsProtected&) = delete;
+
+ private:
+  void Protect(const std::string& path) {
+    struct stat st;
+    if (!path.empty() && platform::StatPath(path, &st))
+      drive_.Protect(platform::FileIdOf(st));
+  }
+
+  platform::Drive& drive_;
+};
+
+}  // namespace
 
 StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
   StateRun run;
@@ -89,15 +122,12 @@ StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
   // one result; programs of other letters hold other CSVs and never wait
   // for each other's states.
   TextFile csv;
+  // The folders a state's stations lie in are read once for the state.
+  platform::Drive::Scan scan(platform::Drive::Current());
   run.names = program.NamesOf(entry);
   run.page = program.PageOf(run.names);
   report.StateStarted(run);
   const StateNames& names = run.names;
-  struct stat st;
-  if (platform::StatPath(names.list, &st))
-    run.run_inputs[0] = platform::FileIdOf(st);
-  if (platform::StatPath(kRunConfigPath, &st))
-    run.run_inputs[1] = platform::FileIdOf(st);
   ListStatus status = WalkStateList(
       names.list, program.checks_list_magic,
       [&] {
@@ -132,6 +162,7 @@ StateRun RunState(StateProgram& program, int entry, BatchReport& report) {
 
 void RunStates(StateProgram& program, const StateFlags& states,
                BatchReport& report) {
+  SuiteInputsProtected inputs(program, states);
   int selected = 0;
   for (int k = 1; k <= 33; ++k)
     if (FlagSet(states[k])) ++selected;

@@ -9,7 +9,6 @@
 // BatchReport (labels, gauge, run log of the window that runs it); errors of
 // the platform (a bad number, an unwritable file) escape to the caller.
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,21 +54,11 @@ struct StateRun {
   // once, so that a state an error stops keeps every row appended before it.
   void AppendCsv(const std::string& text) const;
 
-  // The files of the run that no station's output may be: the state list
-  // and the run configuration.
-  std::array<platform::FileId, 2> run_inputs{};
-
-  // Writes `text` whole as an output of the station read into `station` (its
-  // TXT, the copy for the crop model). An output that is one of the
-  // station's inputs (the station file, the state list or the run
-  // configuration, by any name, case or link) is left untouched and
-  // reported as an error; the run goes on. False then.
+  // Writes `text` whole as a station's output (its TXT). A file the suite
+  // reads (RunStates protects them for the run) is left untouched and
+  // reported with ReportSuiteInput; the run goes on. False then.
   bool WriteStationOutput(const std::string& path, std::string_view text,
-                          const TextFile& station, BatchReport& report) const;
-  // True, once reported as above, when the file at `path` is one of the
-  // station's inputs (for an output that another routine writes).
-  bool IsStationInput(const std::string& path, const TextFile& station,
-                      BatchReport& report) const;
+                          BatchReport& report) const;
 
   static VariableFlags AllFlagsSet() {
     VariableFlags f;
@@ -145,10 +134,18 @@ inline constexpr char kListMissingText[] =
     "ERROR: No existe el Archivo Lista = ";
 inline constexpr char kListWrongText[] = "ERROR: en el archivo Lista = ";
 
+// Reports that the result `path` was not written: the suite reads that file.
+void ReportSuiteInput(const std::string& path, BatchReport& report);
+
 // Runs one state. The returned run carries the values as the footer used them.
 StateRun RunState(StateProgram& program, int entry, BatchReport& report);
 
 // Runs the entries of the batch order whose state flag is 1, with progress.
+// No result of the run replaces a file the suite reads: the stations listed
+// in the selected states, the 33 state lists, and the installation's own
+// files (cc1.txt, conf01.txt, conf05a.txt, conf1b.txt, sites.txt, tips1.txt,
+// salir.txt and the crop and soil records conf1b.txt names). They are looked
+// up once, before the first state, and protected on the drive for the run.
 void RunStates(StateProgram& program, const StateFlags& states,
                BatchReport& report);
 

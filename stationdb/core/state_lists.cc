@@ -1,6 +1,7 @@
 #include "stationdb/core/state_lists.h"
 
 #include "platform/replace_file.h"
+#include "platform/winpath.h"
 #include "stationdb/core/text.h"
 
 namespace sirvela::stationdb {
@@ -51,6 +52,8 @@ void WalkRestoreList(const std::function<void(const std::string&, int)>& step) {
   // beside restoredata, or either twice) waits for the first, rather than
   // reading a station the other is replacing.
   platform::FileLock lock(kRestoreListPath);
+  // The folders of its stations are read once for the walk.
+  platform::Drive::Scan scan(platform::Drive::Current());
   TextFile list;
   list.Reset(kRestoreListPath);
   int count = 0;

@@ -156,10 +156,13 @@ TextFile::~TextFile() {
 }
 
 bool TextFile::OpenForWrite(const std::string& path, bool append,
-                            std::span<const platform::FileId> keep) {
+                            bool unless_protected) {
   Close();
-  int fd = platform::OpenLockedForWriting(path, append, keep);
-  if (fd < 0 && !keep.empty() && errno == EEXIST) return false;
+  int fd = platform::OpenLockedForWriting(path, append);
+  if (fd < 0 && errno == EEXIST) {
+    if (unless_protected) return false;
+    ThrowIoError(path, platform::kSuiteInputText);
+  }
   if (fd < 0)
     ThrowIoError(path, std::string("no se puede abrir para escribir: ") +
                            platform::SystemErrorText(errno));
@@ -171,9 +174,8 @@ bool TextFile::OpenForWrite(const std::string& path, bool append,
 }
 
 void TextFile::Rewrite(const std::string& path) { OpenForWrite(path, false); }
-bool TextFile::RewriteUnless(const std::string& path,
-                             std::span<const platform::FileId> keep) {
-  return OpenForWrite(path, false, keep);
+bool TextFile::RewriteUnlessProtected(const std::string& path) {
+  return OpenForWrite(path, false, true);
 }
 void TextFile::Append(const std::string& path) { OpenForWrite(path, true); }
 

@@ -97,10 +97,10 @@ class TextFile {
   // same file in another run waits, and the file is emptied only then. A file
   // the user keeps is saved whole with ReplaceFileBytes instead.
   void Rewrite(const std::string& path);
-  // Rewrite, unless the file is one of `keep` (the same file under any name,
-  // case or link): that one is left untouched and false returned.
-  bool RewriteUnless(const std::string& path,
-                     std::span<const platform::FileId> keep);
+  // Rewrite, unless the file is one a run must not replace (under any name,
+  // case or link, platform::Drive::Protect): that one is left untouched and
+  // false returned. Rewrite throws for it.
+  bool RewriteUnlessProtected(const std::string& path);
   // Opens an existing file for writing at its end.
   void Append(const std::string& path);
   // Opens an existing file for reading.
@@ -156,9 +156,10 @@ class TextFile {
   // Hands the pending bytes to the operating system; what it cannot write
   // stays pending.
   void FlushToOs() noexcept;
-  // False when the file is one of `keep` (nothing opened).
+  // False, with `unless_protected`, when the drive protects the file
+  // (nothing opened).
   bool OpenForWrite(const std::string& path, bool append,
-                    std::span<const platform::FileId> keep = {});
+                    bool unless_protected = false);
   // Throws unless the file is open for reading.
   void CheckReading() const;
   // Moves past bytes of code 32 or less; false at the end of the data.

@@ -53,13 +53,12 @@ void CropFeedExport::Station(const std::string& station_path, StateRun& run,
   // place of an earlier run's; one that fails (a full disk) is removed and
   // named, as any failed write. Without the folder the crop model is not
   // installed, and there is nothing to copy to.
-  run.WriteStationOutput(StationTxtPath(station_path), block, station_file,
-                         report);
+  run.WriteStationOutput(StationTxtPath(station_path), block, report);
   const std::string copy = CropModelFilePath(station_path);
-  if (!run.IsStationInput(copy, station_file, report) &&
-      !platform::WriteFileBytes(copy, block) && errno != ENOENT)
-    platform::ThrowIoError(copy, std::string("error al escribir: ") +
-                                     platform::SystemErrorText(errno));
+  if (platform::WriteFileBytes(copy, block) || errno == ENOENT) return;
+  if (errno == EEXIST) return ReportSuiteInput(copy, report);
+  platform::ThrowIoError(copy, std::string("error al escribir: ") +
+                                   platform::SystemErrorText(errno));
 }
 
 TForm1::TForm1()

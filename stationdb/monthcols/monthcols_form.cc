@@ -51,7 +51,7 @@ void MonthColsExport::Station(const std::string& station_path, StateRun& run,
   // The station's rows reach the state CSV in one write call.
   run.AppendCsv(rows.bytes());  // WriteMonthColsRows
   run.WriteStationOutput(StationTxtPath(station_path), rows.bytes(),
-                         station_file, report);  // WriteMonthColsTxt
+                         report);  // WriteMonthColsTxt
 }
 
 TForm1::TForm1()

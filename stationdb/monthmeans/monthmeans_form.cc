@@ -57,8 +57,8 @@ void MonthMeansExport::Station(const std::string& station_path, StateRun& run,
       ReadStationMonthLines(station_file, reads.fields, reads.months);
   std::string row =
       MonthMeansRow(station, run.marker, first_month_, last_month_, run.flags);
-  run.AppendCsv(row);                                 // WriteMonthMeansRow
-  run.WriteStationOutput(StationTxtPath(station_path), row, station_file,
+  run.AppendCsv(row);  // WriteMonthMeansRow
+  run.WriteStationOutput(StationTxtPath(station_path), row,
                          report);  // WriteMonthMeansTxt
 }
 

@@ -43,7 +43,7 @@ void MonthRowsExport::Station(const std::string& station_path, StateRun& run,
   // The station's block reaches the state CSV in one write call.
   run.AppendCsv(block.bytes());  // WriteMonthRowsCsv
   run.WriteStationOutput(StationTxtPath(station_path), block.bytes(),
-                         station_file, report);  // WriteMonthRowsTxt
+                         report);  // WriteMonthRowsTxt
 }
 
 TForm1::TForm1()

@@ -62,7 +62,7 @@ void NormalsReports::Station(const std::string& station_path, StateRun& run,
   ReadStationClimateFile(station_file, &record);
   std::string report = NormalsReportText(record);
   run.AppendCsv(report);  // AppendNormalsReport
-  run.WriteStationOutput(StationTxtPath(station_path), report, station_file,
+  run.WriteStationOutput(StationTxtPath(station_path), report,
                          batch_report);  // WriteNormalsReportTxt
 }
 

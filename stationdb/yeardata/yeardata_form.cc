@@ -38,8 +38,8 @@ void YearDataExport::Station(const std::string& station_path, StateRun& run,
   if (!station_file.ResetIfFile(station_path)) return;
   StationAnnual station = ReadStationAnnual(station_file);
   YearDataRow(station, run.marker, run.flags, &row_);
-  run.AppendCsv(row_);                                 // WriteYearDataRow
-  run.WriteStationOutput(StationTxtPath(station_path), row_, station_file,
+  run.AppendCsv(row_);  // WriteYearDataRow
+  run.WriteStationOutput(StationTxtPath(station_path), row_,
                          report);  // WriteYearDataTxt
 }
 
