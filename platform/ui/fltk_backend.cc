@@ -667,7 +667,8 @@ void SetCardinal(Window w, const char* property, unsigned long value) {
 // the X server's time) is not older than their last action in the window
 // that has the focus. The time comes from the starter in DESKTOP_STARTUP_ID
 // (the menu, the start-up screen: see platform/process); a program started
-// otherwise (from a terminal) takes the server's time at its start. Every
+// otherwise (from a terminal) takes the server's time as it maps its first
+// window (EnsureUserTime). Every
 // key press and click in the program's windows moves it on, and the programs
 // it starts carry it. The identifier is the program's own: it is taken out
 // of the environment, so that what this program starts does not inherit it,
@@ -713,7 +714,14 @@ void TakeStartupId() {
   if (id != nullptr) s.id = id;
   ::unsetenv("DESKTOP_STARTUP_ID");
   s.user_time = TimeInStartupId(s.id);
-  if (s.user_time == 0) s.user_time = ServerTime();
+}
+
+// A program started otherwise than by a starter that tells the time (from a
+// terminal) takes the server's time when it maps its first window: windows
+// started together then carry their times in the order they are mapped,
+// under the placement lock, and each new one comes up on top.
+void EnsureUserTime() {
+  if (Startup().user_time == 0) Startup().user_time = ServerTime();
 }
 
 // Key presses and clicks, seen before FLTK handles them: the time of the
@@ -1122,6 +1130,7 @@ class FltkBackend : public Backend {
     win->set_modal();
     win->position((Fl::w() - win->w()) / 2, (Fl::h() - win->h()) / 2);
     // An ordinary dialog with a close box alone, as the suite's dialogs are.
+    EnsureUserTime();
     WindowNotice notice;
     notice.dialog = true;
     notice.first = !first_shown_;
@@ -1160,6 +1169,7 @@ class FltkBackend : public Backend {
     std::unique_ptr<PlacementLock> lock;
     if (form.Position == FormPosition::kScreenCenter) {
       lock = std::make_unique<PlacementLock>();
+      EnsureUserTime();
       std::vector<ScreenWindow> others = SuiteWindows();
       // The frame this window will get: as the others have, else a guess
       // on the large side (a title bar lower than it might be, never above
@@ -1178,6 +1188,7 @@ class FltkBackend : public Backend {
       notice.x = place.x;
       notice.y = place.y;
     }
+    EnsureUserTime();
     win->xclass(kWindowClass);
     ShowWithNotice(win, notice);
     XFlush(fl_display);
