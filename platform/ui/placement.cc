@@ -38,16 +38,18 @@ Box PlaceWindow(int width, int height, const FrameExtents& frame,
                     std::max(o.frame.top, 1)});
     step = std::max(step, o.frame.top);
   }
-  // Whether a frame standing at (x, y) would cover a title bar.
-  auto covers = [&](int x, int y) {
+  // The window whose title bar a frame standing at (x, y) would cover; -1
+  // for none.
+  auto blocker = [&](int x, int y) {
     Box f{x, y, fw, fh};
     for (size_t i = 0; i < bars.size(); ++i) {
       if (!Intersect(f, bars[i])) continue;
       bool hidden_whole = Contains(f, frames[i]) && !(frames[i] == f);
-      if (!hidden_whole) return true;
+      if (!hidden_whole) return static_cast<int>(i);
     }
-    return false;
+    return -1;
   };
+  auto covers = [&](int x, int y) { return blocker(x, y) >= 0; };
   auto inside = [&](int x, int y) { return Contains(wa, Box{x, y, fw, fh}); };
   // A frame wider than the work area keeps the left of its title bar (the
   // caption) in view; one taller keeps its title bar at the top.
@@ -59,19 +61,26 @@ Box PlaceWindow(int width, int height, const FrameExtents& frame,
     return Box{x + frame.left, y + frame.top, width, height};
   };
 
-  // Down the cascade from the centre while the frame stays in the area.
-  for (int k = 0; inside(x0 + k * step, y0 + k * step); ++k)
-    if (!covers(x0 + k * step, y0 + k * step))
-      return inside_of(x0 + k * step, y0 + k * step);
+  // Down the cascade from the centre while the frame stays in the area:
+  // each step goes one step down and to the right of the window in the way.
+  // Steps only go down, so a few dozen reach any edge.
+  for (int x = x0, y = y0, n = 0; n < 256 && inside(x, y); ++n) {
+    int b = blocker(x, y);
+    if (b < 0) return inside_of(x, y);
+    x = frames[b].x + step;
+    y = frames[b].y + step;
+  }
   // New columns to the right, each from the top of the area down.
   for (int x = x0 + step; x + fw <= wa.x + wa.w; x += step)
     for (int y = wa.y; y + fh <= wa.y + wa.h; y += step)
       if (!covers(x, y)) return inside_of(x, y);
   // No free place inside: the cascade goes on past the area's bottom edge,
   // each title bar inside it.
-  for (int k = 0; y0 + k * step <= y_last; ++k) {
-    int x = std::min(x0 + k * step, x_last);
-    if (!covers(x, y0 + k * step)) return inside_of(x, y0 + k * step);
+  for (int x = x0, y = y0, n = 0; n < 256 && y <= y_last; ++n) {
+    int b = blocker(x, y);
+    if (b < 0) return inside_of(x, y);
+    x = std::min(frames[b].x + step, x_last);
+    y = frames[b].y + step;
   }
   return inside_of(x0, y0);
 }
