@@ -39,17 +39,18 @@ Box PlaceWindow(int width, int height, const FrameExtents& frame,
     step = std::max(step, o.frame.top);
   }
   // The window whose title bar a frame standing at (x, y) would cover; -1
-  // for none.
+  // for none. While `excuse_hidden`, a smaller window the frame would hide
+  // whole is no obstacle.
+  bool excuse_hidden = false;
   auto blocker = [&](int x, int y) {
     Box f{x, y, fw, fh};
     for (size_t i = 0; i < bars.size(); ++i) {
       if (!Intersect(f, bars[i])) continue;
       bool hidden_whole = Contains(f, frames[i]) && !(frames[i] == f);
-      if (!hidden_whole) return static_cast<int>(i);
+      if (!(excuse_hidden && hidden_whole)) return static_cast<int>(i);
     }
     return -1;
   };
-  auto covers = [&](int x, int y) { return blocker(x, y) >= 0; };
   auto inside = [&](int x, int y) { return Contains(wa, Box{x, y, fw, fh}); };
   // A frame wider than the work area keeps the left of its title bar (the
   // caption) in view; one taller keeps its title bar at the top.
@@ -63,17 +64,22 @@ Box PlaceWindow(int width, int height, const FrameExtents& frame,
 
   // Down the cascade from the centre while the frame stays in the area:
   // each step goes one step down and to the right of the window in the way.
-  // Steps only go down, so a few dozen reach any edge.
-  for (int x = x0, y = y0, n = 0; n < 256 && inside(x, y); ++n) {
-    int b = blocker(x, y);
-    if (b < 0) return inside_of(x, y);
-    x = frames[b].x + step;
-    y = frames[b].y + step;
+  // Steps only go down, so a few dozen reach any edge. Then new columns to
+  // the right, each from the top of the area down. First with every title
+  // bar in view, then hiding smaller windows whole where nothing else fits
+  // (an editor over the menu).
+  for (bool excuse : {false, true}) {
+    excuse_hidden = excuse;
+    for (int x = x0, y = y0, n = 0; n < 256 && inside(x, y); ++n) {
+      int b = blocker(x, y);
+      if (b < 0) return inside_of(x, y);
+      x = frames[b].x + step;
+      y = frames[b].y + step;
+    }
+    for (int x = x0 + step; x + fw <= wa.x + wa.w; x += step)
+      for (int y = wa.y; y + fh <= wa.y + wa.h; y += step)
+        if (blocker(x, y) < 0) return inside_of(x, y);
   }
-  // New columns to the right, each from the top of the area down.
-  for (int x = x0 + step; x + fw <= wa.x + wa.w; x += step)
-    for (int y = wa.y; y + fh <= wa.y + wa.h; y += step)
-      if (!covers(x, y)) return inside_of(x, y);
   // No free place inside: the cascade goes on past the area's bottom edge,
   // each title bar inside it.
   for (int x = x0, y = y0, n = 0; n < 256 && y <= y_last; ++n) {

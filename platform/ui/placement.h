@@ -31,10 +31,10 @@ constexpr int kCascadeStep = 24;
 // Where the inside of a new window of this size goes, with a frame like
 // `frame`, in the work area (the screen less panels), among `others`:
 // centred, then down a cascade, then in new columns to the right; never
-// where its frame would cover the title bar of another window (a window it
-// would hide whole, being larger, aside), and always with its own title bar
-// inside the work area. Where no place inside the work area is free, the
-// cascade goes on below its edge, title bars still inside.
+// where its frame would cover the title bar of another window (unless no
+// other place is left, a smaller window it hides whole), and always with its
+// own title bar inside the work area. Where no place inside the work area is
+// free, the cascade goes on below its edge, title bars still inside.
 Box PlaceWindow(int width, int height, const FrameExtents& frame,
                 const Box& work_area, const std::vector<ScreenWindow>& others);
 

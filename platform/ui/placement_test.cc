@@ -111,8 +111,10 @@ TEST(Placement, LargerThanTheWorkAreaKeepsTheTitleBarInside) {
 }
 
 // A smaller window that the new one hides whole (the menu under an editor)
-// does not push the editor off the middle.
-TEST(Placement, ASmallWindowHiddenWholeIsNoObstacle) {
+// does not push the editor off the middle when no other place keeps the
+// menu's title bar in view; where one does, the smaller window stays in
+// view.
+TEST(Placement, ASmallWindowIsHiddenWholeOnlyWhereNothingElseFits) {
   Box area{0, 0, 1024, 768};
   std::vector<ScreenWindow> open = {{{322, 341, 380, 85}, kTallTitle}};
   Box alone = PlaceWindow(955, 668, kTallTitle, area, {});
@@ -120,6 +122,11 @@ TEST(Placement, ASmallWindowHiddenWholeIsNoObstacle) {
   // One of its own size at the same place is an obstacle.
   open.push_back({alone, kTallTitle});
   EXPECT_NE(PlaceWindow(955, 668, kTallTitle, area, open), alone);
+
+  // The tip of the day over the menu: one step down from the menu's frame.
+  std::vector<ScreenWindow> menu = {{{322, 341, 380, 85}, kTallTitle}};
+  EXPECT_EQ(PlaceWindow(460, 250, kTallTitle, area, menu),
+            (Box{322 + 37, 341 + 37, 460, 250}));
 }
 
 }  // namespace
