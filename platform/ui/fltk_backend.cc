@@ -857,15 +857,15 @@ constexpr char kWindowClass[] = "Sirvela";
 // them out (the default handler would end the program).
 int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
 
-std::vector<long> Cardinals(Window w, const char* property, long count) {
+std::vector<long> Cardinals(Window w, const char* property, long count,
+                            Atom kind = XA_CARDINAL) {
   std::vector<long> values;
   Atom type;
   int format;
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
   if (XGetWindowProperty(fl_display, w, AtomNamed(property), 0, count, False,
-                         XA_CARDINAL, &type, &format, &n, &after,
-                         &data) == Success &&
+                         kind, &type, &format, &n, &after, &data) == Success &&
       data != nullptr) {
     if (format == 32) {
       auto* longs = reinterpret_cast<long*>(data);
@@ -932,6 +932,50 @@ Box WorkArea() {
   Box a{static_cast<int>(areas[4 * d]), static_cast<int>(areas[4 * d + 1]),
         static_cast<int>(areas[4 * d + 2]), static_cast<int>(areas[4 * d + 3])};
   return a.w > 0 && a.h > 0 ? a : screen;
+}
+
+// The frame the window manager would draw around a window of this kind,
+// asked of it before the window is shown (_NET_REQUEST_FRAME_EXTENTS) on a
+// window of the same kind that is never mapped; `guess` when the manager
+// does not say it answers such requests, or does not answer within a
+// moment.
+FrameExtents FrameFor(bool dialog, FrameExtents guess) {
+  Window root = RootWindow(fl_display, fl_screen);
+  Atom request = AtomNamed("_NET_REQUEST_FRAME_EXTENTS");
+  std::vector<long> supported =
+      Cardinals(root, "_NET_SUPPORTED", 1024, XA_ATOM);
+  if (std::find(supported.begin(), supported.end(),
+                static_cast<long>(request)) == supported.end())
+    return guess;
+  Window probe = XCreateSimpleWindow(fl_display, root, 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(fl_display, probe, PropertyChangeMask);
+  WindowNotice kind;
+  kind.dialog = dialog;
+  kind.written = true;  // the kind alone
+  WriteNotice(kind, probe);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = probe;
+  e.xclient.message_type = request;
+  e.xclient.format = 32;
+  XSendEvent(fl_display, root, False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(fl_display);
+  FrameExtents frame = guess;
+  for (int i = 0; i < 100; ++i) {
+    XEvent ev;
+    if (XCheckTypedWindowEvent(fl_display, probe, PropertyNotify, &ev) &&
+        ev.xproperty.atom == AtomNamed("_NET_FRAME_EXTENTS")) {
+      std::vector<long> x = Cardinals(probe, "_NET_FRAME_EXTENTS", 4);
+      if (x.size() == 4)
+        frame = {static_cast<int>(x[0]), static_cast<int>(x[1]),
+                 static_cast<int>(x[2]), static_cast<int>(x[3])};
+      break;
+    }
+    ::usleep(5000);
+  }
+  XDestroyWindow(fl_display, probe);
+  return frame;
 }
 
 // Serialises placement among the suite's programs on one display: each
@@ -1171,11 +1215,10 @@ class FltkBackend : public Backend {
       lock = std::make_unique<PlacementLock>();
       EnsureUserTime();
       std::vector<ScreenWindow> others = SuiteWindows();
-      // The frame this window will get: as the others have, else a guess
-      // on the large side (a title bar lower than it might be, never above
-      // the screen).
-      FrameExtents frame{2, 2, 38, 2};
-      if (!others.empty()) frame = others.front().frame;
+      // The frame this window will get, as the window manager says, else a
+      // guess on the large side (a title bar lower than it might be, never
+      // above the screen); at least as large as the others' frames.
+      FrameExtents frame = FrameFor(notice.dialog, {2, 2, 38, 2});
       for (const ScreenWindow& o : others) {
         frame.left = std::max(frame.left, o.frame.left);
         frame.right = std::max(frame.right, o.frame.right);
