@@ -66,6 +66,22 @@ long Cardinal(Display* d, Window w, const char* property) {
   return values.size() == 1 ? values[0] : 0;
 }
 
+std::string Utf8Property(Display* d, Window w, const char* property) {
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 1024, False,
+                         XInternAtom(d, "UTF8_STRING", False), &type, &format,
+                         &count, &after, &data) == Success &&
+      data != nullptr) {
+    if (format == 8) text.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return text;
+}
+
 // Other programs' windows come and go while the tree is walked: an error
 // about one that is gone only leaves it out (Xlib's default handler would end
 // the test process and leave its children running).
@@ -92,6 +108,9 @@ void Collect(Display* d, Window w, bool parents_mapped,
     c.height = attrs.height;
     c.types = AtomList(d, w, "_NET_WM_WINDOW_TYPE");
     c.allowed_actions = AtomList(d, w, "_NET_WM_ALLOWED_ACTIONS");
+    c.user_time =
+        static_cast<unsigned long>(Cardinal(d, w, "_NET_WM_USER_TIME"));
+    c.startup_id = Utf8Property(d, w, "_NET_STARTUP_ID");
     std::vector<long> frame = Cardinals(d, w, "_NET_FRAME_EXTENTS");
     if (frame.size() == 4) {
       c.frame_left = static_cast<int>(frame[0]);

@@ -44,6 +44,10 @@ struct ClientWindow {
   // What the window manager drew around it (_NET_FRAME_EXTENTS); the top
   // holds the title bar.
   int frame_left = 0, frame_right = 0, frame_top = 0, frame_bottom = 0;
+  // Startup notification: _NET_STARTUP_ID, and _NET_WM_USER_TIME (0 when
+  // not set).
+  std::string startup_id;
+  unsigned long user_time = 0;
   // Where its inside stands on the screen, and its size.
   int x = 0, y = 0, width = 0, height = 0;
 };

@@ -157,6 +157,11 @@ TEST_P(Desktop, MenuStartsAnEditorThatTakesTheKeys) {
   ASSERT_NE(editor.id, 0u);
   strays_.push_back(static_cast<pid_t>(editor.pid));
   ASSERT_TRUE(ComesUpActive(editor)) << "the editor";
+  // Through the desktop's startup notification: the menu gave the editor an
+  // identifier with the time of the key press, which its window carries.
+  EXPECT_EQ(editor.startup_id.rfind("sirvela-", 0), 0u) << editor.startup_id;
+  EXPECT_EQ(editor.startup_id.substr(editor.startup_id.rfind("_TIME")),
+            "_TIME" + std::to_string(editor.user_time));
   Xdotool({"type", "TRIGO"});
   Xdotool({"key", "alt+g"});
   const std::string record = "vnd\\sirv24\\cu0001.cul";
@@ -214,6 +219,28 @@ TEST_P(Desktop, DialogsAreFramedActiveAndCloseOnAltF4) {
     Xdotool({"key", "alt+F4"});
     EXPECT_EQ(dialog.Wait(10), 0) << "Alt+F4";
   }
+}
+
+// The focus is the user's to give: a window whose start is older than the
+// user's last action in the active window does not take it (metacity judges
+// by the window's user time; openbox only by the startup records of a
+// launcher, which the suite's starters do not write).
+TEST_P(Desktop, AWindowStartedBeforeTheUserMovedOnStaysInactive) {
+  if (std::string(GetParam()) != "metacity") GTEST_SKIP() << "openbox";
+  drive_.Write("vnd\\sirv24\\tips1.txt", CrLf({"Una sugerencia."}));
+  Child menu({kBin + "/suitemenu"});
+  ClientWindow menu_window = WaitForWindow("Sirvela 2");
+  ASSERT_TRUE(ComesUpActive(menu_window)) << "the menu";
+  Xdotool({"key", "alt+a"});  // the user works in the menu
+  Xdotool({"key", "Escape"});
+  Child tip({kBin + "/dailytip", "vnd\\sirv24"},
+            {"DESKTOP_STARTUP_ID=old-start_TIME1"});
+  ClientWindow w = WaitForWindow("Sugerencia del D");
+  ASSERT_NE(w.id, 0u);
+  EXPECT_EQ(w.startup_id, "old-start_TIME1");
+  EXPECT_EQ(w.user_time, 1u);
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_EQ(FocusedWindow(), menu_window.id);
 }
 
 // Keeps every processor busy while it lives.
