@@ -31,16 +31,16 @@ bool EndsWithIgnoreCase(const std::string& s, const std::string& suffix) {
   return true;
 }
 
+unsigned long (*&UserTimeSource())() {
+  static unsigned long (*source)() = nullptr;
+  return source;
+}
+
 // Starts argv detached: the child is reaped by an intermediate process so no
 // zombie is left, and the caller does not wait for the program itself.
 void SpawnDetached(const std::vector<std::string>& argv, bool hidden) {
   if (argv.empty()) return;
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "SIRVELA_SHOW=", 13) == 0) continue;
-    env_strings.emplace_back(*e);
-  }
-  if (hidden) env_strings.emplace_back("SIRVELA_SHOW=hidden");
+  std::vector<std::string> env_strings = ChildEnvironment(hidden);
   std::vector<char*> args, envp;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -146,12 +146,16 @@ class RealLauncher : public Launcher {
     if (!is_link && ::access(target.c_str(), F_OK) != 0) return "no existe";
     std::vector<char*> args = {const_cast<char*>("xdg-open"), target.data(),
                                nullptr};
+    std::vector<std::string> env_strings = ChildEnvironment(false);
+    std::vector<char*> envp;
+    for (auto& e : env_strings) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawnattr_t attrs;
     ::posix_spawnattr_init(&attrs);
     ::posix_spawnattr_setflags(&attrs, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    int rc =
-        ::posix_spawnp(&pid, args[0], nullptr, &attrs, args.data(), environ);
+    int rc = ::posix_spawnp(&pid, args[0], nullptr, &attrs, args.data(),
+                            envp.data());
     ::posix_spawnattr_destroy(&attrs);
     if (rc != 0) return "no hay un programa para abrirlo (falta xdg-open)";
     openers_.push_back({pid, path_or_link});
@@ -210,6 +214,26 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
     out.push_back(std::move(arg));
   }
   return out;
+}
+
+void SetUserTimeSource(unsigned long (*source)()) { UserTimeSource() = source; }
+
+std::vector<std::string> ChildEnvironment(bool hidden) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "SIRVELA_SHOW=", 13) == 0) continue;
+    if (std::strncmp(*e, "DESKTOP_STARTUP_ID=", 19) == 0) continue;
+    env.emplace_back(*e);
+  }
+  if (hidden) env.emplace_back("SIRVELA_SHOW=hidden");
+  unsigned long time = UserTimeSource() != nullptr ? UserTimeSource()() : 0;
+  if (time != 0) {
+    static int started = 0;
+    env.push_back("DESKTOP_STARTUP_ID=sirvela-" + std::to_string(::getpid()) +
+                  "-" + std::to_string(++started) + "_TIME" +
+                  std::to_string(time));
+  }
+  return env;
 }
 
 std::vector<std::string> HostArgv(const std::string& command_line) {

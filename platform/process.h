@@ -75,6 +75,20 @@ class RecordingLauncher : public Launcher {
   std::vector<std::string> late_failures;
 };
 
+// Startup notification, the desktop's way to let a window the user asked
+// for come up active: every program the real launcher starts (and the page
+// opener) gets its own DESKTOP_STARTUP_ID ("sirvela-<pid>-<n>_TIME<t>"),
+// where t is what `source` answers, the X server's time of the user's last
+// key press or click in this program (or of its start). The window backend
+// installs the source; without one, or while it answers 0, no identifier is
+// passed, and none inherited either.
+void SetUserTimeSource(unsigned long (*source)());
+
+// The environment the real launcher gives a program it starts: this one's,
+// without SIRVELA_SHOW (added as SIRVELA_SHOW=hidden for `hidden`) and
+// without any DESKTOP_STARTUP_ID but a fresh one.
+std::vector<std::string> ChildEnvironment(bool hidden);
+
 // The argument vector the real launcher would start for a command line
 // (program mapped to a host path; ".bat" files behind /bin/sh).
 std::vector<std::string> HostArgv(const std::string& command_line);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -132,6 +133,41 @@ TEST(Launcher, ShellOpenSaysWhyAPageDidNotOpen) {
   ::setenv("PATH", old_path.c_str(), 1);
   ::setenv("SIRVELA_HEADLESS", "1", 1);
   EXPECT_EQ(drive.Read("c:\\opens\\xdg-open.arg"), drive.Host(page) + "\n");
+}
+
+unsigned long NoTime() { return 0; }
+unsigned long KeyPressTime() { return 123456; }
+
+// Every program started gets a startup identifier of its own carrying the
+// time of the user's last action, in place of any this program inherited;
+// none while that time is unknown.
+TEST(Launcher, StartedProgramsCarryTheUserTimeInTheirStartupId) {
+  auto ids = [] {
+    std::vector<std::string> found;
+    for (const std::string& e : ChildEnvironment(false))
+      if (e.rfind("DESKTOP_STARTUP_ID=", 0) == 0) found.push_back(e);
+    return found;
+  };
+  ::setenv("DESKTOP_STARTUP_ID", "launcher-1_TIME99", 1);
+  SetUserTimeSource(nullptr);
+  EXPECT_TRUE(ids().empty());
+  SetUserTimeSource(NoTime);
+  EXPECT_TRUE(ids().empty());
+  SetUserTimeSource(KeyPressTime);
+  std::vector<std::string> first = ids(), second = ids();
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(first[0], second[0]);
+  const std::string suffix = "_TIME123456";
+  for (const std::string& id : {first[0], second[0]}) {
+    EXPECT_EQ(id.rfind("DESKTOP_STARTUP_ID=sirvela-", 0), 0u) << id;
+    EXPECT_EQ(id.substr(id.size() - suffix.size()), suffix) << id;
+  }
+  // The show mode goes along as before.
+  std::vector<std::string> hidden = ChildEnvironment(true);
+  EXPECT_EQ(std::count(hidden.begin(), hidden.end(), "SIRVELA_SHOW=hidden"), 1);
+  SetUserTimeSource(nullptr);
+  ::unsetenv("DESKTOP_STARTUP_ID");
 }
 
 TEST(Launcher, RecordingFake) {

@@ -41,20 +41,45 @@ std::vector<std::string> AtomList(Display* d, Window w, const char* property) {
   return names;
 }
 
-long Cardinal(Display* d, Window w, const char* property) {
+std::vector<long> Cardinals(Display* d, Window w, const char* property,
+                            Atom kind = XA_CARDINAL) {
   Atom type;
   int format;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  long value = 0;
-  if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 1, False,
-                         XA_CARDINAL, &type, &format, &count, &after,
+  std::vector<long> values;
+  if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 4096, False,
+                         kind, &type, &format, &count, &after,
                          &data) == Success &&
       data != nullptr) {
-    if (count == 1) value = *reinterpret_cast<long*>(data);
+    if (format == 32) {
+      auto* longs = reinterpret_cast<long*>(data);
+      values.assign(longs, longs + count);
+    }
     XFree(data);
   }
-  return value;
+  return values;
+}
+
+long Cardinal(Display* d, Window w, const char* property) {
+  std::vector<long> values = Cardinals(d, w, property);
+  return values.size() == 1 ? values[0] : 0;
+}
+
+std::string Utf8Property(Display* d, Window w, const char* property) {
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 1024, False,
+                         XInternAtom(d, "UTF8_STRING", False), &type, &format,
+                         &count, &after, &data) == Success &&
+      data != nullptr) {
+    if (format == 8) text.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return text;
 }
 
 // Other programs' windows come and go while the tree is walked: an error
@@ -83,6 +108,16 @@ void Collect(Display* d, Window w, bool parents_mapped,
     c.height = attrs.height;
     c.types = AtomList(d, w, "_NET_WM_WINDOW_TYPE");
     c.allowed_actions = AtomList(d, w, "_NET_WM_ALLOWED_ACTIONS");
+    c.user_time =
+        static_cast<unsigned long>(Cardinal(d, w, "_NET_WM_USER_TIME"));
+    c.startup_id = Utf8Property(d, w, "_NET_STARTUP_ID");
+    std::vector<long> frame = Cardinals(d, w, "_NET_FRAME_EXTENTS");
+    if (frame.size() == 4) {
+      c.frame_left = static_cast<int>(frame[0]);
+      c.frame_right = static_cast<int>(frame[1]);
+      c.frame_top = static_cast<int>(frame[2]);
+      c.frame_bottom = static_cast<int>(frame[3]);
+    }
     XSizeHints hints;
     long supplied = 0;
     if (XGetWMNormalHints(d, w, &hints, &supplied)) {
@@ -163,9 +198,35 @@ bool HaveProgram(const std::string& name) {
   return false;
 }
 
-WindowManager::WindowManager() {
-  if (!HaveProgram("openbox")) return;
-  pid_ = StartProgram({"openbox", "--sm-disable"}, {}, "/dev/null");
+unsigned long FocusedWindow() {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return 0;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  if (focus == PointerRoot || focus == 0) focus = 0;
+  XCloseDisplay(d);
+  return focus;
+}
+
+std::vector<unsigned long> StackingOrder() {
+  std::vector<unsigned long> order;
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return order;
+  for (long w : Cardinals(d, DefaultRootWindow(d), "_NET_CLIENT_LIST_STACKING",
+                          XA_WINDOW))
+    order.push_back(static_cast<unsigned long>(w));
+  XCloseDisplay(d);
+  return order;
+}
+
+WindowManager::WindowManager(const std::string& name) {
+  if (!HaveProgram(name)) return;
+  std::vector<std::string> argv = {name, "--sm-disable"};
+  // Without compositing, as on the desktops of the machines the suite runs
+  // on and as Xvfb serves best.
+  if (name == "metacity") argv.push_back("--no-composite");
+  pid_ = StartProgram(argv, {}, "/dev/null");
   if (pid_ <= 0) return;
   // Up when it manages windows: a probe window, mapped until it is framed.
   // (Having claimed the screen is not enough: a window mapped while it still

@@ -41,6 +41,13 @@ struct ClientWindow {
   std::vector<std::string> types;            // _NET_WM_WINDOW_TYPE atom names
   std::vector<std::string> allowed_actions;  // _NET_WM_ALLOWED_ACTIONS
   int min_width = 0, min_height = 0, max_width = 0, max_height = 0;
+  // What the window manager drew around it (_NET_FRAME_EXTENTS); the top
+  // holds the title bar.
+  int frame_left = 0, frame_right = 0, frame_top = 0, frame_bottom = 0;
+  // Startup notification: _NET_STARTUP_ID, and _NET_WM_USER_TIME (0 when
+  // not set).
+  std::string startup_id;
+  unsigned long user_time = 0;
   // Where its inside stands on the screen, and its size.
   int x = 0, y = 0, width = 0, height = 0;
 };
@@ -49,11 +56,11 @@ struct ClientWindow {
 // manager's frames are looked through).
 std::vector<ClientWindow> ClientWindows();
 
-// Runs openbox as the window manager while it lives, when it is installed;
-// running() tells whether it came up.
+// Runs a window manager while it lives (openbox or metacity), when it is
+// installed; running() tells whether it came up.
 class WindowManager {
  public:
-  WindowManager();
+  explicit WindowManager(const std::string& name = "openbox");
   ~WindowManager();
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
@@ -64,6 +71,14 @@ class WindowManager {
   pid_t pid_ = -1;
   bool running_ = false;
 };
+
+// The window that has the keyboard focus (the client window inside a
+// frame), 0 when none.
+unsigned long FocusedWindow();
+
+// The managed windows from the bottom of the stack to the top
+// (_NET_CLIENT_LIST_STACKING).
+std::vector<unsigned long> StackingOrder();
 
 // True when a program of this name is on the PATH.
 bool HaveProgram(const std::string& name);

@@ -26,9 +26,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,8 +46,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/system_text.h"
 #include "platform/ui/backends.h"
+#include "platform/ui/placement.h"
+
+// The launcher is linked only into the programs that start others; in the
+// others this is null.
+namespace sirvela::platform {
+void SetUserTimeSource(unsigned long (*source)()) __attribute__((weak));
+}  // namespace sirvela::platform
 
 namespace sirvela::platform::ui {
 namespace {
@@ -854,55 +867,242 @@ void SetLabel(Fl_Widget* w, Mirror& m, const std::string& bytes) {
   if (w->parent()) w->parent()->redraw();
 }
 
-// What the window manager is told of a form's window: tool windows are
-// utility windows; a window of fixed size cannot be resized or maximised
-// (FLTK tells the manager so, by the size hints and the Motif hints, for a
-// window whose smallest and largest sizes are equal). A dialog border has a
-// close box and nothing else: the Motif hints ask the managers that read
-// them to leave out minimising and maximising too, and the toolbar kind is
-// the one openbox gives no such buttons (it offers them to its dialog and
-// utility kinds whatever the hints say). FLTK maps the window before the
-// kind can be set; the window is opened with the server held (OpenWindow),
-// so the manager reads the kind only once it is there.
-void SetWindowManagerHints(const Form& form, Fl_Window* win) {
-  const char* kind = nullptr;
-  if (form.Border == BorderStyle::kToolWindow) {
-    kind = "_NET_WM_WINDOW_TYPE_UTILITY";
-  } else if (form.Border == BorderStyle::kDialog) {
-    kind = "_NET_WM_WINDOW_TYPE_TOOLBAR";
-    // Functions and decorations: all but resizing, minimising, maximising.
-    constexpr long kFunctionsAndDecorations = 1 | 2;
-    constexpr long kAllBut = 1, kResize = 2, kMinimize = 8, kMaximize = 16;
-    constexpr long kResizeHandles = 4, kMinimizeButton = 32,
-                   kMaximizeButton = 64;
-    long motif[5] = {
-        kFunctionsAndDecorations, kAllBut | kResize | kMinimize | kMaximize,
-        kAllBut | kResizeHandles | kMinimizeButton | kMaximizeButton, 0, 0};
-    Atom hints = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(fl_display, fl_xid(win), hints, hints, 32, PropModeReplace,
+// ------------------------------------------------------ the window manager
+
+// Atoms by name, asked of the server once each.
+Atom AtomNamed(const char* name) {
+  static std::map<std::string, Atom>* atoms = new std::map<std::string, Atom>;
+  auto it = atoms->find(name);
+  if (it != atoms->end()) return it->second;
+  Atom a = XInternAtom(fl_display, name, False);
+  (*atoms)[name] = a;
+  return a;
+}
+
+void SetCardinal(Window w, const char* property, unsigned long value) {
+  long v = static_cast<long>(value);
+  XChangeProperty(fl_display, w, AtomNamed(property), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&v), 1);
+}
+
+// The desktop's startup notification, the way window managers keep a window
+// the user did not just ask for from taking the focus: a new window comes up
+// active when the user's action that started it (its _NET_WM_USER_TIME, in
+// the X server's time) is not older than their last action in the window
+// that has the focus. The time comes from the starter in DESKTOP_STARTUP_ID
+// (the menu, the start-up screen: see platform/process); a program started
+// otherwise (from a terminal) takes the server's time as it maps its first
+// window (EnsureUserTime). Every
+// key press and click in the program's windows moves it on, and the programs
+// it starts carry it. The identifier is the program's own: it is taken out
+// of the environment, so that what this program starts does not inherit it,
+// and its end is announced once the first window is mapped.
+struct StartupState {
+  std::string id;               // DESKTOP_STARTUP_ID, until announced done
+  unsigned long user_time = 0;  // of the user's last action for this program
+};
+
+StartupState& Startup() {
+  static StartupState state;
+  return state;
+}
+
+// The time in an identifier of the form "..._TIME<digits>"; 0 when none.
+unsigned long TimeInStartupId(const std::string& id) {
+  size_t at = id.rfind("_TIME");
+  if (at == std::string::npos) return 0;
+  const char* first = id.data() + at + 5;
+  const char* last = id.data() + id.size();
+  unsigned long t = 0;
+  auto [end, ec] = std::from_chars(first, last, t);
+  return ec == std::errc() && end == last && first != last ? t : 0;
+}
+
+// The server's time now: a property change on a window of our own comes
+// back with it.
+unsigned long ServerTime() {
+  Window w = XCreateSimpleWindow(fl_display, RootWindow(fl_display, fl_screen),
+                                 -10, -10, 1, 1, 0, 0, 0);
+  XSelectInput(fl_display, w, PropertyChangeMask);
+  XChangeProperty(fl_display, w, AtomNamed("_NET_WM_USER_TIME"), XA_CARDINAL,
+                  32, PropModeAppend, nullptr, 0);
+  XEvent e;
+  XWindowEvent(fl_display, w, PropertyChangeMask, &e);
+  XDestroyWindow(fl_display, w);
+  return e.xproperty.time;
+}
+
+void TakeStartupId() {
+  StartupState& s = Startup();
+  const char* id = std::getenv("DESKTOP_STARTUP_ID");
+  if (id != nullptr) s.id = id;
+  ::unsetenv("DESKTOP_STARTUP_ID");
+  s.user_time = TimeInStartupId(s.id);
+}
+
+// A program started otherwise than by a starter that tells the time (from a
+// terminal) takes the server's time when it maps its first window: windows
+// started together then carry their times in the order they are mapped,
+// under the placement lock, and each new one comes up on top.
+void EnsureUserTime() {
+  if (Startup().user_time == 0) Startup().user_time = ServerTime();
+}
+
+// Key presses and clicks, seen before FLTK handles them: the time of the
+// user's last action, on every window of the program that a window manager
+// manages.
+int NoteUserAction(void* event, void*) {
+  auto* e = static_cast<XEvent*>(event);
+  unsigned long t = 0;
+  if (e->type == KeyPress) t = e->xkey.time;
+  if (e->type == ButtonPress) t = e->xbutton.time;
+  if (t == 0) return 0;
+  Startup().user_time = t;
+  for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w))
+    if (w->shown() && w->parent() == nullptr && !w->override())
+      SetCardinal(fl_xid(w), "_NET_WM_USER_TIME", t);
+  return 0;
+}
+
+// What the starter's programs carry (platform/process); linked only into the
+// programs that start others.
+unsigned long CurrentUserTime() { return Startup().user_time; }
+
+// Tells the desktop that the start is done ("remove" in the startup
+// notification protocol): a launcher that showed it stops doing so.
+void AnnounceStartupDone(Window from) {
+  StartupState& s = Startup();
+  if (s.id.empty()) return;
+  std::string text = "remove: ID=\"";
+  for (char c : s.id) {
+    if (c == '"' || c == '\\') text += '\\';
+    text += c;
+  }
+  text += '"';
+  text += '\0';
+  s.id.clear();
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.display = fl_display;
+  e.xclient.window = from;
+  e.xclient.format = 8;
+  Window root = RootWindow(fl_display, fl_screen);
+  for (size_t at = 0; at < text.size(); at += 20) {
+    e.xclient.message_type =
+        AtomNamed(at == 0 ? "_NET_STARTUP_INFO_BEGIN" : "_NET_STARTUP_INFO");
+    std::memset(e.xclient.data.b, 0, 20);
+    std::memcpy(e.xclient.data.b, text.data() + at,
+                std::min<size_t>(20, text.size() - at));
+    XSendEvent(fl_display, root, False, PropertyChangeMask, &e);
+  }
+  XFlush(fl_display);
+}
+
+// What a window tells the window manager before it is mapped.
+struct WindowNotice {
+  Fl_Window* window = nullptr;
+  // An ordinary dialog: the dialog kind, and a close box alone (the Motif
+  // hints ask for closing and moving, and for a title and border).
+  bool dialog = false;
+  bool first = true;  // the startup identifier goes on the first window
+  bool move = false;  // where the inside must stand (FLTK moves a window
+  int x = 0, y = 0;   // taller than the screen to its top edge)
+  bool written = false;
+};
+
+WindowNotice*& PendingNotice() {
+  static WindowNotice* notice = nullptr;
+  return notice;
+}
+
+int (*&PreviousAfterFunction())(::Display*) {
+  static int (*previous)(::Display*) = nullptr;
+  return previous;
+}
+
+void WriteNotice(WindowNotice& n, Window xid) {
+  if (n.dialog) {
+    Atom kind = AtomNamed("_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(fl_display, xid, AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM,
+                    32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&kind), 1);
+    constexpr long kFunctions = 1, kDecorations = 2;
+    constexpr long kMove = 4, kClose = 32;
+    constexpr long kBorder = 2, kTitle = 8, kMenu = 16;
+    long motif[5] = {kFunctions | kDecorations, kMove | kClose,
+                     kBorder | kTitle | kMenu, 0, 0};
+    Atom hints = AtomNamed("_MOTIF_WM_HINTS");
+    XChangeProperty(fl_display, xid, hints, hints, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(motif), 5);
   }
-  if (kind == nullptr) return;
-  Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
-  Atom value = XInternAtom(fl_display, kind, False);
-  XChangeProperty(fl_display, fl_xid(win), type, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&value), 1);
+  if (n.written) return;
+  n.written = true;
+  SetCardinal(xid, "_NET_WM_USER_TIME", Startup().user_time);
+  const std::string& id = Startup().id;
+  if (n.first && !id.empty())
+    XChangeProperty(fl_display, xid, AtomNamed("_NET_STARTUP_ID"),
+                    AtomNamed("UTF8_STRING"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(id.data()),
+                    static_cast<int>(id.size()));
+  if (n.move) XMoveWindow(fl_display, xid, n.x, n.y);
+}
+
+// FLTK creates and maps a window in one call. Xlib runs this after every
+// request meanwhile: from the first one after the window exists, the notice
+// is written (the dialog hints again after each, as FLTK writes its own), so
+// that all of it is there when the window manager reads the window at its
+// map request, with no need to hold the server.
+int AfterRequest(::Display* display) {
+  WindowNotice* n = PendingNotice();
+  if (n != nullptr && n->window->shown()) {
+    PendingNotice() = nullptr;  // our own requests come back here
+    WriteNotice(*n, fl_xid(n->window));
+    PendingNotice() = n;
+  }
+  auto* previous = PreviousAfterFunction();
+  return previous != nullptr ? previous(display) : 0;
+}
+
+void ShowWithNotice(Fl_Window* win, WindowNotice& notice) {
+  notice.window = win;
+  PendingNotice() = &notice;
+  PreviousAfterFunction() = XSetAfterFunction(fl_display, AfterRequest);
+  win->show();
+  XSetAfterFunction(fl_display, PreviousAfterFunction());
+  PendingNotice() = nullptr;
+  if (!notice.written && win->shown()) WriteNotice(notice, fl_xid(win));
 }
 
 // The suite's windows carry this class, so that each program can see where
 // the others' windows stand.
 constexpr char kWindowClass[] = "Sirvela";
-// A window that would open where another of the suite's windows stands opens
-// this far down and to the right of it, so that both captions show.
-constexpr int kCascadeStep = 32;
 
-// Where the suite's windows stand on the screen: the top left corner of
-// each one's inside, in the screen's coordinates, and the place its program
-// asked for. A window manager frames a window around it (FLTK asks for
-// static gravity), so the two are the same once it is framed; while it is
-// being framed, or after the user moved it, the place asked for still counts.
-std::vector<std::pair<int, int>> SuiteWindowPlaces() {
-  std::vector<std::pair<int, int>> places;
+// Errors about windows that went away while the tree was read only leave
+// them out (the default handler would end the program).
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+
+std::vector<long> Cardinals(Window w, const char* property, long count,
+                            Atom kind = XA_CARDINAL) {
+  std::vector<long> values;
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(fl_display, w, AtomNamed(property), 0, count, False,
+                         kind, &type, &format, &n, &after, &data) == Success &&
+      data != nullptr) {
+    if (format == 32) {
+      auto* longs = reinterpret_cast<long*>(data);
+      values.assign(longs, longs + n);
+    }
+    XFree(data);
+  }
+  return values;
+}
+
+// The suite's windows on the screen, with their frames.
+std::vector<ScreenWindow> SuiteWindows() {
+  std::vector<ScreenWindow> found;
   Window root = RootWindow(fl_display, fl_screen);
   // Top-level windows, and what a window manager put in its frames.
   std::function<void(Window, int)> visit = [&](Window w, int depth) {
@@ -912,16 +1112,21 @@ std::vector<std::pair<int, int>> SuiteWindowPlaces() {
                   std::strcmp(hint.res_class, kWindowClass) == 0;
       if (hint.res_name != nullptr) XFree(hint.res_name);
       if (hint.res_class != nullptr) XFree(hint.res_class);
-      if (!ours) return;
-      int x = 0, y = 0;
+      XWindowAttributes attrs;
       Window child;
-      if (XTranslateCoordinates(fl_display, w, root, 0, 0, &x, &y, &child) != 0)
-        places.emplace_back(x, y);
-      XSizeHints hints{};
-      long supplied = 0;
-      if (XGetWMNormalHints(fl_display, w, &hints, &supplied) != 0 &&
-          (hints.flags & (USPosition | PPosition)) != 0)
-        places.emplace_back(hints.x, hints.y);
+      ScreenWindow s;
+      if (!ours || !XGetWindowAttributes(fl_display, w, &attrs) ||
+          attrs.map_state != IsViewable ||
+          !XTranslateCoordinates(fl_display, w, root, 0, 0, &s.inside.x,
+                                 &s.inside.y, &child))
+        return;
+      s.inside.w = attrs.width;
+      s.inside.h = attrs.height;
+      std::vector<long> e = Cardinals(w, "_NET_FRAME_EXTENTS", 4);
+      if (e.size() == 4)
+        s.frame = {static_cast<int>(e[0]), static_cast<int>(e[1]),
+                   static_cast<int>(e[2]), static_cast<int>(e[3])};
+      found.push_back(s);
       return;
     }
     if (depth == 3) return;
@@ -932,36 +1137,130 @@ std::vector<std::pair<int, int>> SuiteWindowPlaces() {
       if (children != nullptr) XFree(children);
     }
   };
+  auto* previous = XSetErrorHandler(IgnoreXError);
   visit(root, 0);
-  return places;
+  XSync(fl_display, False);
+  XSetErrorHandler(previous);
+  return found;
 }
 
-// A window of this size placed at (*x, *y), moved down and to the right while
-// another of the suite's windows stands there, staying on the screen.
-void Cascade(int w, int h, int* x, int* y) {
-  std::vector<std::pair<int, int>> places = SuiteWindowPlaces();
-  auto taken = [&](int px, int py) {
-    for (const auto& [ox, oy] : places)
-      if (std::abs(ox - px) < kCascadeStep / 2 &&
-          std::abs(oy - py) < kCascadeStep / 2)
-        return true;
-    return false;
-  };
-  // Room for the frame a window manager adds (its caption above all).
-  constexpr int kFrameWidth = 10, kFrameHeight = 32;
-  for (int step = 0; step < 32 && taken(*x, *y); ++step) {
-    *x += kCascadeStep;
-    *y += kCascadeStep;
-    if (*x + w + kFrameWidth > Fl::w() || *y + h + kFrameHeight > Fl::h()) {
-      // Past the screen's edge: the next place along from its corner.
-      *x = *y = (step % 8) * kCascadeStep;
+// The screen less the panels (_NET_WORKAREA of the current desktop).
+Box WorkArea() {
+  Window root = RootWindow(fl_display, fl_screen);
+  Box screen{0, 0, DisplayWidth(fl_display, fl_screen),
+             DisplayHeight(fl_display, fl_screen)};
+  std::vector<long> desktop = Cardinals(root, "_NET_CURRENT_DESKTOP", 1);
+  long d = desktop.empty() ? 0 : desktop[0];
+  std::vector<long> areas = Cardinals(root, "_NET_WORKAREA", 4 * (d + 1));
+  if (d < 0 || areas.size() < static_cast<size_t>(4 * (d + 1))) return screen;
+  Box a{static_cast<int>(areas[4 * d]), static_cast<int>(areas[4 * d + 1]),
+        static_cast<int>(areas[4 * d + 2]), static_cast<int>(areas[4 * d + 3])};
+  return a.w > 0 && a.h > 0 ? a : screen;
+}
+
+// The frame the window manager would draw around a window of this kind,
+// asked of it before the window is shown (_NET_REQUEST_FRAME_EXTENTS) on a
+// window of the same kind that is never mapped; `guess` when the manager
+// does not say it answers such requests, or does not answer within a
+// moment.
+FrameExtents FrameFor(bool dialog, FrameExtents guess) {
+  Window root = RootWindow(fl_display, fl_screen);
+  Atom request = AtomNamed("_NET_REQUEST_FRAME_EXTENTS");
+  std::vector<long> supported =
+      Cardinals(root, "_NET_SUPPORTED", 1024, XA_ATOM);
+  if (std::find(supported.begin(), supported.end(),
+                static_cast<long>(request)) == supported.end())
+    return guess;
+  Window probe = XCreateSimpleWindow(fl_display, root, 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(fl_display, probe, PropertyChangeMask);
+  WindowNotice kind;
+  kind.dialog = dialog;
+  kind.written = true;  // the kind alone
+  WriteNotice(kind, probe);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = probe;
+  e.xclient.message_type = request;
+  e.xclient.format = 32;
+  XSendEvent(fl_display, root, False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(fl_display);
+  FrameExtents frame = guess;
+  for (int i = 0; i < 100; ++i) {
+    XEvent ev;
+    if (XCheckTypedWindowEvent(fl_display, probe, PropertyNotify, &ev) &&
+        ev.xproperty.atom == AtomNamed("_NET_FRAME_EXTENTS")) {
+      std::vector<long> x = Cardinals(probe, "_NET_FRAME_EXTENTS", 4);
+      if (x.size() == 4)
+        frame = {static_cast<int>(x[0]), static_cast<int>(x[1]),
+                 static_cast<int>(x[2]), static_cast<int>(x[3])};
+      break;
     }
+    ::usleep(5000);
+  }
+  XDestroyWindow(fl_display, probe);
+  return frame;
+}
+
+// Serialises placement among the suite's programs on one display: each
+// holds it from looking where the others' windows stand until its own window
+// is mapped. The lock file lives in the user's runtime folder, else in a
+// folder of the user's own under /tmp; the lock goes with a program that
+// ends. Placement is cosmetic: a program waits for it a few seconds at most,
+// and places its window without it when the lock cannot be had.
+class PlacementLock {
+ public:
+  PlacementLock() {
+    std::string folder = LockFolder();
+    if (folder.empty()) return;
+    std::string display = DisplayString(fl_display);
+    for (char& c : display)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    std::string path = folder + "/sirvela-ventanas-" + display + ".lock";
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) return;
+    for (int i = 0; i < 250; ++i) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      ::usleep(20000);
+    }
+    ::close(fd_);
+    fd_ = -1;
+  }
+  ~PlacementLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PlacementLock(const PlacementLock&) = delete;
+  PlacementLock& operator=(const PlacementLock&) = delete;
+
+ private:
+  static bool OwnFolder(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+  }
+  static std::string LockFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/' && OwnFolder(runtime))
+      return runtime;
+    std::string own = "/tmp/sirvela-" + std::to_string(::getuid());
+    ::mkdir(own.c_str(), 0700);
+    return OwnFolder(own) ? own : std::string();
+  }
+
+  int fd_ = -1;
+};
+
+// Until the window manager has mapped the window (a few seconds at most).
+void WaitUntilMapped(Fl_Window* win) {
+  if (!win->shown()) return;
+  for (int i = 0; i < 300; ++i) {
+    XWindowAttributes attrs;
+    if (XGetWindowAttributes(fl_display, fl_xid(win), &attrs) == 0 ||
+        attrs.map_state == IsViewable)
+      return;
+    ::usleep(10000);
   }
 }
-
-// Errors about windows that went away while the tree was read only leave
-// them out (the default handler would end the program).
-int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
 
 class FltkBackend : public Backend {
  public:
@@ -972,6 +1271,10 @@ class FltkBackend : public Backend {
     fl_message_hotspot(0);
     LoadScript();
     OpenTrace();
+    TakeStartupId();
+    Fl::add_system_handler(NoteUserAction, nullptr);
+    if (&platform::SetUserTimeSource != nullptr)
+      platform::SetUserTimeSource(CurrentUserTime);
   }
   bool HasDisplay() const override { return true; }
 
@@ -1094,7 +1397,14 @@ class FltkBackend : public Backend {
     win->end();
     win->set_modal();
     win->position((Fl::w() - win->w()) / 2, (Fl::h() - win->h()) / 2);
-    win->show();
+    // An ordinary dialog with a close box alone, as the suite's dialogs are.
+    EnsureUserTime();
+    WindowNotice notice;
+    notice.dialog = true;
+    notice.first = !first_shown_;
+    ShowWithNotice(win, notice);
+    if (!first_shown_) AnnounceStartupDone(fl_xid(win));
+    first_shown_ = true;
     default_button->take_focus();
     keep_alive_.push_back(ctxs);
     if (keep_alive_.size() > 16) keep_alive_.erase(keep_alive_.begin());
@@ -1117,26 +1427,45 @@ class FltkBackend : public Backend {
   void Beep() override { fl_beep(); }
 
  private:
-  // Opens a form's window with the server held: two of the suite's programs
-  // that open their windows at once see each other's (and cascade), and the
-  // window manager, which frames the window only once it can read it again,
-  // finds the window's kind already set.
+  // Opens a form's window. A centred one is placed among the suite's
+  // windows on the screen (Cascade) under the placement lock, held until the
+  // window is mapped, so that programs started together see each other's.
   void OpenWindow(Form& form, FormWindow* win) {
-    XGrabServer(fl_display);
-    auto* previous = XSetErrorHandler(IgnoreXError);
+    WindowNotice notice;
+    notice.dialog = form.Border == BorderStyle::kDialog;
+    notice.first = !first_shown_;
+    std::unique_ptr<PlacementLock> lock;
     if (form.Position == FormPosition::kScreenCenter) {
-      int x = (Fl::w() - win->w()) / 2, y = (Fl::h() - win->h()) / 2;
-      Cascade(win->w(), win->h(), &x, &y);
-      win->position(x, y);
+      lock = std::make_unique<PlacementLock>();
+      EnsureUserTime();
+      std::vector<ScreenWindow> others = SuiteWindows();
+      // The frame this window will get, as the window manager says, else a
+      // guess on the large side (a title bar lower than it might be, never
+      // above the screen); at least as large as the others' frames.
+      FrameExtents frame = FrameFor(notice.dialog, {2, 2, 38, 2});
+      for (const ScreenWindow& o : others) {
+        frame.left = std::max(frame.left, o.frame.left);
+        frame.right = std::max(frame.right, o.frame.right);
+        frame.top = std::max(frame.top, o.frame.top);
+        frame.bottom = std::max(frame.bottom, o.frame.bottom);
+      }
+      Box place = PlaceWindow(win->w(), win->h(), frame, WorkArea(), others);
+      win->position(place.x, place.y);
+      notice.move = true;
+      notice.x = place.x;
+      notice.y = place.y;
     }
+    EnsureUserTime();
     win->xclass(kWindowClass);
-    win->show();
-    SetWindowManagerHints(form, win);
-    XSync(fl_display, False);
-    XSetErrorHandler(previous);
-    XUngrabServer(fl_display);
+    ShowWithNotice(win, notice);
     XFlush(fl_display);
+    if (lock != nullptr) WaitUntilMapped(win);
+    lock.reset();
+    if (!first_shown_ && win->shown()) AnnounceStartupDone(fl_xid(win));
+    first_shown_ = true;
   }
+
+  bool first_shown_ = false;
 
   FltkFormData& Data(Form& form) {
     if (auto* d = dynamic_cast<FltkFormData*>(form.backend_data.get()))

@@ -313,10 +313,15 @@ TEST_F(LeaveCheck, CropEditAsksBeforeReplacingARecordItCouldNotRead) {
   ASSERT_EQ(Checks().size(), 1u);
   EXPECT_EQ(Checks()[0].rfind("box " + crop + ": ", 0), 0u) << Checks()[0];
   Xdotool({"key", "Return"});
+  // The editor's window opens once the box is closed: the keys go to it
+  // once it has the focus.
   std::string w;
-  for (int i = 0; i < 200 && (w.empty() || w == box); ++i) {
+  for (int i = 0; i < 200; ++i) {
     std::this_thread::sleep_for(milliseconds(50));
     w = Focused();
+    if (!w.empty() && w != box &&
+        Xdotool({"getwindowname", w}).find("Datos del Cultivo") == 0)
+      break;
   }
   std::vector<std::string> want = Checks();
   const std::string question =

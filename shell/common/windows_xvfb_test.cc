@@ -249,9 +249,11 @@ TEST_F(Windows, MenuHiddenStartHidesTheStartedProgramOnly) {
   ::kill(hidden, SIGTERM);
 }
 
-// Tool windows are utility windows; windows of fixed size cannot be resized
-// or maximised; the tip of the day and the installation finish have a close
-// box and nothing else (no minimising either).
+// Tool windows are ordinary windows (a window manager gives a utility window
+// no focus when it opens); windows of fixed size cannot be resized or
+// maximised; the tip of the day and the installation finish are dialogs
+// that ask for a close box alone (desktop_xvfb_test.cc looks at them under
+// each window manager).
 TEST_F(Windows, WindowHintsForToolAndFixedWindows) {
   TempDrive drive;
   WriteInstallation(drive);
@@ -259,10 +261,12 @@ TEST_F(Windows, WindowHintsForToolAndFixedWindows) {
   ASSERT_EQ(::chmod(drive.Host("vnd\\sirv24\\go.sh").c_str(), 0755), 0);
   sirvela::testing::WindowManager wm;
   Child pause({kBin + "/holdwin", "20000"});       // a tool window
-  Child batch({kBin + "/yeardata"});               // a fixed single window
+  Child batch({kBin + "/yeardata"});               // its box
   Child tip({kBin + "/dailytip", "vnd\\sirv24"});  // close box only
   Child setup({kBin + "/setupwiz", "Suite", "vnd\\sirv24", "\\go.sh"});
   ClientWindow tool = WindowOf(pause.pid(), 30, true);
+  // On this small installation the batch program opens its error box: a
+  // window of fixed size, and a dialog.
   ClientWindow fixed = WindowOf(batch.pid(), 30, true);
   ClientWindow tip_window = WindowOf(tip.pid(), 30, true);
   ClientWindow setup_window = WindowOf(setup.pid(), 30, true);
@@ -270,9 +274,10 @@ TEST_F(Windows, WindowHintsForToolAndFixedWindows) {
   ASSERT_TRUE(fixed.viewable);
   ASSERT_TRUE(tip_window.viewable);
   ASSERT_TRUE(setup_window.viewable);
-  EXPECT_EQ(tool.types,
-            (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_UTILITY"}));
-  EXPECT_TRUE(fixed.types.empty());
+  EXPECT_TRUE(tool.types.empty());
+  for (const ClientWindow& w : {fixed, tip_window, setup_window})
+    EXPECT_EQ(w.types,
+              (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"}));
   auto allows = [](const ClientWindow& w, const char* action) {
     return std::count(w.allowed_actions.begin(), w.allowed_actions.end(),
                       action) == 1;
@@ -289,10 +294,6 @@ TEST_F(Windows, WindowHintsForToolAndFixedWindows) {
           "_NET_WM_ACTION_MAXIMIZE_VERT"})
       EXPECT_FALSE(allows(w, action)) << action;
     EXPECT_TRUE(allows(w, "_NET_WM_ACTION_CLOSE"));
-  }
-  if (wm.running()) {
-    EXPECT_FALSE(allows(tip_window, "_NET_WM_ACTION_MINIMIZE"));
-    EXPECT_FALSE(allows(setup_window, "_NET_WM_ACTION_MINIMIZE"));
   }
 }
 
