@@ -164,9 +164,14 @@ const T& Pick(const T (&table)[N], Rng* rng) {
   return table[rng->Int(0, static_cast<int>(N) - 1)];
 }
 
+// The draws in a set order, the last part first as the sample data has always
+// been made: the operands of + are evaluated in no set order, and clang and
+// g++ named the stations differently.
 std::string StationName(Rng* rng) {
-  return std::string(Pick(kNamePrefixes, rng)) + Pick(kNameCores, rng) +
-         Pick(kNameSuffixes, rng);
+  const char* suffix = Pick(kNameSuffixes, rng);
+  const char* core = Pick(kNameCores, rng);
+  const char* prefix = Pick(kNamePrefixes, rng);
+  return std::string(prefix) + core + suffix;
 }
 
 std::string Organisation(Rng* rng, bool observatory) {
