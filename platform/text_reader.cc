@@ -192,10 +192,9 @@ void TextReader::ThrowNoMemory() const {
   ThrowIoError(path_, "no hay memoria suficiente para leerlo");
 }
 
-std::string_view TextReader::Peek(size_t want) {
+void TextReader::Fill(size_t want) {
   while (buf_.size() - pos_ < want && Load()) {
   }
-  return std::string_view(buf_).substr(pos_);
 }
 
 std::string_view TextReader::ReadLine() {

@@ -29,9 +29,9 @@ std::string LineText(long long line);
 // - with the damage check, a NUL byte (a text saved as UTF-16, binary junk,
 //   a hole) or a line longer than kMaxLineBytes is damage: IoError
 //   "<path>: línea N: ...". The first block, 64 KiB and so the whole of any
-//   file the suite makes, is checked when the file is opened, so such a file
-//   is refused before anything of it is read; later blocks when the read
-//   reaches them.
+//   station, list, record or configuration file, is checked when the file is
+//   opened, so such a file is refused before anything of it is read; later
+//   blocks when the read reaches them.
 // Paths are Windows paths, named as given in messages; every failure throws
 // IoError naming the file, a failed allocation too.
 class TextReader {
@@ -60,7 +60,10 @@ class TextReader {
 
   // The bytes from the read position on, at least `want` of them unless the
   // data ends sooner. The view holds until the next call that reads.
-  std::string_view Peek(size_t want);
+  std::string_view Peek(size_t want) {
+    if (buf_.size() - pos_ < want) Fill(want);
+    return std::string_view(buf_.data() + pos_, buf_.size() - pos_);
+  }
   // Moves the read position on by `count` bytes of the last Peek.
   void Skip(size_t count) { pos_ += count; }
   // True when no byte is left to read.
@@ -76,6 +79,8 @@ class TextReader {
  private:
   // Starts reading what fd_ (or the text in buf_) holds.
   void Start(const std::string& path, bool check);
+  // Loads blocks until `want` bytes are held past pos_ or the data ends.
+  void Fill(size_t want);
   // Reads the next block after the bytes held and takes it (TakeNewBytes).
   // False when the data holds no more.
   bool Load();
