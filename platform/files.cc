@@ -233,18 +233,45 @@ bool DirectoryExists(const std::string& path) {
 
 bool CopyFile(const std::string& from, const std::string& to,
               bool fail_if_exists) {
-  std::string bytes, error;
-  if (!ReadWholeFile(from, &bytes, &error)) return false;
-  if (!fail_if_exists) return WriteFileBytes(to, bytes);
-  // Made new and exclusively: a copy that fails part way is removed, and
-  // nothing older was there to keep.
+  std::string error;
+  int in = OpenFileForReading(from, &error);
+  if (in < 0) return false;
+  // Made new and exclusively when the target must not exist; else written
+  // over in place (see CutToLength). Copied a block at a time, so a file's
+  // size never sets the memory taken; a copy that fails part way is removed.
   bool created;
-  int out = OpenForWriting(to, O_WRONLY | O_CREAT | O_EXCL, &created);
-  if (out < 0) return false;
+  int out = OpenForWriting(
+      to, O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : 0), &created);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  char block[65536];
   off_t written = 0;
-  bool ok = WriteAll(out, bytes.data(), bytes.size(), &written);
-  if (::close(out) != 0) ok = false;
-  if (!ok) DeleteFile(to);
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(in, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!WriteAll(out, block, static_cast<size_t>(n), &written)) {
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && (created || CutToLength(out, written));
+  int err = errno;
+  ::close(in);
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    DeleteFile(to);
+    errno = err;
+  }
   return ok;
 }
 

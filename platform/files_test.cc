@@ -103,6 +103,11 @@ TEST(Files, OnlyRegularFilesAreRead) {
     std::string data, error;
     EXPECT_TRUE(ReadWholeFile("c:\\big", &data, &error));
     EXPECT_EQ(data, bytes);
+    // Copied a block at a time over a longer file, which is cut to length.
+    ASSERT_TRUE(CopyFile("c:\\big", "c:\\copy", false));
+    EXPECT_TRUE(ReadWholeFile("c:\\copy", &data, &error));
+    EXPECT_EQ(data, bytes);
+    ASSERT_TRUE(WriteFileBytes("c:\\copy", bytes + bytes));
   }
   std::string data, error;
   EXPECT_FALSE(ReadWholeFile("c:\\plain.txt", &data, &error, 2));
