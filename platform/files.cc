@@ -119,9 +119,10 @@ bool WriteAll(int fd, const char* data, size_t size, off_t* written) {
   return true;
 }
 
-int OpenFileForReading(const std::string& path, std::string* error) {
-  struct stat st;
-  return OpenForReading(path, error, &st);
+int OpenFileForReading(const std::string& path, std::string* error,
+                       struct stat* st) {
+  struct stat own;
+  return OpenForReading(path, error, st != nullptr ? st : &own);
 }
 
 bool ReadWholeFile(const std::string& path, std::string* data,

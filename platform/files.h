@@ -28,7 +28,8 @@ bool StatPath(const std::string& path, struct stat* st);
 // forever, "/dev/zero" would never end). Returns the descriptor, or -1 with
 // *error saying why ("cannot open for reading: ...", "is a named pipe, not a
 // file", ...). Every reader of the suite opens its files through here.
-int OpenFileForReading(const std::string& path, std::string* error);
+int OpenFileForReading(const std::string& path, std::string* error,
+                       struct stat* st = nullptr);
 // Reads a whole file opened as above. False, with *error, when it cannot or
 // when it holds more than max_bytes. With `missing`, a path where FileExists
 // finds nothing (no file, or a folder) is not opened and sets *missing: one

@@ -36,22 +36,24 @@ void TextReader::Close() {
 void TextReader::Open(const std::string& path, bool check) {
   Close();
   std::string error;
-  fd_ = OpenFileForReading(path, &error);
+  struct stat st;
+  fd_ = OpenFileForReading(path, &error, &st);
   if (fd_ < 0) ThrowIoError(path, error);
-  Start(path, check);
+  Start(path, check, &st);
 }
 
 bool TextReader::OpenIfFile(const std::string& path, bool check) {
   Close();
   std::string error;
-  fd_ = OpenFileForReading(path, &error);
+  struct stat st;
+  fd_ = OpenFileForReading(path, &error, &st);
   if (fd_ < 0) {
     // Looked at again only when the open failed: a station that is there
     // costs one look.
     if (!FileExists(path)) return false;
     ThrowIoError(path, error);
   }
-  Start(path, check);
+  Start(path, check, &st);
   return true;
 }
 
@@ -62,7 +64,8 @@ void TextReader::OpenText(const std::string& path, std::string text,
   Start(path, check);
 }
 
-void TextReader::Start(const std::string& path, bool check) {
+void TextReader::Start(const std::string& path, bool check,
+                       const struct stat* opened) {
   path_ = path;
   check_ = check;
   id_ = {};
@@ -74,8 +77,11 @@ void TextReader::Start(const std::string& path, bool check) {
   line_end_ = '\n';
   try {
     if (fd_ >= 0) {
+      // The open's own look at the file serves, when it gives one.
       struct stat st;
-      if (::fstat(fd_, &st) != 0)
+      if (opened != nullptr)
+        st = *opened;
+      else if (::fstat(fd_, &st) != 0)
         ThrowIoError(path_, std::string("no se puede examinar: ") +
                                 SystemErrorText(errno));
       id_ = FileIdOf(st);

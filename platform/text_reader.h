@@ -77,8 +77,10 @@ class TextReader {
   char line_end() const { return line_end_; }
 
  private:
-  // Starts reading what fd_ (or the text in buf_) holds.
-  void Start(const std::string& path, bool check);
+  // Starts reading what fd_ (or the text in buf_) holds; `opened` is the
+  // stat of fd_ when the caller has it.
+  void Start(const std::string& path, bool check,
+             const struct stat* opened = nullptr);
   // Loads blocks until `want` bytes are held past pos_ or the data ends.
   void Fill(size_t want);
   // Reads the next block after the bytes held and takes it (TakeNewBytes).
